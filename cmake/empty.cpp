@@ -1,0 +1,1 @@
+// Keeps an object library valid while its folder holds no sources yet.

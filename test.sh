@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and sanitizer builds, and runs every test in both.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+export VELLORUM_REQUIRE_GPU="${VELLORUM_REQUIRE_GPU:-1}"
+jobs="$(nproc)"
+for preset in release asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+status=0
+for preset in release asan; do
+  echo "== tests ($preset)"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+exit $status
