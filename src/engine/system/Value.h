@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -103,6 +104,10 @@ private:
                  std::shared_ptr<const struct Method>>
         v_;
 };
+
+inline std::ostream& operator<<(std::ostream& os, const Value& v) {
+    return os << Value::kindName(v.kind()) << " " << v.toString();
+}
 
 // Shortest text of a real that reads back to the same value ("1", "0.1", "-2.5").
 std::string numberToText(double v);
