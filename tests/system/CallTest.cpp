@@ -2,7 +2,7 @@
 // and failures that log instead of raising.
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/system/Call.h"
-#include "engine/system/Log.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::string path(std::initializer_list<std::string> parts) {
 class CallPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::system::logSink() = [this](const std::string& l) { logLines.push_back(l); };
+        platform::setDebugLogSink([this](const std::string& l) { logLines.push_back(l); });
         root = engine::system::ClassTable::make<Panel>();
         button = engine::system::ClassTable::make<Panel>();
         button->name = "okBtn";
@@ -63,7 +63,7 @@ protected:
         Panel::currentScene = root;
     }
     void TearDown() override {
-        engine::system::logSink() = nullptr;
+        platform::setDebugLogSink(nullptr);
         Panel::currentScene = nullptr;
         root->remove();
     }

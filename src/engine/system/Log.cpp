@@ -1,14 +1,9 @@
 #include "engine/system/Log.h"
 
+#include "platform/Platform.h"
+
 namespace engine::system {
 
-LogSink& logSink() {
-    static LogSink sink;
-    return sink;
-}
-
-void log(const std::string& line) {
-    if (auto& s = logSink()) s(line);
-}
+void log(const std::string& line) { platform::debugLog(line); }
 
 } // namespace engine::system
