@@ -37,20 +37,6 @@ namespace engine::system {
 
 class ClassInfo;
 
-// Field type numbers of the reflection records in the data files.
-struct ReflectionField {
-    static constexpr int SLIDER = 0;
-    static constexpr int NUMERIC = 1;
-    static constexpr int RECTANGLE = 2;
-    static constexpr int STRING = 3;
-    static constexpr int BOOL = 4;
-    static constexpr int COMBO = 5;
-    static constexpr int CALL = 6;
-    static constexpr int TRANSLATABLE = 7;
-    static constexpr int RADIUS = 8;
-    static constexpr int REF = 9;
-};
-
 // Root of every class in the table.
 class Reflected {
 public:
