@@ -1,6 +1,8 @@
 #include "engine/DataCheck.h"
 
 #include "engine/LibRecords.h"
+#include "engine/MTileGridMap.h"
+#include "engine/tween/TimelineText.h"
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
 
@@ -313,6 +315,20 @@ struct Checker {
                 const std::string& s = std::get<std::string>(v);
                 if (!s.empty() && !objectNames.count(s))
                     error(file, where, name + "=\"" + s + "\" names no object of the library");
+            }
+        }
+        if (pugi::xml_attribute tl = n.attribute("tl")) {
+            try {
+                for (tween::TimeLineField* t : tween::parseTimeline(tl.as_string())) t->dispose();
+            } catch (const std::exception& e) {
+                error(file, where, std::string("timeline (tl) does not read: ") + e.what());
+            }
+        }
+        if (pugi::xml_attribute tm = n.attribute("tm")) {
+            try {
+                tileMapFromText(tm.as_string());
+            } catch (const std::exception& e) {
+                error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }
         }
         if (n.attribute("tl") && rec && rec->classID != 8 && rec->classID != 13 && rec->classID != 21 && rec->classID != 150)

@@ -108,6 +108,8 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
         {"data/objects.xml", "visible=\"true\"", "visible=\"yes\"", {"defaultFader", "malformed value visible=\"yes\""}},
         {"data/objects.xml", "</objects>", "<node ueuaaie=\"engine.MSprite\" classID=\"2\" ></node></objects>", {"loads this name as a class"}},
         {"data/objects.xml", "<objects>", "<objects><node ueuaaie=\"x\" classID=\"2\"", {"data/objects.xml", "does not parse"}},
+        {"data/objects.xml", "tl=\"alpha{0{0{", "tl=\"alpha{zero{0{", {"defaultFader", "timeline (tl) does not read"}},
+        {"data/objects.xml", "</objects>", "<node ueuaaie=\"grid\" classID=\"17\" tm=\"2,2,1\" ></node></objects>", {"grid", "tile map (tm) does not read"}},
         {"data/texts.txt", "#L_A_N_G#: default", "#L_A_N_G#: english", {"no usable \"default\""}},
     };
     for (const auto& c : cases) {
