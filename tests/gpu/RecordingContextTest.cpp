@@ -157,11 +157,19 @@ TEST(RecordingContext, DisposeKillsEveryResource) {
     Scene s;
     EXPECT_EQ(s.c.driverInfo(), "Recording");
     EXPECT_EQ(s.c.resourcesAlive(), 4);
+    s.quad->dispose();
+    s.quad->dispose();  // freeing twice frees once
+    EXPECT_EQ(s.c.gpuFrees(), 1);
     s.c.dispose();
+    EXPECT_EQ(s.c.gpuFrees(), 4);
+    // Handles of a lost context never free anything again (the names belong to the next one).
+    s.texture->dispose();
+    s.program->dispose();
+    EXPECT_EQ(s.c.gpuFrees(), 4);
     EXPECT_TRUE(s.c.disposed());
     EXPECT_EQ(s.c.driverInfo(), "Disposed");
     EXPECT_EQ(s.c.resourcesAlive(), 0);
-    EXPECT_FALSE(s.texture->alive());
+    EXPECT_FALSE(s.indices->alive());
     EXPECT_THROW(s.c.createTexture(4, 4), std::runtime_error);
     s.c.clearLog();
     s.c.drawTriangles(s.indices);  // ignored

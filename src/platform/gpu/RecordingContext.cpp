@@ -38,6 +38,7 @@ const char* faceName(TriangleFace f) {
 struct Recorded {
     int id = 0;
     bool filled = false;
+    std::shared_ptr<int> frees;  // the context's count of freed GPU objects
 };
 
 class RecVertexBuffer final : public VertexBuffer, public Recorded {
@@ -60,7 +61,7 @@ public:
     std::vector<float> data;
 
 protected:
-    void release() override {}
+    void release() override { ++*frees; }
 
 private:
     std::vector<std::string>* problems_;
@@ -84,7 +85,7 @@ public:
     std::vector<std::uint16_t> data;
 
 protected:
-    void release() override {}
+    void release() override { ++*frees; }
 
 private:
     std::vector<std::string>* problems_;
@@ -110,7 +111,7 @@ public:
     std::vector<std::uint32_t> pixels;
 
 protected:
-    void release() override {}
+    void release() override { ++*frees; }
 
 private:
     std::vector<std::string>* problems_;
@@ -128,7 +129,7 @@ public:
     AssembledShader vertex, fragment;
 
 protected:
-    void release() override {}
+    void release() override { ++*frees; }
 };
 
 const Recorded* recorded(const Resource* r) {
@@ -271,6 +272,7 @@ std::shared_ptr<VertexBuffer> RecordingContext::createVertexBuffer(int numVertic
     checkVertexBufferSize(numVertices, data32PerVertex);
     auto b = std::make_shared<RecVertexBuffer>(self(), aliveFlag(), numVertices, data32PerVertex, &problems_);
     b->id = nextId_++;
+    b->frees = frees_;
     made_.push_back(b);
     log("createVertexBuffer " + std::to_string(numVertices) + " " + std::to_string(data32PerVertex) + " -> " +
         std::to_string(b->id));
@@ -282,6 +284,7 @@ std::shared_ptr<IndexBuffer> RecordingContext::createIndexBuffer(int numIndices)
     checkIndexBufferSize(numIndices);
     auto b = std::make_shared<RecIndexBuffer>(self(), aliveFlag(), numIndices, &problems_);
     b->id = nextId_++;
+    b->frees = frees_;
     made_.push_back(b);
     log("createIndexBuffer " + std::to_string(numIndices) + " -> " + std::to_string(b->id));
     return b;
@@ -292,6 +295,7 @@ std::shared_ptr<Texture> RecordingContext::createTexture(int width, int height) 
     checkTextureSize(width, height);
     auto t = std::make_shared<RecTexture>(self(), aliveFlag(), width, height, &problems_);
     t->id = nextId_++;
+    t->frees = frees_;
     made_.push_back(t);
     log("createTexture " + std::to_string(width) + " " + std::to_string(height) + " -> " + std::to_string(t->id));
     return t;
@@ -301,6 +305,7 @@ std::shared_ptr<Program> RecordingContext::createProgram() {
     requireAlive();
     auto p = std::make_shared<RecProgram>(self(), aliveFlag());
     p->id = nextId_++;
+    p->frees = frees_;
     made_.push_back(p);
     log("createProgram -> " + std::to_string(p->id));
     return p;
@@ -308,6 +313,8 @@ std::shared_ptr<Program> RecordingContext::createProgram() {
 
 void RecordingContext::doDispose() {
     log("dispose");
+    for (const auto& w : made_)
+        if (auto r = w.lock(); r && r->alive()) ++*frees_;
     program_.reset();
     for (auto& t : textures_) t.reset();
     for (auto& b : buffers_) b.reset();

@@ -79,6 +79,8 @@ public:
     static int idOf(const Resource* resource);
     int resourcesCreated() const { return nextId_ - 1; }
     int resourcesAlive() const;
+    // GPU objects freed so far, one by one or all at once by dispose().
+    int gpuFrees() const { return *frees_; }
 
     std::array<double, 4> clearColour() const { return clearColour_; }
 
@@ -101,6 +103,7 @@ private:
     std::vector<DrawRecord> draws_;
     std::vector<std::string> problems_;
     std::vector<std::weak_ptr<Resource>> made_;
+    std::shared_ptr<int> frees_ = std::make_shared<int>(0);
 
     std::shared_ptr<Program> program_;
     std::array<float, 4 * kVertexConstantRegisters> vc_{};
