@@ -3,6 +3,7 @@
 #include "AlienSettings.h"
 #include "Random.h"
 #include "engine/system/Arith.h"
+#include "engine/system/MLocale.h"
 #include "gameObjects/Background.h"
 
 #include <algorithm>
@@ -31,13 +32,12 @@ int Galaxy::currentTextures = -1;
 bool Galaxy::currentIsGrayscqle = false;
 LevelRepaint Galaxy::lastRepaint;
 std::function<void(const LevelRepaint&)> Galaxy::painter;
-std::function<std::string(const std::string&)> Galaxy::textLookup;
 std::vector<std::string> Galaxy::starts, Galaxy::ends, Galaxy::vowels, Galaxy::consonants,
     Galaxy::letters;
 
 std::vector<std::string> Galaxy::splitTable(const std::string& key) {
     // A key without text stands for itself, so the table is then that one word.
-    const std::string text = textLookup ? textLookup(key) : key;
+    const std::string text = engine::system::MLocale::g(key);
     std::vector<std::string> out;
     size_t from = 0;
     for (;;) {

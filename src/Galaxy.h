@@ -90,10 +90,7 @@ public:
     // (bodies, arms, lair pictures). Unset: only the plan is computed.
     static std::function<void(const LevelRepaint&)> painter;
 
-    // Looks a text key up in the localisation table.
-    static std::function<std::string(const std::string&)> textLookup;
-
-    // Loads the name syllable tables.
+    // Loads the name syllable tables from the text table.
     static void init();
     static bool inited() { return !starts.empty(); }
 

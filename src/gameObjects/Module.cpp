@@ -1,6 +1,7 @@
 #include "gameObjects/Module.h"
 
 #include "engine/system/Arith.h"
+#include "engine/system/MLocale.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +9,6 @@
 #include <utility>
 
 namespace gameObjects {
-
-std::function<std::string(const std::string&)> Module::textLookup;
-std::function<bool(const std::string&)> Module::textExists;
 
 namespace {
 
@@ -23,9 +21,9 @@ const std::pair<int, const char*> kTypes[] = {
     {Module::HEAL, "HEAL"},     {Module::CALL, "CALL"},
 };
 
-std::string text(const std::string& key) { return Module::textLookup ? Module::textLookup(key) : key; }
+std::string text(const std::string& key) { return engine::system::MLocale::g(key); }
 
-bool hasText(const std::string& key) { return Module::textExists && Module::textExists(key); }
+bool hasText(const std::string& key) { return engine::system::MLocale::haveId(key); }
 
 // A value that is an integer count of hundredths, shortest form: 150 -> "1.5".
 std::string hundredths(long long n) {

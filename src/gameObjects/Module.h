@@ -1,7 +1,6 @@
 #pragma once
 // A ship module's identity (type and level) and its catalogue numbers, with
 // the type table, price rules, premium flag and the texts that describe it.
-#include <functional>
 #include <string>
 
 namespace gameObjects {
@@ -37,10 +36,6 @@ public:
     std::string getTitle() const;
     std::string getDescText() const;
     std::string getDescTextEx(const Module* other) const;
-
-    // Localised text of a key (the key itself when it has none), and whether it has one.
-    static std::function<std::string(const std::string&)> textLookup;
-    static std::function<bool(const std::string&)> textExists;
 };
 
 } // namespace gameObjects
