@@ -477,3 +477,28 @@ TEST(LevelRepaint, SameLevelSameModeDrawsNothing) {
     const int t = Galaxy::lastRepaint.tilesetIndex;
     EXPECT_EQ(Galaxy::lastRepaint.tileset, Galaxy::tilesets[static_cast<size_t>(t)]);
 }
+
+TEST(Level, SpiesClingToTheShaftWalls) {
+    int seen = 0;
+    for (int X = 16; X <= 127; X += 3) {
+        generate(X, 1);
+        EXPECT_LE(Galaxy::spies.size(), 2u);
+        for (const SpyPlan& s : Galaxy::spies) {
+            ++seen;
+            ASSERT_GE(s.row, Galaxy::H / 5);
+            ASSERT_LT(s.row, Galaxy::H);
+            if (s.right) {
+                EXPECT_TRUE(s.col == Galaxy::W || Galaxy::cell(s.col, s.row)) << X;
+                EXPECT_FALSE(Galaxy::cell(s.col - 1, s.row)) << X;
+            } else {
+                EXPECT_FALSE(Galaxy::cell(s.col, s.row)) << X;
+                EXPECT_TRUE(s.col == 0 || Galaxy::cell(s.col - 1, s.row)) << X;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+    for (int X = 0; X <= 15; ++X) {
+        generate(X, 0);
+        EXPECT_TRUE(Galaxy::spies.empty()) << X;
+    }
+}
