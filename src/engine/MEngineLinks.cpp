@@ -4,9 +4,24 @@
 
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
+#include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/Settings.h"
 
 namespace engine::links {
+
+namespace {
+
+// Runs a method of no argument by name when the object's class has one.
+bool invokeIfThere(MDisplayObject* object, const char* method) {
+    if (!object) return false;
+    const system::MethodInfo* m = object->classInfo().findMethod(method);
+    if (!m || m->arity != 0 || m->isStatic) return false;
+    m->invoke(object, nullptr);
+    return true;
+}
+
+}  // namespace
 
 std::function<MScene*(const std::string&)>& sceneSource() {
     static std::function<MScene*(const std::string&)> source;
@@ -59,7 +74,9 @@ void musicRecomputeVolume() {}
 void musicPlayScene(MScene&) {}
 void setUpVolumeButtons(MScene&) {}
 void dropPerSceneState() {}
-std::string translate(const std::string& key) { return key; }
+std::string translate(const std::string& key) {
+    return system::MLocale::inited() ? system::MLocale::g(key) : key;
+}
 
 // --- input
 void keysDown(int) {}
@@ -78,14 +95,27 @@ void buttonsKeyDown(int) {}
 bool buttonUnderMouse() { return false; }
 void buttonsClearList() {}
 void buttonsSceneHide() {}
-void buttonOutAndDisable(MDisplayObject*) {}
-void buttonClick(MDisplayObject*) {}
+void buttonOutAndDisable(MDisplayObject* button) {
+    invokeIfThere(button, "onOut");
+    invokeIfThere(button, "disable");
+}
+void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick"); }
 void setButtonCallback(MDisplayObject*, std::function<void()>) {}
-void setButtonLabel(MDisplayObject*, const std::string&) {}
-void setText(MDisplayObject*, const std::string&) {}
-void disableButton(MDisplayObject*) {}
+void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
+    if (!button || !button->classInfo().findField("label")) return;
+    system::Value label = button->classInfo().getField(button, "label");
+    if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
+}
+void setText(MDisplayObject* textField, const std::string& text) {
+    if (!textField) return;
+    const system::FieldInfo* f = textField->classInfo().findField("text");
+    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
+}
+void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 
 // --- stores
-void flushStores() {}
+void flushStores() {
+    if (system::Settings::isOpen()) system::Settings::flush();
+}
 
 }  // namespace engine::links
