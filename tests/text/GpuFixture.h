@@ -41,10 +41,15 @@ protected:
         engine::TextureAccess::halfWidth = [](const engine::MTexture* t) { return fake(t)->halfW; };
         engine::TextureAccess::halfHeight = [](const engine::MTexture* t) { return fake(t)->halfH; };
         engine::TextureAccess::gpu = [](const engine::MTexture* t) { return fake(t)->gpu; };
+        engine::TextureAccess::setSpriteProgramm = [] {
+            engine::Context::context->setProgram(spriteProgram());
+            engine::Context::currentPROGRAMM = engine::Context::D_SPRITE_PROGRAMM;
+        };
         newContext();
     }
     void TearDown() override {
         sets().clear();
+        spriteProgram().reset();
         engine::Context::reset();
     }
     // A new context, as after a loss: the old one is disposed first.
@@ -53,6 +58,12 @@ protected:
         auto next = std::make_unique<platform::RecordingContext>();
         engine::Context::init(next.get());
         next->clear();
+        // the plain sprite program, as the sprites make it
+        spriteProgram() = engine::Context::createProgramm(
+            "mov v0, va1\nmov vt0, va0\nmov v1, vc25\nmul vt0.xy, va0.xy, vc24.zw\n"
+            "mul vt1.xyz, vt0.xxy, vc25.yxx\nneg vt1.z, vt1.z\nmul vt1.w, vt0.y, vc25.y\n"
+            "add vt0.xy, vt1.xy, vt1.zw\nadd vt0.xy, vt0.xy, vc24.xy\nm44 op, vt0, vc8",
+            "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmul oc.xyzw ft0.xyzw, v1.zzzz");
         for (auto& t : textures) t->gpu = filledTexture(*next);
         old_.push_back(std::move(ctx));
         ctx = std::move(next);
@@ -74,6 +85,10 @@ protected:
     }
 
 private:
+    static std::shared_ptr<platform::Program>& spriteProgram() {
+        static std::shared_ptr<platform::Program> p;
+        return p;
+    }
     static std::shared_ptr<platform::Texture> filledTexture(platform::RenderContext& c) {
         auto t = c.createTexture(64, 64);
         std::vector<uint32_t> px(64 * 64, 0xFFFF0000u);
