@@ -4,6 +4,7 @@
 #include "Random.h"
 #include "Wave.h"
 #include "generators/AlienBaseGenerator.h"
+#include "generators/BigAlienArms.h"
 #include "generators/GalaxyMap.h"
 
 #include <gtest/gtest.h>
@@ -585,4 +586,35 @@ TEST(Colours, ContextLossRepaintsLevelOnlyWhenOneWasGenerated) {
     EXPECT_EQ(Galaxy::lastRepaint.tileset, first.tileset);
     Galaxy::painter = nullptr;
     Galaxy::friendsPainter = nullptr;
+}
+
+TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
+    const std::vector<std::string> designs = {"enemyHand_a", "enemyHand_b", "enemyHand_c"};
+    int seen[5] = {0, 0, 0, 0, 0};
+    for (int s = 0; s < 400; ++s) {
+        Random::seed(s * 13 + 5);
+        generators::ArmPlan p = generators::BigAlienArms::plan(777, designs);
+        ASSERT_GE(p.segments, 1);
+        ASSERT_LE(p.segments, 4);
+        ++seen[p.segments];
+        ASSERT_EQ(p.parts.size(), static_cast<size_t>(p.segments));
+        EXPECT_DOUBLE_EQ(p.parts.back().scale, p.parts.front().scale * std::pow(0.79, p.segments - 1));
+        EXPECT_GE(p.phaseShift, 1);
+        EXPECT_LE(p.phaseShift, 5);
+        EXPECT_EQ(p.design.rfind("enemyHand_", 0), 0u);
+    }
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[4], 0);
+    EXPECT_THROW(generators::BigAlienArms::plan(1, {}), std::invalid_argument);
+
+    const auto a = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
+    const uint32_t stateAfter = Random::r;
+    Random::seed(5);
+    const auto b = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
+    EXPECT_EQ(Random::r, stateAfter); // every segment leaves the shared generator in the same state
+    EXPECT_DOUBLE_EQ(a.phase1, b.phase1);
+    EXPECT_GE(a.phase1, 1.2 * 2.5);
+    EXPECT_GE(a.speed1, 0.02);
+    EXPECT_LE(a.speed2, 0.05 + 0.16 + 1e-12);
+    EXPECT_TRUE(a.isLeft == 1 || a.isLeft == -1);
 }
