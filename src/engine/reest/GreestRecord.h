@@ -2,17 +2,16 @@
 // resolved to (a class, a picture source or a sound).
 #pragma once
 
+#include "engine/system/Value.h"
+
 #include <limits>
 #include <optional>
 #include <string>
 
 namespace engine::reest {
 
-// A rectangle in a picture source's own units.
-struct Rectangle {
-    double x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rectangle&) const = default;
-};
+// One rectangle type for the registries, the library and the class table.
+using Rectangle = engine::system::Rectangle;
 
 class GreestRecord {
 public:
