@@ -5,7 +5,14 @@
 
 #include "engine/Context.h"
 #include "engine/DataCheck.h"
+#include "engine/Lib.h"
 #include "engine/MStage.h"
+#include "engine/sound/Music.h"
+#include "engine/sound/SoundVols.h"
+#include "engine/system/Keys.h"
+#include "engine/system/MT.h"
+#include "platform/Audio.h"
+#include "platform/Pictures.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -22,6 +29,10 @@ const char* const GameMain::DATA_FILES[8] = {
 GameMain::GameMain(platform::Platform& platform, const std::string& assetsDir) : engine::MEngine(platform) {
     assets_ = assetsDir;
     engine::system::MLocale::deviceLanguage = platform.language();
+    if (!assetsDir.empty()) {
+        platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
+        platform::Audio::setSoundsDir(assetsDir + "/content/sounds");
+    }
     std::string* texts[8] = {&c_text, &c_greest, &c_classes, &c_sounds,
                              &c_reflections, &c_sceneslib, &c_objectslib, &c_fonts};
     for (int i = 0; i < 8; ++i) *texts[i] = readDataText(assetsDir, DATA_FILES[i]);
@@ -51,6 +62,11 @@ void GameMain::resetForNewRun() {
     engine::system::Settings::close();
     engine::system::MLocale::reset();
     engine::reest::Reests::reset();
+    engine::Lib::reset();
+    engine::system::MT::reset();
+    engine::system::Keys::resetAll();
+    engine::sound::Music::forgetAll();
+    engine::sound::SoundVols::reset();
 }
 
 void GameMain::initSettings() {

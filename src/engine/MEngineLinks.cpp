@@ -3,10 +3,18 @@
 #include <stdexcept>
 
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MEngine.h"
 #include "engine/MScene.h"
+#include "engine/MSlice9.h"
+#include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/sound/Music.h"
+#include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
+#include "engine/system/MT.h"
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
+#include "engine/system/text/MFont.h"
 
 namespace engine::links {
 
@@ -33,15 +41,31 @@ std::function<MDisplayObjectContainer*(const std::string&)>& objectSource() {
     return source;
 }
 
+void connect() {
+    system::Keys::init();
+    sound::Music::isEngineActive = [] { return MEngine::active; };
+    sound::Music::isDialogShown = [] { return MStage::modalDialog != nullptr; };
+    sound::Music::currentScenePair = []() -> std::optional<std::pair<int, int>> {
+        if (!MStage::currentScene) return std::nullopt;
+        return std::make_pair(MStage::currentScene->music_intro, MStage::currentScene->music_loop);
+    };
+    MScene::musicVolumeListener() = [](MScene&, double factor) { sound::Music::setSceneMusVol(factor); };
+}
+
 // --- first render-context set-up
 void readTextTable(const std::string&) {}
 void readRegistries(const std::string&, const std::string&, const std::string&) {}
 void readReflections(const std::string&) {}
 void resolveRegistries() {}
 void readLibraries(const std::string&, const std::string&) {}
-void createTextures() {}
+void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() {}
-void readFonts(const std::string&) {}
+void readFonts(const std::string& text) {
+    // A missing font file was reported when it was read; the game then runs without text.
+    if (text.empty()) return;
+    system::text::MFont::fromXML(text);
+    MTextField::resetFonts();
+}
 
 // --- frames and the background
 void soundFrameTick() {}
@@ -69,21 +93,32 @@ MDisplayObjectContainer* loadObject(const std::string& name) {
 }
 
 void ensureTrophyRoom() {}
-void musicResetPosition(MScene&) {}
-void musicRecomputeVolume() {}
-void musicPlayScene(MScene&) {}
+void musicResetPosition(MScene& scene) { sound::Music::resetPosition(scene.music_intro, scene.music_loop); }
+void musicRecomputeVolume() { sound::Music::volSettingsChanged(); }
+void musicPlayScene(MScene& scene) {
+    sound::Music::setSceneMusVol(scene.getMusicVolume());
+    sound::Music::playMusic(scene.music_intro, scene.music_loop);
+}
 void setUpVolumeButtons(MScene&) {}
-void dropPerSceneState() {}
+void dropPerSceneState() {
+    MTextField::onSceneHide();
+    MSlice9::onSceneHide();
+}
 std::string translate(const std::string& key) {
     return system::MLocale::inited() ? system::MLocale::g(key) : key;
 }
 
 // --- input
-void keysDown(int) {}
-void keysUp(int) {}
-void keysPointer(bool) {}
-bool keysIsClick() { return false; }
-void keysResetAll() {}
+void keysDown(int code) { MEngine::keyPresed = system::Keys::keyDown(code); }
+void keysUp(int code) { system::Keys::keyUp(code); }
+void keysPointer(bool pressed) {
+    if (pressed)
+        system::Keys::pointerDown();
+    else
+        system::Keys::pointerUp();
+}
+bool keysIsClick() { return system::Keys::is_click; }
+void keysResetAll() { system::Keys::resetAll(); }
 void touchBegin(int, double, double) {}
 void touchMove(int, double, double) {}
 void touchEnd(int) {}

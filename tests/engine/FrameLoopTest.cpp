@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override { GameMain::resetForNewRun(); }
     void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : log_.lines) std::cerr << "log: " << l << '\n';
         engine_.reset();
         GameMain::resetForNewRun();
     }
