@@ -13,6 +13,11 @@
 #include "harness/Options.h"
 #include "harness/Script.h"
 #include "platform/Platform.h"
+#include "platform/Png.h"
+#include "platform/RenderContext.h"
+
+#include <cstdlib>
+#include <memory>
 
 using harness::Options;
 using harness::parseOptions;
@@ -241,6 +246,48 @@ TEST_F(Determinism, AScriptedRunDumpsTheSameTreeTwice) {
     EXPECT_EQ(first["scene"]["children"][0]["y"], 1.0) << "the scripted click reached the scene once";
     EXPECT_EQ(first.dump(), second.dump());
     EXPECT_NE(first.dump(), run(2).dump()) << "another seed scatters differently";
+}
+
+// A screenshot is the presented back buffer: the letterboxed logical screen, cleared to the scene's
+// background colour, read back from the GPU (or from the recording context without one).
+TEST_F(Determinism, ScreenshotsShowTheBackBufferAfterThatFrame) {
+    engine::links::sceneSource() = [](const std::string& name) -> engine::MScene* {
+        engine::MScene* s = engine::system::ClassTable::make<engine::MScene>();
+        s->nameInLib = name;
+        s->constructorInner();
+        s->bgR = 1;
+        s->bgG = 0.5;
+        s->bgB = name.empty() ? 1 : 0;
+        return s;
+    };
+    for (bool gpu : {true, false}) {
+        SCOPED_TRACE(gpu ? "GPU" : "recording");
+        Options o = harness::Harness::testOptions();
+        o.noGpu = !gpu;
+        o.width = 1280;
+        o.height = 720;
+        std::unique_ptr<harness::Harness> h;
+        try {
+            h = std::make_unique<harness::Harness>(o);
+        } catch (const std::exception& e) {
+            const char* require = std::getenv("VELLORUM_REQUIRE_GPU");
+            if (gpu && !(require && std::string(require) == "1")) GTEST_SKIP() << "no GPU here: " << e.what();
+            FAIL() << e.what();
+        }
+        std::string file = h->dataDir() + "/shot.png";
+        ASSERT_TRUE(h->boot());
+        h->screenshotAt(h->frame() + 2, file);
+        h->step(4);
+        EXPECT_TRUE(h->outputErrors().empty());
+        platform::PixelImage image = platform::readPng(file);
+        EXPECT_EQ(image.width, 1125);
+        EXPECT_EQ(image.height, 720);
+        std::uint32_t p = image.at(500, 300);
+        EXPECT_EQ(p >> 24, 255u);
+        EXPECT_EQ((p >> 16) & 255, 255u);
+        EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 128, 1);
+        EXPECT_EQ(p & 255, 0u) << "the main menu's colour, not the first empty scene's";
+    }
 }
 
 }  // namespace harnesstest

@@ -11,6 +11,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/system/Keys.h"
 #include "engine/system/SureQuesion.h"
 #include "harness/Harness.h"
 #include "platform/Platform.h"
@@ -278,6 +279,49 @@ TEST_F(Stage, APressBeforeASwapIsNotReleasedIntoTheNewScene) {
     h_->up(100, 100);
     h_->step(1);
     EXPECT_NE(journal.back(), "up hangar");
+}
+
+TEST_F(Stage, ADragGivesHalfTheDistanceLeftPerStepAndDiesDownAfterRelease) {
+    h_->down(100, 100);
+    h_->move(140, 80);
+    h_->step(1);
+    EXPECT_DOUBLE_EQ(MStage::scrollX, 20);
+    EXPECT_DOUBLE_EQ(MStage::scrollY, -10);
+    h_->step(1);
+    EXPECT_DOUBLE_EQ(MStage::scrollX, 10);
+    EXPECT_DOUBLE_EQ(MStage::scrollY, -5);
+    h_->up(140, 80);
+    h_->step(1);
+    EXPECT_DOUBLE_EQ(MStage::scrollX, 10 - 0.3);
+    EXPECT_DOUBLE_EQ(MStage::scrollY, -5 + 0.3);
+    h_->step(40);
+    EXPECT_EQ(MStage::scrollX, 0);
+    EXPECT_EQ(MStage::scrollY, 0);
+}
+
+TEST_F(Stage, GoingToTheBackgroundReleasesAHeldPress) {
+    h_->down(100, 100);
+    h_->step(1);
+    ASSERT_TRUE(MStage::downedInThisScene);
+    h_->deactivate();
+    h_->step(1);
+    EXPECT_EQ(journal.back(), "up mainMenu");
+    EXPECT_FALSE(MStage::downedInThisScene);
+    EXPECT_FALSE(engine::system::Keys::is_click);
+}
+
+TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
+    h_.reset();
+    harness::Options o = harness::Harness::testOptions();
+    o.width = 1280;
+    o.height = 720;
+    h_ = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h_->boot());
+    h_->platform().post(platform::PlatformEvent(platform::PlatformEvent::Type::PointerDown, 0, 77.5 + 150, 300));
+    h_->step(1);
+    EXPECT_DOUBLE_EQ(MEngine::mouseX, 100);
+    EXPECT_DOUBLE_EQ(MEngine::mouseY, 200);
+    EXPECT_DOUBLE_EQ(MStage::mouseDownX, 100);
 }
 
 TEST_F(Stage, TheBackKeyAndEscBothAskTheExitQuestionOnTheBottomScene) {
