@@ -9,6 +9,7 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
@@ -59,7 +60,7 @@ void readReflections(const std::string&) {}
 void resolveRegistries() {}
 void readLibraries(const std::string&, const std::string&) {}
 void createTextures() { system::MT::initAll(); }
-void setUpSoundTable() {}
+void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
@@ -68,9 +69,9 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() {}
-void musicDeactivate() {}
-void musicActivate() {}
+void soundFrameTick() { sound::Sounder::onFrame(); }
+void musicDeactivate() { sound::Music::deactivate(); }
+void musicActivate() { sound::Music::activate(); }
 
 // --- scenes
 MScene* loadScene(const std::string& name) {
