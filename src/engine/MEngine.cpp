@@ -7,6 +7,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MStage.h"
 #include "engine/system/Arith.h"
+#include "engine/system/Keys.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ void MEngine::placementHandler() {
 void MEngine::initEngine() {
     try {
         inputListening_ = true;  // key and pointer flags, then the stage's routing
+        links::connect();
         focusListening_ = true;
         _width = platform_->stageWidth();
         _height = platform_->stageHeight();
@@ -298,10 +300,7 @@ void MEngine::resetTimer() {
 void MEngine::slowMotion(double level) { slowMotionLevel = level; }
 
 void MEngine::updateMousePos(double rawX, double rawY) {
-    if (links::keysIsClick() && rawX < 2 * W * sizeMultiplier) {
-        mouseX = (rawX - XSHIFT) / sizeMultiplier;
-        mouseY = (rawY - YSHIFT) / sizeMultiplier;
-    }
+    system::Keys::mapPointer(rawX, rawY, sizeMultiplier, XSHIFT, YSHIFT, mouseX, mouseY);
 }
 
 void MEngine::imitateContextLose() {
