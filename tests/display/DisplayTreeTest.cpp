@@ -24,9 +24,11 @@ class Leaf : public MDisplayObject {
     int untouched = 0; // not reset by newPreConstruction
     bool removeSelfInUpdate = false;
     bool spawnInUpdate = false; // appends a sibling named "spawned"
+    bool removeParentInDestructor = false;
     void constructor() override { journal.push_back("ctor " + name); }
     void destructor() override {
         journal.push_back("dtor " + name + (parent ? " attached" : " detached"));
+        if (removeParentInDestructor && parent) parent->remove();
     }
     void update() override {
         journal.push_back("update " + name);
@@ -43,6 +45,7 @@ class Leaf : public MDisplayObject {
         MDisplayObject::newPreConstruction();
         removeSelfInUpdate = false;
         spawnInUpdate = false;
+        removeParentInDestructor = false;
     }
 };
 
@@ -231,6 +234,19 @@ TEST_F(DisplayTree, DestructionRunsOwnDestructorFirstThenChildrenLastToFirstDeta
     journal.clear();
     top->remove();
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(DisplayTree, DestructorThatDestroysItsParentDestroysEachObjectOnce) {
+    Box* top = make<Box>("top");
+    make<Leaf>("first", top);
+    Leaf* k = make<Leaf>("k", top);
+    k->removeParentInDestructor = true;
+    k->remove();
+    EXPECT_EQ(journal, (std::vector<std::string>{"dtor k attached", "dtor top", "dtor first detached"}));
+    EXPECT_TRUE(top->isInFreeList());
+    EXPECT_TRUE(k->isInFreeList());
+    EXPECT_TRUE(top->childrens.empty());
+    EXPECT_EQ(k->parent, nullptr);
 }
 
 TEST_F(DisplayTree, RemovedChildLeavesParentListAndSlot) {
