@@ -83,4 +83,27 @@ void TileSheet::corner(int32_t t, double& u, double& v) const {
     v = row * cellV;
 }
 
+int buildBlockQuads(const int32_t (&map8)[8][8], double tileW, double tileH, double wField, double hField,
+                    const TileSheet& sheet, float* out) {
+    int n = 0;
+    const double qw = tileW + 2 * wField;
+    const double qh = tileH + 2 * hField;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            int32_t t = map8[c][r];
+            if (t < 0) continue;
+            const double a = (c - 4) * tileW - wField;
+            const double b = (4 - r) * tileH + hField;
+            double tu, tv;
+            sheet.corner(t, tu, tv);
+            const double v[16] = {a,      b,      tu,               tv,
+                                  a,      b - qh, tu,               tv + sheet.cellV,
+                                  a + qw, b,      tu + sheet.cellU, tv,
+                                  a + qw, b - qh, tu + sheet.cellU, tv + sheet.cellV};
+            for (int i = 0; i < 16; ++i) out[n * 16 + i] = static_cast<float>(v[i]);
+            ++n;
+        }
+    return n;
+}
+
 } // namespace engine

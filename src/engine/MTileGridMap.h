@@ -38,4 +38,10 @@ struct TileSheet {
     void corner(int32_t t, double& u, double& v) const;
 };
 
+// One 8 by 8 block's quads (x, y, u, v; four vertices per non-empty tile),
+// relative to the block's centre with y pointing up. map8[c][r]. Returns the
+// number of tiles written into `out` (which needs room for 256 vertices).
+int buildBlockQuads(const int32_t (&map8)[8][8], double tileW, double tileH, double wField, double hField,
+                    const TileSheet& sheet, float* out);
+
 } // namespace engine

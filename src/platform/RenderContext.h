@@ -221,6 +221,11 @@ protected:
     const std::shared_ptr<bool>& aliveFlag() const { return alive_; }
     // True when `r` is a live resource of this context.
     bool owns(const Resource* r) const { return r != nullptr && r->owner() == this && r->alive(); }
+    // The checks every back end makes before creating something (they throw as described above).
+    void requireAlive() const;
+    static void checkVertexBufferSize(int numVertices, int data32PerVertex);
+    static void checkIndexBufferSize(int numIndices);
+    static void checkTextureSize(int width, int height);
 
     // Back-end hooks, called by the public members above after the counters are kept.
     virtual std::string doDriverInfo() const = 0;

@@ -62,3 +62,31 @@ TEST(TileSheetTest, AddressesCellsWithMargins) {
     EXPECT_EQ(none.perRow, 0);
     EXPECT_EQ(u, 0);
 }
+
+TEST(TileBlockQuads, CoverCellsWidenedByTheMargins) {
+    int32_t map8[8][8];
+    for (auto& col : map8)
+        for (int32_t& t : col) t = -1;
+    map8[0][0] = 9;  // top-left cell
+    map8[7][7] = 0;  // bottom-right cell
+    map8[3][0] = -1; // empty stays out
+    TileSheet sheet = TileSheet::of(256, 64, 50, 50, 7, 7);
+    float v[256 * 4];
+    int n = engine::buildBlockQuads(map8, 50, 50, 7, 7, sheet, v);
+    ASSERT_EQ(n, 2);
+    // block (0,0) sits at (200, 200) of its grid; y is flipped when drawn
+    const double blockX = 4 * 50, blockY = 4 * 50;
+    EXPECT_DOUBLE_EQ(blockX + v[0], -7);      // left edge of tile (0, 0)
+    EXPECT_DOUBLE_EQ(blockX + v[8], 57);      // right edge
+    EXPECT_DOUBLE_EQ(blockY - v[1], -7);      // top edge (y up in the buffer)
+    EXPECT_DOUBLE_EQ(blockY - v[5], 57);      // bottom edge
+    // tile 9: sheet column 1, row 1
+    EXPECT_FLOAT_EQ(v[2], 0.125f);
+    EXPECT_FLOAT_EQ(v[3], 0.5f);
+    EXPECT_FLOAT_EQ(v[14], 0.25f);
+    EXPECT_FLOAT_EQ(v[15], 1.0f);
+    // second quad: cell (7, 7) from 343 to 407 in the grid
+    EXPECT_DOUBLE_EQ(blockX + v[16], 343);
+    EXPECT_DOUBLE_EQ(blockY - v[17], 343);
+    EXPECT_DOUBLE_EQ(blockX + v[24], 407);
+}

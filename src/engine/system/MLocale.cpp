@@ -50,7 +50,8 @@ std::string MLocale::trim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-void MLocale::parse(const std::string& fileText) {
+MLocale::Table MLocale::parseTable(const std::string& fileText) {
+    Table table;
     for (const std::string& block : splitAll(fileText, BLOCK_MARKER)) {
         if (block.empty()) continue;
         std::vector<std::string> pieces = splitAll(block, "#");
@@ -64,7 +65,7 @@ void MLocale::parse(const std::string& fileText) {
             std::string id = trim(entry.substr(0, lf));
             std::string text = lf == std::string::npos ? std::string() : trim(entry.substr(lf));
             if (text == "!!") {
-                if (log) log("Language " + key + " is not full and will be disabled.");
+                table.disabled.push_back(key);
                 key = DISABLED_KEY;
                 break;
             }
@@ -77,9 +78,18 @@ void MLocale::parse(const std::string& fileText) {
                 if (it == texts.end() || it->second.empty()) texts[id] = text;
             }
         }
-        languagesKey.push_back(key);
-        languages.push_back(std::move(texts));
+        table.keys.push_back(key);
+        table.languages.push_back(std::move(texts));
     }
+    return table;
+}
+
+void MLocale::parse(const std::string& fileText) {
+    Table table = parseTable(fileText);
+    if (log)
+        for (const std::string& key : table.disabled) log("Language " + key + " is not full and will be disabled.");
+    languagesKey = std::move(table.keys);
+    languages = std::move(table.languages);
 }
 
 void MLocale::choose() {

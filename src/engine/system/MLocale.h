@@ -41,6 +41,14 @@ public:
     static bool haveId(const std::string& key);
     static std::string trim(const std::string& text);
 
+    // The grammar on its own: every block of a table, without choosing one.
+    struct Table {
+        std::vector<std::string> keys;
+        std::vector<std::map<std::string, std::string>> languages;
+        std::vector<std::string> disabled;  // keys of the languages that were disabled
+    };
+    static Table parseTable(const std::string& fileText);
+
     // Forgets everything read (tests, a restart of the engine).
     static void reset();
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/audio/Decode.h"
+#include "platform/audio/SoundFile.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,87 @@
+// The render context on OpenGL ES 2.0. It draws on whatever GL ES 2 context is current when it
+// is made (the window code makes that context); it never creates or destroys the GL context.
+//
+// The back buffer (configureBackBuffer) is a rectangle of the window's drawable, placed by the
+// window code: `placement` gives its top-left corner in drawable pixels and the drawable's size,
+// so the logical screen can sit between bars. clear() paints the bars black.
+#pragma once
+
+#include <functional>
+#include <unordered_set>
+
+#include "platform/RenderContext.h"
+
+namespace platform {
+
+struct Gles2Placement {
+    int x = 0;               // back buffer's left edge in drawable pixels
+    int y = 0;               // back buffer's top edge in drawable pixels (from the top)
+    int drawableWidth = 0;   // 0: the same as the back buffer
+    int drawableHeight = 0;  // 0: the same as the back buffer
+};
+
+class Gles2Context final : public RenderContext {
+public:
+    // `swap` shows the finished frame (for example SDL_GL_SwapWindow); it may be empty.
+    explicit Gles2Context(Gles2Placement placement = {}, std::function<void()> swap = {});
+    ~Gles2Context() override;
+
+    void setPlacement(Gles2Placement placement);
+    const Gles2Placement& placement() const { return placement_; }
+
+    void configureBackBuffer(int width, int height, bool antiAlias = false, bool depthAndStencil = false) override;
+    std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
+    std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
+    std::shared_ptr<Texture> createTexture(int width, int height) override;
+    std::shared_ptr<Program> createProgram() override;
+    void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset = 0,
+                           VertexFormat format = VertexFormat::Float4) override;
+    void setBlendFactors(BlendFactor source, BlendFactor destination) override;
+    void setCulling(TriangleFace face) override;
+    void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
+    PixelImage readBackBuffer() override;
+
+    // Number of GL objects this context holds now (buffers, textures, programs).
+    int liveObjects() const { return static_cast<int>(objects_.size()); }
+
+    // Internal bookkeeping shared with the resource classes.
+    struct Object;
+    void forget(Object* object) { objects_.erase(object); }
+    // Drops the cached GL bindings (after GL objects were made or freed behind the cache's back).
+    void forgetNames();
+
+protected:
+    std::string doDriverInfo() const override;
+    void doDispose() override;
+    void doSetProgram(const std::shared_ptr<Program>& program) override;
+    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) override;
+    void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
+    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) override;
+    void doPresent() override;
+
+private:
+    void applyViewport();
+    void resetGlState();
+
+    Gles2Placement placement_;
+    std::function<void()> swap_;
+    std::unordered_set<Object*> objects_;
+
+    std::shared_ptr<Program> program_;
+    float vc_[4 * kVertexConstantRegisters] = {};
+    float fc_[4 * kFragmentConstantRegisters] = {};
+    unsigned long long vcVersion_ = 1, fcVersion_ = 1;
+    struct Attribute {
+        std::shared_ptr<VertexBuffer> buffer;
+        int offset = 0;
+        VertexFormat format = VertexFormat::Float4;
+        bool dirty = true;
+        bool enabled = false;
+    };
+    Attribute attributes_[kVertexAttributes];
+    std::shared_ptr<Texture> textures_[kSamplers];
+    unsigned glTextures_[kSamplers] = {};  // names bound to each texture unit
+    unsigned glProgram_ = 0;               // program in use
+};
+
+}  // namespace platform

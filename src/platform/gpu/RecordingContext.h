@@ -1,0 +1,121 @@
+// A render context without a GPU. It keeps what was uploaded, records every call in order and,
+// at each draw, the whole state: program, constants, bound buffers and textures, blending and
+// culling. It flags whatever a GPU would reject or draw wrongly (no program, unbound attribute,
+// a sampler without a texture, dead or foreign resources, indices past the vertex buffer, ...).
+// It also runs the vertex program on the drawn vertices, so tests can check where things land.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/RenderContext.h"
+#include "platform/ShaderAssembler.h"
+
+namespace platform {
+
+struct AttributeBinding {
+    int buffer = 0;  // id of the bound vertex buffer, 0 = none
+    int offset = 0;
+    VertexFormat format = VertexFormat::Float4;
+};
+
+// One vertex as the vertex program left it.
+struct RecordedVertex {
+    std::array<float, 4> position{};                 // clip space (op)
+    std::array<std::array<float, 4>, 8> varyings{};  // v0..v7
+};
+
+struct DrawRecord {
+    long long frame = 0;  // presented frames before this draw
+    int program = 0;      // id, 0 = none
+    std::array<float, 4 * kVertexConstantRegisters> vertexConstants{};
+    std::array<float, 4 * kFragmentConstantRegisters> fragmentConstants{};
+    std::array<int, kSamplers> textures{};  // ids, 0 = none
+    std::array<AttributeBinding, kVertexAttributes> attributes{};
+    BlendFactor blendSource = BlendFactor::One;
+    BlendFactor blendDestination = BlendFactor::Zero;
+    TriangleFace culling = TriangleFace::None;
+    int indexBuffer = 0;
+    int firstIndex = 0;
+    int numTriangles = 0;
+    std::vector<RecordedVertex> vertices;  // 3 per triangle, in index order (empty when not runnable)
+    std::vector<std::string> problems;     // empty when a GPU would draw it as meant
+
+    std::array<float, 4> vc(int reg) const;
+    std::array<float, 4> fc(int reg) const;
+};
+
+class RecordingContext final : public RenderContext {
+public:
+    RecordingContext();
+    ~RecordingContext() override;
+
+    void configureBackBuffer(int width, int height, bool antiAlias = false, bool depthAndStencil = false) override;
+    std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
+    std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
+    std::shared_ptr<Texture> createTexture(int width, int height) override;
+    std::shared_ptr<Program> createProgram() override;
+    void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset = 0,
+                           VertexFormat format = VertexFormat::Float4) override;
+    void setBlendFactors(BlendFactor source, BlendFactor destination) override;
+    void setCulling(TriangleFace face) override;
+    void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
+    // A picture of the back buffer filled with the last clear colour (nothing is rasterised).
+    PixelImage readBackBuffer() override;
+
+    // Every call in order, one line each ("setProgram 3", "drawTriangles 2 0 2", "present", ...).
+    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<DrawRecord>& draws() const { return draws_; }
+    // Problems outside draws (uploads to dead buffers, bad sizes, ...).
+    const std::vector<std::string>& problems() const { return problems_; }
+    // Problems of every draw and outside draws, each once, in order.
+    std::vector<std::string> allProblems() const;
+    void clearLog();
+    // Turns off keeping the call list and the draws (for benchmarks); counters still run.
+    void setRecording(bool on) { recording_ = on; }
+
+    // The id a resource of this context has in the records (0 for none or a foreign one).
+    static int idOf(const Resource* resource);
+    int resourcesCreated() const { return nextId_ - 1; }
+    int resourcesAlive() const;
+    // GPU objects freed so far, one by one or all at once by dispose().
+    int gpuFrees() const { return *frees_; }
+
+    std::array<double, 4> clearColour() const { return clearColour_; }
+
+protected:
+    std::string doDriverInfo() const override { return "Recording"; }
+    void doDispose() override;
+    void doSetProgram(const std::shared_ptr<Program>& program) override;
+    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) override;
+    void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
+    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) override;
+    void doPresent() override;
+
+private:
+    void log(std::string line);
+    void flag(std::string problem);
+
+    bool recording_ = true;
+    int nextId_ = 1;
+    std::vector<std::string> calls_;
+    std::vector<DrawRecord> draws_;
+    std::vector<std::string> problems_;
+    std::vector<std::weak_ptr<Resource>> made_;
+    std::shared_ptr<int> frees_ = std::make_shared<int>(0);
+
+    std::shared_ptr<Program> program_;
+    std::array<float, 4 * kVertexConstantRegisters> vc_{};
+    std::array<float, 4 * kFragmentConstantRegisters> fc_{};
+    std::array<std::shared_ptr<Texture>, kSamplers> textures_{};
+    std::array<std::shared_ptr<VertexBuffer>, kVertexAttributes> buffers_{};
+    std::array<AttributeBinding, kVertexAttributes> attributes_{};
+    BlendFactor blendSource_ = BlendFactor::One;
+    BlendFactor blendDestination_ = BlendFactor::Zero;
+    TriangleFace culling_ = TriangleFace::None;
+    std::array<double, 4> clearColour_{0, 0, 0, 1};
+    bool cleared_ = false;
+};
+
+}  // namespace platform

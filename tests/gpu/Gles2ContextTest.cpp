@@ -1,0 +1,219 @@
+// Real OpenGL ES 2 through an offscreen window: the engine's programs compile, a textured quad
+// lands where the projection says with premultiplied blending, and a lost context leaves nothing
+// behind that could touch the next one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "ProgramTexts.h"
+#include "engine/Context.h"
+#include "platform/gpu/Gles2Context.h"
+#include "platform/gpu/OffscreenGl.h"
+
+using engine::Context;
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFFFFu, HALF_BLUE = 0x80000080u;  // premultiplied
+
+class Gles2Fixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            gl = std::make_unique<OffscreenGl>(750, 480);
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+    }
+    static void TearDownTestSuite() { gl.reset(); }
+
+    void SetUp() override {
+        if (!gl) {
+            if (std::getenv("VELLORUM_REQUIRE_GPU")) FAIL() << "no OpenGL ES 2: " << reason;
+            GTEST_SKIP() << "no OpenGL ES 2: " << reason;
+        }
+        makeContext();
+    }
+    void TearDown() override {
+        Context::reset();
+        ctx.reset();
+    }
+
+    void makeContext() {
+        ctx = std::make_unique<Gles2Context>();
+        ctx->configureBackBuffer(750, 480);
+        Context::init(ctx.get());
+        sprite = Context::createProgramm(gpu_test::kSpriteVertex, gpu_test::kSpriteFragment);
+        tinted = Context::createProgramm(gpu_test::kSpriteVertex, gpu_test::kTintFragment);
+        indices = Context::createIndexBuffer(6);
+        const std::uint16_t q[6] = {2, 1, 0, 1, 2, 3};
+        indices->uploadFromVector(q, 0, 6);
+        texture = quadrants();
+    }
+
+    // 4 x 4 texels: red top-left, green top-right, half-transparent blue bottom-left, white bottom-right.
+    std::shared_ptr<Texture> quadrants() {
+        auto t = ctx->createTexture(4, 4);
+        std::uint32_t px[16];
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) px[y * 4 + x] = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? HALF_BLUE : WHITE);
+        t->uploadFromPixels(px);
+        return t;
+    }
+
+    // Draws the quad centred at (x, y), half sizes w x h, turned by r, with opacity alpha.
+    void draw(const std::shared_ptr<Program>& program, const std::shared_ptr<Texture>& tex, float x, float y, float w,
+              float h, double r = 0, float alpha = 1, float tint = 0) {
+        ctx->setProgram(program);
+        if (Context::currentVB != Context::D_SPRITE_BUFFER) Context::set2dBuffers();
+        const float vc[8] = {x, y, w, h, static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)), alpha, 0};
+        ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
+        const float fc[4] = {1, 1, 1, tint};
+        ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
+        ctx->setTextureAt(0, tex);
+        ctx->drawTriangles(indices);
+    }
+
+    static std::uint32_t px(const PixelImage& img, int x, int y) { return img.at(x, y); }
+
+    static inline std::unique_ptr<OffscreenGl> gl;
+    static inline std::string reason;
+    std::unique_ptr<Gles2Context> ctx;
+    std::shared_ptr<Program> sprite, tinted;
+    std::shared_ptr<IndexBuffer> indices;
+    std::shared_ptr<Texture> texture;
+};
+
+// Channels within one step of 255 of each other.
+::testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
+    for (int s = 0; s < 32; s += 8) {
+        int a = static_cast<int>((got >> s) & 0xFF), b = static_cast<int>((want >> s) & 0xFF);
+        if (std::abs(a - b) > 2)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Gles2Fixture, EveryEngineProgramCompilesAndLinks) {
+    EXPECT_NE(ctx->driverInfo(), "Disposed");
+    for (const auto& p : gpu_test::kAllPrograms) {
+        SCOPED_TRACE(p.name);
+        EXPECT_NO_THROW(Context::createProgramm(*p.vertex, *p.fragment));
+    }
+}
+
+TEST_F(Gles2Fixture, TexturedQuadLandsWhereTheProjectionSays) {
+    ctx->clear(0, 0, 0, 1);
+    // Unturned, 200 x 100 units around (200, 150): top-left texel at the top left of the screen.
+    draw(sprite, texture, 200, 150, 100, 50);
+    // Turned clockwise by a quarter: the top-left corner goes to the top right.
+    draw(sprite, texture, 550, 150, 100, 50, M_PI / 2);
+    // Half faded, over the red quadrant of a third quad.
+    draw(sprite, texture, 200, 360, 100, 50);
+    draw(sprite, texture, 200, 360, 100, 50, 0, 0.5f);
+    // Tinted white: opaque texels turn white; the half-transparent one lightens only by its alpha.
+    draw(tinted, texture, 550, 360, 100, 50, 0, 1, 1);
+    const PixelImage img = ctx->readBackBuffer();
+    ASSERT_EQ(img.width, 750);
+    ASSERT_EQ(img.height, 480);
+
+    struct Probe { const char* what; int x, y; std::uint32_t want; };
+    const Probe probes[] = {
+        {"outside", 10, 10, 0xFF000000u},
+        {"top left", 150, 125, RED},
+        {"top right", 250, 125, GREEN},
+        {"bottom left over black", 150, 175, 0xFF000080u},
+        {"bottom right", 250, 175, WHITE},
+        {"just outside the right edge", 302, 150, 0xFF000000u},
+        // Turned: half sizes become 50 wide and 100 high; top-left texel now at the top right.
+        {"turned top right", 575, 75, RED},
+        {"turned bottom right", 575, 225, GREEN},
+        {"turned top left", 525, 75, 0xFF000080u},
+        {"turned wider than tall is gone", 640, 150, 0xFF000000u},
+        // Red (1,0,0,1) at half opacity over red: 0.5 + 1 * (1 - 0.5) = 1 red.
+        {"faded red over red", 150, 335, RED},
+        // Green at half over green drawn first: still green; white half over white: white.
+        {"faded green over green", 250, 335, GREEN},
+        {"tinted red", 500, 335, WHITE},
+        {"tinted half blue", 500, 385, 0xFF8080BFu},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(near(px(img, p.x, p.y), p.want)) << p.what;
+    EXPECT_EQ(ctx->frameStats().drawCalls, 5);
+    EXPECT_EQ(ctx->frameStats().triangles, 10);
+}
+
+TEST_F(Gles2Fixture, FadeBlendsPremultiplied) {
+    ctx->clear(0, 0, 1, 1);
+    draw(sprite, texture, 375, 240, 100, 100, 0, 0.5f);
+    const PixelImage img = ctx->readBackBuffer();
+    // Half red over blue: (0.5, 0, 0 + 1 * (1 - 0.5)).
+    EXPECT_TRUE(near(px(img, 325, 190), 0xFF800080u));
+    // The half-transparent blue texel at half opacity: 0.25 coverage of blue over blue.
+    EXPECT_TRUE(near(px(img, 325, 290), 0xFF0000FFu));
+}
+
+TEST_F(Gles2Fixture, CapturedFrameIsTheLastOneDrawn) {
+    PixelImage shot;
+    ctx->captureNextPresent([&](PixelImage&& img) { shot = std::move(img); });
+    ctx->clear(0, 1, 0, 1);
+    draw(sprite, texture, 375, 240, 50, 50);
+    ctx->present();
+    ASSERT_EQ(shot.width, 750);
+    EXPECT_TRUE(near(shot.at(0, 0), GREEN));
+    EXPECT_TRUE(near(shot.at(340, 210), RED));
+    EXPECT_EQ(ctx->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(Gles2Fixture, AfterALossNothingOfTheOldContextSurvives) {
+    ctx->clear(0, 0, 0, 1);
+    draw(sprite, texture, 375, 240, 100, 100);
+    const PixelImage before = ctx->readBackBuffer();
+
+    auto oldTexture = texture;
+    auto oldSprite = sprite;
+    ctx->dispose();
+    EXPECT_EQ(ctx->driverInfo(), "Disposed");
+    EXPECT_EQ(ctx->liveObjects(), 0);
+    EXPECT_FALSE(oldTexture->alive());
+    EXPECT_FALSE(Context::quad->alive());
+    EXPECT_THROW(ctx->createTexture(4, 4), std::runtime_error);
+
+    // The frame loop makes a new context on the same GL context; GL hands out the same names again.
+    auto lost = std::move(ctx);
+    makeContext();
+    // Freeing a dead handle must not free the new object that now has its GL name.
+    oldTexture->dispose();
+    oldSprite->dispose();
+    std::uint32_t junk[16] = {};
+    oldTexture->uploadFromPixels(junk);
+
+    ctx->clear(0, 0, 0, 1);
+    draw(sprite, texture, 375, 240, 100, 100);
+    const PixelImage after = ctx->readBackBuffer();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    EXPECT_TRUE(after.pixels == before.pixels) << "the same scene drew differently after the loss";
+
+    // The old handles are ignored by the new context: nothing is drawn with them.
+    ctx->clear(0, 0, 0, 1);
+    draw(oldSprite, texture, 375, 240, 100, 100);
+    draw(sprite, oldTexture, 375, 240, 100, 100);
+    EXPECT_TRUE(near(ctx->readBackBuffer().at(375, 240), 0xFF000000u));
+}
+
+TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
+    // A smaller back buffer placed inside the drawable: the logical top-left still maps to its
+    // top-left pixel.
+    ctx->setPlacement(Gles2Placement{30, 40, 750, 480});
+    ctx->configureBackBuffer(500, 320);
+    ctx->clear(0, 0, 0, 1);
+    draw(sprite, texture, 100, 100, 100, 100);  // covers logical 0..200: red quadrant at the corner
+    const PixelImage img = ctx->readBackBuffer();
+    ASSERT_EQ(img.width, 500);
+    EXPECT_TRUE(near(img.at(1, 1), RED));
+    EXPECT_TRUE(near(img.at(499, 319), 0xFF000000u));
+}
+
+}  // namespace
