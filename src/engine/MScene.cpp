@@ -1,22 +1,20 @@
 #include "engine/MScene.h"
 
+#include "engine/MButton.h"
+#include "engine/sound/Music.h"
+
 namespace engine {
 
 VELLORUM_REFLECT(engine::MScene, "engine.MScene", engine::MDisplayObjectContainer,
     V_FIELD(bgR) V_FIELD(bgG) V_FIELD(bgB) V_FIELD(isStatic) V_FIELD(isNoStackable) V_FIELD(faderType)
-    V_FIELD(music_intro) V_FIELD(music_loop) V_FIELD(nameInLib) V_FIELD(keepAvake) V_FIELD(isScrollable)
+    V_FIELD(music_intro) V_FIELD(music_loop) V_FIELD(nameInLib) V_SLOT(musicButton) V_SLOT(fxButton) V_FIELD(keepAvake) V_FIELD(isScrollable)
     .prop("music_volume", [](Self& s) { return s.getMusicVolume(); },
           [](Self& s, double v) { s.setMusicVolume(v); }))
-
-std::function<void(MScene&, double)>& MScene::musicVolumeListener() {
-    static std::function<void(MScene&, double)> l;
-    return l;
-}
 
 void MScene::setMusicVolume(double v) {
     if (v == music_volume_) return;
     music_volume_ = v;
-    if (auto& l = musicVolumeListener()) l(*this, v);
+    sound::Music::setSceneMusVol(v);
 }
 
 void MScene::newPreConstruction() {

@@ -20,22 +20,20 @@ bool* Keys::flagFor(int code) {
 }
 
 int Keys::keyDown(int code) {
-    if (listening_)
-        if (bool* f = flagFor(code)) *f = true;
+    if (bool* f = flagFor(code)) *f = true;
     return code == BACK_KEY ? 27 : code;
 }
 
 void Keys::keyUp(int code) {
-    if (!listening_) return;
     if (bool* f = flagFor(code)) *f = false;
 }
 
 void Keys::pointerDown() {
-    if (listening_) is_click = true;
+    is_click = true;
 }
 
 void Keys::pointerUp() {
-    if (listening_) is_click = false;
+    is_click = false;
 }
 
 void Keys::resetAll() {

@@ -18,8 +18,8 @@ public:
     // The device's back key as the platform delivers it.
     static constexpr int BACK_KEY = 16777238;
 
-    // Starts taking notifications; before it the handlers below do nothing. The
-    // engine hands every key and pointer notification here before the stage sees it.
+    // Marks the start of listening; the engine hands every key and pointer
+    // notification here (once it listens) before the stage sees it.
     static void init();
     static bool isListening() { return listening_; }
 
