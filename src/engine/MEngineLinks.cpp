@@ -2,6 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/MButton.h"
+#include "engine/MEngine.h"
+#include "engine/system/Keys.h"
+#include "engine/system/TouchPoint.h"
+
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
 #include "engine/system/Reflect.h"
@@ -62,25 +67,30 @@ void dropPerSceneState() {}
 std::string translate(const std::string& key) { return key; }
 
 // --- input
-void keysDown(int) {}
-void keysUp(int) {}
-void keysPointer(bool) {}
-bool keysIsClick() { return false; }
-void keysResetAll() {}
-void touchBegin(int, double, double) {}
-void touchMove(int, double, double) {}
-void touchEnd(int) {}
-void touchClear() {}
-void buttonsMouseDown() {}
-void buttonsMouseMove() {}
-void buttonsMouseUp() {}
-void buttonsKeyDown(int) {}
-bool buttonUnderMouse() { return false; }
-void buttonsClearList() {}
-void buttonsSceneHide() {}
+void keysDown(int code) { MEngine::keyPresed = system::Keys::keyDown(code); }
+void keysUp(int code) { system::Keys::keyUp(code); }
+void keysPointer(bool pressed) {
+    if (pressed) system::Keys::pointerDown();
+    else system::Keys::pointerUp();
+}
+bool keysIsClick() { return system::Keys::is_click; }
+void keysResetAll() { system::Keys::resetAll(); }
+void touchBegin(int id, double x, double y) { system::TouchPoint::touchBegin(id, x, y, MButton::buttonUnderMouse()); }
+void touchMove(int id, double x, double y) { system::TouchPoint::touchMove(id, x, y); }
+void touchEnd(int id) { system::TouchPoint::touchEnd(id); }
+void touchClear() { system::TouchPoint::clear(); }
+void buttonsMouseDown() { MButton::onMouseDown(); }
+void buttonsMouseMove() { MButton::onMouseMove(); }
+void buttonsMouseUp() { MButton::onMouseUp(); }
+void buttonsKeyDown(int code) { MButton::onKeyDown(code); }
+bool buttonUnderMouse() { return MButton::buttonUnderMouse() != nullptr; }
+void buttonsClearList() { MButton::clearAllButtonsList(); }
+void buttonsSceneHide() { MButton::onSceneHide(); }
 void buttonOutAndDisable(MDisplayObject*) {}
 void buttonClick(MDisplayObject*) {}
-void setButtonCallback(MDisplayObject*, std::function<void()>) {}
+void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
+    if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
+}
 void setButtonLabel(MDisplayObject*, const std::string&) {}
 void setText(MDisplayObject*, const std::string&) {}
 void disableButton(MDisplayObject*) {}
