@@ -42,12 +42,4 @@ void Keys::resetAll() {
     is_click = false;
 }
 
-bool Keys::mapPointer(double rawX, double rawY, double sizeMultiplier, double xShift, double yShift,
-                      double& mouseX, double& mouseY) {
-    if (!is_click || !(rawX < 2 * 750 * sizeMultiplier) || sizeMultiplier <= 0) return false;
-    mouseX = (rawX - xShift) / sizeMultiplier;
-    mouseY = (rawY - yShift) / sizeMultiplier;
-    return true;
-}
-
 } // namespace engine::system

@@ -34,12 +34,6 @@ public:
     // The flag of a key's group, or null for a key of no group.
     static bool* flagFor(int code);
 
-    // Logical pointer from device pixels through the letterbox: only while the
-    // pointer is pressed and the raw x lies within twice the logical width.
-    // Returns whether mouseX and mouseY were changed.
-    static bool mapPointer(double rawX, double rawY, double sizeMultiplier, double xShift, double yShift,
-                           double& mouseX, double& mouseY);
-
 private:
     static inline bool listening_ = false;
 };
