@@ -174,6 +174,7 @@ void MButton::onMouseUp() {
 }
 
 void MButton::onKeyDown(int keyCode) {
+    if (keyCode == 0) return; // hot key 0 means none
     for (std::size_t i = 0; i < allButtons.size(); ++i) {
         MButton* b = allButtons[i];
         if (b->hotKey == keyCode && b->isEnabled()) {

@@ -1,7 +1,6 @@
 #include "engine/MScene.h"
 
 #include "engine/MButton.h"
-#include "engine/sound/Music.h"
 
 namespace engine {
 
@@ -11,10 +10,15 @@ VELLORUM_REFLECT(engine::MScene, "engine.MScene", engine::MDisplayObjectContaine
     .prop("music_volume", [](Self& s) { return s.getMusicVolume(); },
           [](Self& s, double v) { s.setMusicVolume(v); }))
 
+std::function<void(MScene&, double)>& MScene::musicVolumeListener() {
+    static std::function<void(MScene&, double)> l;
+    return l;
+}
+
 void MScene::setMusicVolume(double v) {
     if (v == music_volume_) return;
     music_volume_ = v;
-    sound::Music::setSceneMusVol(v);
+    if (auto& l = musicVolumeListener()) l(*this, v);
 }
 
 void MScene::newPreConstruction() {

@@ -24,8 +24,10 @@ class MScene : public MDisplayObjectContainer {
     bool isScrollable = false;
 
     double getMusicVolume() const { return music_volume_; }
-    // A different value goes at once to the music player.
+    // A different value goes at once to the music player (musicVolumeListener).
     void setMusicVolume(double v);
+    // Set by the engine at start-up: told of every change of a scene's music volume.
+    static std::function<void(MScene&, double)>& musicVolumeListener();
 
     void newPreConstruction() override;
     void constructor() override; // back to the origin with default placement

@@ -389,6 +389,22 @@ TEST_F(DisplayTree, SceneConstructorPutsItAtTheOrigin) {
     EXPECT_EQ(s->midY, 0);
 }
 
+TEST_F(DisplayTree, SceneMusicVolumeGoesToTheListenerOnlyWhenItChanges) {
+    MScene* s = root<MScene>("s");
+    std::vector<double> heard;
+    MScene::musicVolumeListener() = [&](MScene& scene, double v) {
+        EXPECT_EQ(&scene, s);
+        heard.push_back(v);
+    };
+    auto& ci = s->classInfo();
+    ci.setField(s, "music_volume", engine::system::Value(0.5));
+    ci.setField(s, "music_volume", engine::system::Value(0.5));
+    s->setMusicVolume(1);
+    MScene::musicVolumeListener() = nullptr;
+    EXPECT_EQ(heard, (std::vector<double>{0.5, 1}));
+    EXPECT_EQ(ci.getField(s, "music_volume"), engine::system::Value(1));
+}
+
 TEST_F(DisplayTree, ToStringNamesClassNameAndTruncatedPosition) {
     Leaf* o = root<Leaf>("ship");
     o->x = 12.9;

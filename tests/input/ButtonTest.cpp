@@ -225,6 +225,8 @@ TEST_F(Buttons, TopmostOfOverlappingButtonsIsHoveredPressedAndHotKeyClicked) {
     step();
     MButton::onKeyDown('P');
     MButton::onKeyDown('Q');
+    below->hotKey = 0;
+    MButton::onKeyDown(0); // 0 is no hot key
     EXPECT_EQ(journal, (std::vector<std::string>{"path below"}));
 }
 
