@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/MButton.h"
+#include "engine/system/TouchPoint.h"
+
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
@@ -119,23 +122,25 @@ void keysPointer(bool pressed) {
 }
 bool keysIsClick() { return system::Keys::is_click; }
 void keysResetAll() { system::Keys::resetAll(); }
-void touchBegin(int, double, double) {}
-void touchMove(int, double, double) {}
-void touchEnd(int) {}
-void touchClear() {}
-void buttonsMouseDown() {}
-void buttonsMouseMove() {}
-void buttonsMouseUp() {}
-void buttonsKeyDown(int) {}
-bool buttonUnderMouse() { return false; }
-void buttonsClearList() {}
-void buttonsSceneHide() {}
+void touchBegin(int id, double x, double y) { system::TouchPoint::touchBegin(id, x, y, MButton::buttonUnderMouse()); }
+void touchMove(int id, double x, double y) { system::TouchPoint::touchMove(id, x, y); }
+void touchEnd(int id) { system::TouchPoint::touchEnd(id); }
+void touchClear() { system::TouchPoint::clear(); }
+void buttonsMouseDown() { MButton::onMouseDown(); }
+void buttonsMouseMove() { MButton::onMouseMove(); }
+void buttonsMouseUp() { MButton::onMouseUp(); }
+void buttonsKeyDown(int code) { MButton::onKeyDown(code); }
+bool buttonUnderMouse() { return MButton::buttonUnderMouse() != nullptr; }
+void buttonsClearList() { MButton::clearAllButtonsList(); }
+void buttonsSceneHide() { MButton::onSceneHide(); }
 void buttonOutAndDisable(MDisplayObject* button) {
     invokeIfThere(button, "onOut");
     invokeIfThere(button, "disable");
 }
 void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick"); }
-void setButtonCallback(MDisplayObject*, std::function<void()>) {}
+void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
+    if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
+}
 void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
     if (!button || !button->classInfo().findField("label")) return;
     system::Value label = button->classInfo().getField(button, "label");
