@@ -5,6 +5,7 @@
 #include "engine/tween/TimelineText.h"
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
+#include "engine/system/Reflect.h"
 
 #include <pugixml.hpp>
 
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-std::function<bool(const std::string&)> DataCheck::classExists;
+std::function<bool(const std::string&)> DataCheck::classExists = [](const std::string& name) {
+    return system::ClassTable::find(name) != nullptr;
+};
 
 std::string DataFiles::read(const std::string& assetsDir, const char* file) {
     std::string path = assetsDir + "/" + file;
