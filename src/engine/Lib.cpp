@@ -313,7 +313,12 @@ void Lib::readDataTexts(const StartUp& data) {
     Reests::oreest.fromXML(data.classes);
     Reests::sreest.fromXML(data.sounds);
     reflectionsFromXML(data.reflections);
+    resolveRegistries();
+    fromXML(data.scenes, data.objects);
+}
 
+void Lib::resolveRegistries() {
+    using reest::Reests;
     // Pictures are kept alive here for the whole run; the registry holds them by handle.
     static std::vector<platform::PictureRef> pictures;
     Reests::greest.initTextureRectangleData([](const std::string& name) -> std::optional<reest::ResolvedPicture> {
@@ -337,7 +342,6 @@ void Lib::readDataTexts(const StartUp& data) {
                 return &*soundFiles.insert(name).first;
         return nullptr;
     });
-    fromXML(data.scenes, data.objects);
 }
 
 void Lib::reset() {
