@@ -142,9 +142,15 @@ TEST_F(BrokenCopy, MissingFileAndUnresolvedNames) {
     }
     EXPECT_GT(pictures, 100);
     EXPECT_EQ(sounds, 62);
+    // A resource that is there but broken is an error.
     fs::create_directories(dir / "content/sounds");
+    fs::create_directories(dir / "content/pictures");
     spit(dir / "content/sounds/Snd_click.wav", "RIFF");
-    EXPECT_EQ(DataCheck::run(dir.string(), false).warnings, r.warnings - 1);
+    spit(dir / "content/pictures/Pic_button.svg", "<svg><g");
+    DataCheck::Report broken = DataCheck::run(dir.string(), false);
+    EXPECT_EQ(broken.warnings, r.warnings - 2);
+    EXPECT_EQ(errorsMentioning(broken, {"data/sounds.xml", "Snd_click", "unusable"}), 1) << allLines(broken);
+    EXPECT_GE(errorsMentioning(broken, {"data/textures.xml", "Pic_button"}), 1) << allLines(broken);
 }
 
 }  // namespace
