@@ -31,6 +31,9 @@ std::vector<ResourcePlan> Galaxy::resources;
 int Galaxy::currentTextures = -1;
 bool Galaxy::currentIsGrayscqle = false;
 LevelRepaint Galaxy::lastRepaint;
+bool Galaxy::currentFriendsIsGrayscqle = true;
+ColorMatrix Galaxy::friendsColor{};
+std::function<void(const ColorMatrix&)> Galaxy::friendsPainter;
 std::function<void(const LevelRepaint&)> Galaxy::painter;
 std::vector<std::string> Galaxy::starts, Galaxy::ends, Galaxy::vowels, Galaxy::consonants,
     Galaxy::letters;
@@ -180,7 +183,43 @@ bool Galaxy::recreateTextures(int levelSeed) {
     currentIsGrayscqle = isGrayScale;
     lastRepaint = planLevelRepaint(levelSeed);
     if (painter) painter(lastRepaint);
+    recreateFriendsColors();
     return true;
+}
+
+void Galaxy::hueColor0_6(double h, double& R, double& G, double& B) {
+    R = G = B = 0;
+    const double f = h - std::floor(h);
+    switch (arith::toInt(std::floor(h))) {
+    case 0: R = 1; G = f; break;
+    case 1: R = 1 - f; G = 1; break;
+    case 2: G = 1; B = f; break;
+    case 3: G = 1 - f; B = 1; break;
+    case 4: B = 1; R = f; break;
+    case 5: B = 1 - f; R = 1; break;
+    default: break;
+    }
+}
+
+bool Galaxy::recreateFriendsColors(bool force) {
+    if (!force && isGrayScale == currentFriendsIsGrayscqle) return false;
+    currentFriendsIsGrayscqle = isGrayScale;
+    double R = 0, G = 0, B = 0;
+    hueColor0_6(Random::rnd() * 6, R, G, B);
+    friendsColor = {R, 0, 1, 0, 0, G, 0, 1, 0, 0, B, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    friendsColor[1] = Random::rnd() * 0.2 + 0.8;
+    friendsColor[6] = Random::rnd() * 0.2 + 0.8;
+    friendsColor[11] = Random::rnd() * 0.2 + 0.8;
+    if (friendsPainter) friendsPainter(friendsColor);
+    return true;
+}
+
+void Galaxy::recreateTexturesAfterContextLose() {
+    if (SEED > 0) {
+        currentTextures = -1;
+        recreateTextures(SEED);
+    }
+    recreateFriendsColors(true);
 }
 
 namespace {

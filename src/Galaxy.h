@@ -112,6 +112,17 @@ public:
     // mode changed; returns false (and draws nothing) otherwise.
     static bool recreateTextures(int levelSeed);
     static LevelRepaint planLevelRepaint(int levelSeed);
+
+    // The crew's colour: repainted when the colour mode changed since the last time.
+    static bool currentFriendsIsGrayscqle;
+    static ColorMatrix friendsColor;
+    static std::function<void(const ColorMatrix&)> friendsPainter;
+    static bool recreateFriendsColors(bool force = false);
+    // After a new render context: repeat the level repaint (if any level was
+    // generated) and the crew's repaint.
+    static void recreateTexturesAfterContextLose();
+    // The colour wheel: h 0..6 runs through red, yellow, green, cyan, blue, magenta.
+    static void hueColor0_6(double h, double& R, double& G, double& B);
     // The preview's green monochrome form of a matrix.
     static ColorMatrix previewMatrix(const ColorMatrix& f);
 

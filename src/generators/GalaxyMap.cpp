@@ -5,6 +5,7 @@
 #include "engine/system/Arith.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace generators {
@@ -75,6 +76,44 @@ MapCell GalaxyMap::layoutCell(int Xa, int X, int Y, bool completed, int maxCompl
     c.planet = setUpPlanet(Xa, Y, completed, maxCompletedLevelNum);
     cellPoint(Xa, X, Y, c.planet.x, c.planet.y);
     return c;
+}
+
+MapLayout GalaxyMap::layout(int shiftX, const std::function<bool(int, int)>& isCompleted,
+                            int maxCompletedLevelNum, int currentX, int currentY, double planetScale) {
+    MapLayout out;
+    for (int Y = -2; Y <= 2; ++Y) {
+        for (int X = -4; X <= 4; ++X) {
+            const int Xa = X + shiftX;
+            const bool done = Xa >= 0 && Xa <= Galaxy::MAXLEVEL && isCompleted && isCompleted(Xa, Y);
+            MapCell c = layoutCell(Xa, X, Y, done, maxCompletedLevelNum);
+            if (c.hasPlanet) {
+                const int index = static_cast<int>(out.planets.size());
+                if (Xa == currentX && Y == currentY) out.current = index;
+                if (c.planet.playable && c.planet.isMid) out.lastPlayableMain = index;
+                out.planets.push_back(c.planet);
+            }
+            out.cells.push_back(c);
+        }
+    }
+    for (size_t i = out.planets.size(); i-- > 0;) {
+        for (size_t j = 0; j < i; ++j) {
+            const MapPlanet& a = out.planets[i];
+            const MapPlanet& b = out.planets[j];
+            const bool sameColumn = a.X == b.X && std::abs(a.Y - b.Y) == 1;
+            const bool mainNeighbours = a.isMid && b.isMid && std::abs(a.X - b.X) == 1;
+            if (!sameColumn && !mainNeighbours) continue;
+            MapRoute r;
+            r.later = i;
+            r.earlier = j;
+            r.x = (a.x + b.x) / 2;
+            r.y = (a.y + b.y) / 2;
+            r.rotation = std::atan2(b.y - a.y, b.x - a.x);
+            const double d = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+            r.length = (d - 50 * a.k * planetScale - 50 * b.k * planetScale) / 64;
+            out.routes.push_back(r);
+        }
+    }
+    return out;
 }
 
 } // namespace generators

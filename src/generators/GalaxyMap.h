@@ -1,6 +1,8 @@
 #pragma once
 // The galaxy map's layout: which cells of a column hold planets, where they
 // sit, and how each planet looks. The map scene builds its objects from this.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,22 @@ struct MapCell {
     MapDecoration decoration;
 };
 
+// A route between two planets of the layout (indices into its planet list).
+struct MapRoute {
+    size_t later = 0, earlier = 0;
+    double x = 0, y = 0;     // midpoint
+    double rotation = 0;     // along the line from the later to the earlier planet
+    double length = 0;       // (distance - 50 k1 - 50 k2) / 64: scale and repeat of the link
+};
+
+struct MapLayout {
+    std::vector<MapCell> cells;        // Y = -2..2 outer, X = -4..4 inner
+    std::vector<MapPlanet> planets;    // in the same order
+    std::vector<MapRoute> routes;
+    int current = -1;                  // index of the current level's planet
+    int lastPlayableMain = -1;         // last playable main-row planet
+};
+
 class GalaxyMap {
 public:
     static constexpr int X_STEP = 210;
@@ -49,6 +67,10 @@ public:
     static MapPlanet setUpPlanet(int X, int Y, bool completed, int maxCompletedLevelNum);
     // One cell of the map, in the scene's order of draws.
     static MapCell layoutCell(int Xa, int X, int Y, bool completed, int maxCompletedLevelNum);
+    // The 45 cells around column shiftX, the planets and their routes. planetScale is
+    // the picture's own scale before the size factor k.
+    static MapLayout layout(int shiftX, const std::function<bool(int, int)>& isCompleted,
+                            int maxCompletedLevelNum, int currentX, int currentY, double planetScale = 1);
 };
 
 } // namespace generators

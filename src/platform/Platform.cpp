@@ -63,6 +63,9 @@ void Platform::deliver(const PlatformEvent& e) {
         case T::CloseRequest:
             if (l) l->onCloseRequest();
             return;
+        case T::Action:
+            if (e.action) e.action();
+            return;
         case T::Activate:
             if (l) l->onActivate();
             return;

@@ -111,11 +111,16 @@ struct PlatformEvent {
         Deactivate,
         Resize,
         CloseRequest,
+        Action,  // runs `action` when delivered (the harness's own steps between other events)
     };
+    PlatformEvent() = default;
+    explicit PlatformEvent(Type t, int c = 0, double px = 0, double py = 0) : type(t), code(c), x(px), y(py) {}
+
     Type type = Type::KeyDown;
     int code = 0;  // key code, or finger id for touches
     double x = 0;  // device pixels; for Resize the new width and height
     double y = 0;
+    std::function<void()> action;
 };
 
 // How the render context is made.

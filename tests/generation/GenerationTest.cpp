@@ -4,6 +4,7 @@
 #include "Random.h"
 #include "Wave.h"
 #include "generators/AlienBaseGenerator.h"
+#include "generators/BigAlienArms.h"
 #include "generators/GalaxyMap.h"
 
 #include <gtest/gtest.h>
@@ -501,4 +502,119 @@ TEST(Level, SpiesClingToTheShaftWalls) {
         generate(X, 0);
         EXPECT_TRUE(Galaxy::spies.empty()) << X;
     }
+}
+
+TEST(GalaxyMap, LayoutOfAFreshGameAroundColumnZero) {
+    auto none = [](int, int) { return false; };
+    generators::MapLayout m = GalaxyMap::layout(0, none, 0, 0, 0);
+    ASSERT_EQ(m.cells.size(), 45u);
+    // Columns 0..4 of the table: 1 + 1 + 3 + 2 + 3 planets; nothing left of column 0.
+    EXPECT_EQ(m.planets.size(), 10u);
+    for (const auto& p : m.planets) EXPECT_GE(p.X, 0);
+    ASSERT_GE(m.current, 0);
+    EXPECT_EQ(m.planets[static_cast<size_t>(m.current)].X, 0);
+    ASSERT_GE(m.lastPlayableMain, 0);
+    EXPECT_EQ(m.planets[static_cast<size_t>(m.lastPlayableMain)].X, 1);
+    // Routes: main-row neighbours 0-1, 1-2, 2-3, 3-4 and same-column neighbours
+    // (2: -2/-1, -1/0; 3: -2/-1; 4: -1/0, 0/1).
+    EXPECT_EQ(m.routes.size(), 4u + 5u);
+    for (const auto& r : m.routes) {
+        EXPECT_GT(r.later, r.earlier);
+        EXPECT_GT(r.length, 0);
+    }
+    // The layout is the same whatever was drawn before.
+    Random::seed(999);
+    generators::MapLayout again = GalaxyMap::layout(0, none, 0, 0, 0);
+    ASSERT_EQ(again.planets.size(), m.planets.size());
+    for (size_t i = 0; i < m.planets.size(); ++i) {
+        EXPECT_EQ(again.planets[i].x, m.planets[i].x);
+        EXPECT_EQ(again.planets[i].name, m.planets[i].name);
+    }
+}
+
+TEST(GalaxyMap, AfterWinningLevelThreeColumnsUpToFourArePlayable) {
+    auto won = [](int X, int) { return X <= 3 && X % 2 == 1; }; // some planets done
+    generators::MapLayout m = GalaxyMap::layout(2, won, 3, 2, -1);
+    for (const auto& p : m.planets) {
+        if (won(p.X, p.Y)) {
+            EXPECT_EQ(p.frame, 0);
+            EXPECT_FALSE(p.playable);
+            continue;
+        }
+        EXPECT_EQ(p.playable, p.X <= 4) << p.X << "," << p.Y;
+        EXPECT_EQ(p.highlight, p.X == 4) << p.X << "," << p.Y;
+        EXPECT_EQ(p.locked, p.X > 4) << p.X << "," << p.Y;
+    }
+}
+
+TEST(Colours, HueWheelAndCrewRepaint) {
+    const struct { double h, R, G, B; } hues[] = {{2.5, 0, 1, 0.5}, {0, 1, 0, 0}, {6, 0, 0, 0}, {3, 0, 1, 1}, {4.25, 0.25, 0, 1}};
+    for (const auto& c : hues) {
+        double R, G, B;
+        Galaxy::hueColor0_6(c.h, R, G, B);
+        EXPECT_DOUBLE_EQ(R, c.R) << c.h;
+        EXPECT_DOUBLE_EQ(G, c.G) << c.h;
+        EXPECT_DOUBLE_EQ(B, c.B) << c.h;
+    }
+    Galaxy::isGrayScale = false;
+    Galaxy::currentFriendsIsGrayscqle = true;
+    Random::seed(10);
+    EXPECT_TRUE(Galaxy::recreateFriendsColors());
+    const uint32_t after = Random::r;
+    EXPECT_FALSE(Galaxy::recreateFriendsColors()); // same mode: nothing drawn
+    EXPECT_EQ(Random::r, after);
+    for (int i : {1, 6, 11}) {
+        EXPECT_GE(Galaxy::friendsColor[static_cast<size_t>(i)], 0.8);
+        EXPECT_LE(Galaxy::friendsColor[static_cast<size_t>(i)], 1.0);
+    }
+}
+
+TEST(Colours, ContextLossRepaintsLevelOnlyWhenOneWasGenerated) {
+    int levelPaints = 0, crewPaints = 0;
+    Galaxy::painter = [&](const LevelRepaint&) { ++levelPaints; };
+    Galaxy::friendsPainter = [&](const ColorMatrix&) { ++crewPaints; };
+    Galaxy::SEED = -1;
+    Galaxy::recreateTexturesAfterContextLose();
+    EXPECT_EQ(levelPaints, 0);
+    EXPECT_EQ(crewPaints, 1);
+    Galaxy::generate(5, 1);
+    const int before = levelPaints;
+    const LevelRepaint first = Galaxy::lastRepaint;
+    Galaxy::recreateTexturesAfterContextLose();
+    EXPECT_EQ(levelPaints, before + 1);
+    EXPECT_EQ(Galaxy::lastRepaint.A, first.A);
+    EXPECT_EQ(Galaxy::lastRepaint.tileset, first.tileset);
+    Galaxy::painter = nullptr;
+    Galaxy::friendsPainter = nullptr;
+}
+
+TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
+    const std::vector<std::string> designs = {"enemyHand_a", "enemyHand_b", "enemyHand_c"};
+    int seen[5] = {0, 0, 0, 0, 0};
+    for (int s = 0; s < 400; ++s) {
+        Random::seed(s * 13 + 5);
+        generators::ArmPlan p = generators::BigAlienArms::plan(777, designs);
+        ASSERT_GE(p.segments, 1);
+        ASSERT_LE(p.segments, 4);
+        ++seen[p.segments];
+        ASSERT_EQ(p.parts.size(), static_cast<size_t>(p.segments));
+        EXPECT_DOUBLE_EQ(p.parts.back().scale, p.parts.front().scale * std::pow(0.79, p.segments - 1));
+        EXPECT_GE(p.phaseShift, 1);
+        EXPECT_LE(p.phaseShift, 5);
+        EXPECT_EQ(p.design.rfind("enemyHand_", 0), 0u);
+    }
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[4], 0);
+    EXPECT_THROW(generators::BigAlienArms::plan(1, {}), std::invalid_argument);
+
+    const auto a = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
+    const uint32_t stateAfter = Random::r;
+    Random::seed(5);
+    const auto b = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
+    EXPECT_EQ(Random::r, stateAfter); // every segment leaves the shared generator in the same state
+    EXPECT_DOUBLE_EQ(a.phase1, b.phase1);
+    EXPECT_GE(a.phase1, 1.2 * 2.5);
+    EXPECT_GE(a.speed1, 0.02);
+    EXPECT_LE(a.speed2, 0.05 + 0.16 + 1e-12);
+    EXPECT_TRUE(a.isLeft == 1 || a.isLeft == -1);
 }

@@ -1,4 +1,5 @@
 #include "Random.h"
+#include "engine/system/Arith.h"
 
 #include <gtest/gtest.h>
 
@@ -68,5 +69,14 @@ TEST(Random, StateStaysInTheTwoBands) {
         int32_t v = Random::g();
         ASSERT_TRUE(Random::r <= 33554431u || Random::r >= 4261412864u) << Random::r;
         ASSERT_TRUE((v >= 0 && v <= 4478) || (v >= 568719 && v <= 573197)) << v;
+    }
+}
+
+TEST(Random, FastStepMatchesTheGeneralStore) {
+    // The step's wrap must equal the game-wide store rule for every input range.
+    for (double x : {0.0, 1.0, -1.0, 4294967295.0, -2147483648.0, 2147483647.0, 33554431.0, 4261412864.0,
+                     123456789.0, -987654321.0}) {
+        const double v = x * 1500130885.0 + 1645853339.0;
+        EXPECT_EQ(Random::step(x), arith::toInt(v) >> 6) << x;
     }
 }

@@ -3,24 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "engine/reest/Reest.h"
 #include "platform/Audio.h"
 #include "platform/audio/SoundFile.h"
 
 namespace {
 
-// The sound registry's 62 names, by id.
-const char* const REGISTRY[] = {
-    "Snd_achive", "Snd_click", "Snd_over", "Mus_title", "Mus_title_i", "Mus_boss", "Mus_boss1_i", "Mus_f3",
-    "Mus_f3_i", "Mus_win", "Mus_hangar", "Mus_map", "Mus_shop", "Snd_crystal", "Snd_clickNO", "Snd_laser",
-    "Snd_pickup", "Snd_coins", "Snd_modPlace", "Snd_modWrong", "Snd_modUp", "Snd_gun1", "Snd_gun2", "Snd_gun3",
-    "And_alert", "Snd_nuke", "Snd_flyto", "Snd_ray", "Snd_mele1", "Snd_mele2", "Snd_mele3", "Snd_laser1",
-    "Snd_shield1", "Snd_shield2", "Snd_slug1", "Snd_slug2", "Snd_modExp", "Snd_heal", "Snd_teleport",
-    "Mus_settings", "Mus_preview", "Snd_launch", "Snd_rock_2", "Snd_rock_exp1", "Snd_rock_l1", "Snd_rock_l2",
-    "Snd_slugExp_1", "Snd_slugExp_2", "Snd_slugExp_3", "Snd_bosDie", "Snd_bosskill", "Snd_boss1", "Snd_boss2",
-    "Snd_boss3", "Mus_boss2_i", "Snd_call", "Mus_boss3_i", "Mus_f3_2_i", "Snd_jumpFly", "Mus_fn3", "Mus_fn3_i",
-    "Mus_fn3_i2"};
+// The sound registry as the game reads it.
+std::vector<std::string> registryNames() {
+    const char* env = std::getenv("VELLORUM_ASSETS");
+    std::string assets = env && *env ? env : VELLORUM_SOURCE_ASSETS;
+    std::ifstream in(assets + "/data/sounds.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::reest::Reest reg;
+    reg.fromXML(text.str());
+    std::vector<std::string> names;
+    for (const auto& item : reg.items)
+        if (item) names.push_back(item->className);
+    return names;
+}
 
 bool isMusic(const std::string& n) { return n.rfind("Mus_", 0) == 0; }
 bool isIntro(const std::string& n) { return n.size() > 2 && n.compare(n.size() - 2, 2, "_i") == 0; }
@@ -35,7 +42,7 @@ double rms(const std::vector<float>& s, size_t from, size_t to) {
 
 double dbfs(double v) { return 20 * std::log10(v); }
 
-class RenderedSound : public ::testing::TestWithParam<const char*> {
+class RenderedSound : public ::testing::TestWithParam<std::string> {
 protected:
     platform::audio::Decoded d;
     void SetUp() override {
@@ -81,14 +88,14 @@ TEST_P(RenderedSound, LoopEndJoinsItsStart) {
     EXPECT_GT(dbfs(start / whole), -20) << "start " << start << " whole " << whole;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRegistrySounds, RenderedSound, ::testing::ValuesIn(REGISTRY),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllRegistrySounds, RenderedSound, ::testing::ValuesIn(registryNames()),
+                         [](const auto& info) { return info.param; });
 
-TEST(RenderedSounds, TheRegistryHasSixtyTwoDistinctNames) {
-    std::set<std::string> names(std::begin(REGISTRY), std::end(REGISTRY));
-    EXPECT_EQ(names.size(), 62u);
-    std::vector<std::string> all(std::begin(REGISTRY), std::end(REGISTRY));
-    EXPECT_TRUE(platform::Audio::checkSounds(platform::Audio::soundsDir(), all).empty());
+TEST(RenderedSounds, EverySoundOfTheRegistryDecodes) {
+    std::vector<std::string> all = registryNames();
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 62u);
+    auto problems = platform::Audio::checkSounds(platform::Audio::soundsDir(), all);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 } // namespace

@@ -29,28 +29,28 @@ namespace {
 
 bool Value::asBool() const {
     if (kind() != Kind::Bool) wrongKind("bool", kind());
-    return std::get<bool>(v_);
+    return b_;
 }
 double Value::asNumber() const {
     if (kind() != Kind::Number) wrongKind("number", kind());
-    return std::get<double>(v_);
+    return n_;
 }
 const std::string& Value::asText() const {
     if (kind() != Kind::Text) wrongKind("text", kind());
-    return std::get<std::string>(v_);
+    return s_;
 }
 Reflected* Value::asObject() const {
     if (kind() == Kind::None) return nullptr;
     if (kind() != Kind::Object) wrongKind("object", kind());
-    return std::get<Reflected*>(v_);
+    return o_;
 }
 const Rectangle& Value::asRect() const {
     if (kind() != Kind::Rect) wrongKind("rectangle", kind());
-    return std::get<Rectangle>(v_);
+    return r_;
 }
 const Method& Value::asMethod() const {
     if (kind() != Kind::Method) wrongKind("method", kind());
-    return *std::get<std::shared_ptr<const struct Method>>(v_);
+    return *m_;
 }
 
 Value Value::invoke(const Value* arg) const { return asMethod().fn(arg); }
@@ -67,12 +67,12 @@ std::string numberToText(double v) {
 std::string Value::toString() const {
     switch (kind()) {
     case Kind::None: return "none";
-    case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
-    case Kind::Number: return numberToText(std::get<double>(v_));
-    case Kind::Text: return std::get<std::string>(v_);
-    case Kind::Object: return std::get<Reflected*>(v_)->className();
+    case Kind::Bool: return b_ ? "true" : "false";
+    case Kind::Number: return numberToText(n_);
+    case Kind::Text: return s_;
+    case Kind::Object: return o_->className();
     case Kind::Rect: {
-        const auto& r = std::get<Rectangle>(v_);
+        const auto& r = r_;
         return numberToText(r.x) + "," + numberToText(r.y) + "," + numberToText(r.width) + "," +
                numberToText(r.height);
     }
@@ -82,9 +82,17 @@ std::string Value::toString() const {
 }
 
 bool Value::operator==(const Value& o) const {
-    if (kind() != o.kind()) return false;
-    if (kind() == Kind::Method) return std::get<6>(v_) == std::get<6>(o.v_);
-    return v_ == o.v_;
+    if (kind_ != o.kind_) return false;
+    switch (kind_) {
+    case Kind::None: return true;
+    case Kind::Bool: return b_ == o.b_;
+    case Kind::Number: return n_ == o.n_;
+    case Kind::Text: return s_ == o.s_;
+    case Kind::Object: return o_ == o.o_;
+    case Kind::Rect: return r_ == o.r_;
+    case Kind::Method: return m_ == o.m_;
+    }
+    return false;
 }
 
 } // namespace engine::system

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
-#include <variant>
 
 namespace engine::system {
 
@@ -50,21 +49,24 @@ public:
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : v_(b) {}
+    Value(bool b) : kind_(Kind::Bool), b_(b) {}
     template <class N>
         requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-    Value(N n) : v_(static_cast<double>(n)) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(const char* s) : v_(std::string(s ? s : "")) {}
+    Value(N n) : kind_(Kind::Number), n_(static_cast<double>(n)) {}
+    Value(std::string s) : kind_(Kind::Text), s_(std::move(s)) {}
+    Value(const char* s) : kind_(Kind::Text), s_(s ? s : "") {}
     template <class T>
         requires std::derived_from<T, Reflected>
     Value(T* o) {
-        if (o) v_ = static_cast<Reflected*>(o);
+        if (o) {
+            kind_ = Kind::Object;
+            o_ = static_cast<Reflected*>(o);
+        }
     }
-    Value(Rectangle r) : v_(r) {}
-    Value(Method m) : v_(std::make_shared<const struct Method>(std::move(m))) {}
+    Value(Rectangle r) : kind_(Kind::Rect), r_(r) {}
+    Value(Method m) : kind_(Kind::Method), m_(std::make_shared<const struct Method>(std::move(m))) {}
 
-    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    Kind kind() const { return kind_; }
     bool isNone() const { return kind() == Kind::None; }
     bool isBool() const { return kind() == Kind::Bool; }
     bool isNumber() const { return kind() == Kind::Number; }
@@ -84,8 +86,8 @@ public:
     // The object as T, null when none or of another class.
     template <class T>
     T* as() const {
-        if (kind() != Kind::Object) return nullptr;
-        return dynamic_cast<T*>(std::get<Reflected*>(v_));
+        if (kind_ != Kind::Object) return nullptr;
+        return dynamic_cast<T*>(o_);
     }
 
     // Invokes a method value; throws for other kinds.
@@ -100,9 +102,14 @@ public:
     bool operator==(const Value& o) const;
 
 private:
-    std::variant<std::monostate, bool, double, std::string, Reflected*, Rectangle,
-                 std::shared_ptr<const struct Method>>
-        v_;
+    // Plain members rather than a variant: only the one of kind_ is meaningful.
+    Kind kind_ = Kind::None;
+    bool b_ = false;
+    double n_ = 0;
+    std::string s_;
+    Reflected* o_ = nullptr;
+    Rectangle r_;
+    std::shared_ptr<const struct Method> m_;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Value& v) {

@@ -1,6 +1,9 @@
 // vellorum-pictures: look at pictures of the content library.
 //   vellorum-pictures [--dir DIR] info NAME
 //   vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]
+//   vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...
+//     every frame of every NAME (one row each) on the space colour, optionally painted
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -25,9 +28,70 @@ void tree(const Picture& p, int depth) {
   }
 }
 
+// One row per picture, its frames side by side, each drawn (and optionally colour-painted) on
+// its own, then laid over the space colour.
+int sheet(const std::vector<std::string>& args) {
+  const double scale = std::stod(args[2]);
+  size_t first = 3;
+  bool paint = false;
+  platform::ColorMatrix cm = platform::identityColorMatrix();
+  if (args.size() > 4 && args[3] == "--matrix") {
+    paint = true;
+    size_t at = 0;
+    for (int i = 0; i < 20; ++i) {
+      size_t used = 0;
+      cm[size_t(i)] = std::stod(args[4].substr(at), &used);
+      at += used + 1;
+    }
+    first = 5;
+  }
+  std::vector<std::vector<platform::Bitmap>> rows;
+  int width = 0, height = 0;
+  const int gap = 8;
+  for (size_t n = first; n < args.size(); ++n) {
+    auto pic = Picture::create(args[n]);
+    if (!pic) {
+      std::cerr << "no picture named " << args[n] << "\n";
+      return 1;
+    }
+    std::vector<platform::Bitmap> row;
+    int w = gap, h = 0;
+    for (int f = 0; f < pic->totalFrames(); ++f) {
+      pic->gotoFrame(f);
+      platform::Matrix m = platform::Matrix::scaling(scale, scale);
+      const platform::Rect b = pic->getBounds(m);
+      platform::Bitmap cell(std::max(1, int(std::ceil(b.width)) + 2), std::max(1, int(std::ceil(b.height)) + 2));
+      m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
+      pic->draw(cell, m);
+      if (paint) cell.applyColorMatrix(cm);
+      w += cell.width() + gap;
+      h = std::max(h, cell.height());
+      row.push_back(std::move(cell));
+    }
+    width = std::max(width, w);
+    height += h + gap;
+    rows.push_back(std::move(row));
+  }
+  platform::Bitmap out(width, height + gap, 0xFF0A1020);
+  int y = gap;
+  for (auto& row : rows) {
+    int x = gap, h = 0;
+    for (auto& cell : row) {
+      out.draw(cell, platform::Matrix::translation(x, y), false);
+      x += cell.width() + gap;
+      h = std::max(h, cell.height());
+    }
+    y += h + gap;
+  }
+  out.savePNG(args[1]);
+  std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
+  return 0;
+}
+
 int usage() {
   std::cerr << "usage: vellorum-pictures [--dir DIR] info NAME\n"
-               "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n";
+               "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
+               "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n";
   return 2;
 }
 
@@ -41,6 +105,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2) return usage();
   try {
+    if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
     auto pic = Picture::create(args[1]);
     if (!pic) {
       std::cerr << "no picture named " << args[1] << "\n";
