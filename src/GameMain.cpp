@@ -3,7 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Lib.h"
 #include "engine/MStage.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/Settings.h"
 
 std::string GameMain::assets_;
 
@@ -34,8 +38,12 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 void GameMain::resetForNewRun() {
     engine::MStage::reset();
     engine::MEngine::resetStatics();
+    engine::system::MLocale::reset();
+    engine::Lib::reset();
+    engine::reest::Reests::reset();
+    engine::system::Settings::close();
 }
 
-void GameMain::initSettings() {}
+void GameMain::initSettings() { engine::system::Settings::init(engine::system::Settings::GAME_ID); }
 void GameMain::initScoreService() {}
 void GameMain::initAnalytics() {}

@@ -2,9 +2,15 @@
 
 #include <stdexcept>
 
+#include "engine/Lib.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MEngine.h"
 #include "engine/MScene.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/Settings.h"
+#include "platform/Platform.h"
 
 namespace engine::links {
 
@@ -19,11 +25,18 @@ std::function<MDisplayObjectContainer*(const std::string&)>& objectSource() {
 }
 
 // --- first render-context set-up
-void readTextTable(const std::string&) {}
-void readRegistries(const std::string&, const std::string&, const std::string&) {}
-void readReflections(const std::string&) {}
-void resolveRegistries() {}
-void readLibraries(const std::string&, const std::string&) {}
+void readTextTable(const std::string& text) {
+    if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
+    system::MLocale::init(text);
+}
+void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
+    reest::Reests::greest.fromXML(textures);
+    reest::Reests::oreest.fromXML(classes);
+    reest::Reests::sreest.fromXML(sounds);
+}
+void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
+void resolveRegistries() { Lib::resolveRegistries(); }
+void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() {}
 void setUpSoundTable() {}
 void readFonts(const std::string&) {}
@@ -36,6 +49,7 @@ void musicActivate() {}
 // --- scenes
 MScene* loadScene(const std::string& name) {
     if (sceneSource()) return sceneSource()(name);
+    if (!Lib::needInit) return Lib::loadScene(name);
     // Without a library every name gives an empty scene, as a name missing from it does.
     MScene* scene = system::ClassTable::make<MScene>();
     scene->nameInLib = name;
@@ -59,7 +73,7 @@ void musicRecomputeVolume() {}
 void musicPlayScene(MScene&) {}
 void setUpVolumeButtons(MScene&) {}
 void dropPerSceneState() {}
-std::string translate(const std::string& key) { return key; }
+std::string translate(const std::string& key) { return system::MLocale::g(key); }
 
 // --- input
 void keysDown(int) {}
@@ -86,6 +100,6 @@ void setText(MDisplayObject*, const std::string&) {}
 void disableButton(MDisplayObject*) {}
 
 // --- stores
-void flushStores() {}
+void flushStores() { system::Settings::flush(); }
 
 }  // namespace engine::links
