@@ -18,6 +18,9 @@
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
 #include "engine/system/text/MFont.h"
+#include "engine/Lib.h"
+#include "engine/reest/Reests.h"
+#include "platform/Platform.h"
 
 namespace engine::links {
 
@@ -56,11 +59,18 @@ void connect() {
 }
 
 // --- first render-context set-up
-void readTextTable(const std::string&) {}
-void readRegistries(const std::string&, const std::string&, const std::string&) {}
-void readReflections(const std::string&) {}
-void resolveRegistries() {}
-void readLibraries(const std::string&, const std::string&) {}
+void readTextTable(const std::string& text) {
+    if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
+    system::MLocale::init(text);
+}
+void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
+    reest::Reests::greest.fromXML(textures);
+    reest::Reests::oreest.fromXML(classes);
+    reest::Reests::sreest.fromXML(sounds);
+}
+void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
+void resolveRegistries() { Lib::resolveRegistries(); }
+void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() {}
 void readFonts(const std::string& text) {
@@ -78,6 +88,7 @@ void musicActivate() {}
 // --- scenes
 MScene* loadScene(const std::string& name) {
     if (sceneSource()) return sceneSource()(name);
+    if (!Lib::needInit) return Lib::loadScene(name);
     // Without a library every name gives an empty scene, as a name missing from it does.
     MScene* scene = system::ClassTable::make<MScene>();
     scene->nameInLib = name;
