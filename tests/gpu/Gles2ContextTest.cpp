@@ -21,14 +21,16 @@ constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFF
 
 class Gles2Fixture : public ::testing::Test {
 protected:
+    // One window for the whole run, never closed: the GL driver frees some of its own memory
+    // only at process exit, which the sanitizer build would report as leaks of ours.
     static void SetUpTestSuite() {
+        if (gl || !reason.empty()) return;
         try {
-            gl = std::make_unique<OffscreenGl>(750, 480);
+            gl = new OffscreenGl(750, 480);
         } catch (const std::exception& e) {
             reason = e.what();
         }
     }
-    static void TearDownTestSuite() { gl.reset(); }
 
     void SetUp() override {
         if (!gl) {
@@ -79,7 +81,7 @@ protected:
 
     static std::uint32_t px(const PixelImage& img, int x, int y) { return img.at(x, y); }
 
-    static inline std::unique_ptr<OffscreenGl> gl;
+    static inline OffscreenGl* gl = nullptr;
     static inline std::string reason;
     std::unique_ptr<Gles2Context> ctx;
     std::shared_ptr<Program> sprite, tinted;

@@ -42,6 +42,9 @@ OffscreenGl::~OffscreenGl() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Note for the sanitizer build: the GL driver keeps a little memory that it frees only at
+    // process exit, and unloading it makes that memory look leaked. Programs that check leaks
+    // keep one OffscreenGl for the whole run instead of closing it.
 }
 
 void OffscreenGl::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
