@@ -1,7 +1,19 @@
-// The game's entry point. The command line and the choice of back ends live here.
-#include <cstdio>
+// The game's entry point: the command line, then the game in a window or headless.
+#include <exception>
+#include <iostream>
 
-int main(int, char**) {
-    std::puts("Vellorum");
-    return 0;
+#include "harness/Harness.h"
+#include "harness/Options.h"
+
+int main(int argc, char** argv) {
+    try {
+        harness::Options options = harness::parseOptions(argc, argv);
+        return harness::Harness::runCommandLine(options);
+    } catch (const harness::UsageError& e) {
+        std::cerr << "vellorum: " << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "vellorum: " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -1,0 +1,135 @@
+#pragma once
+// Everything about a planet is derived from its map coordinates through the
+// seeded generator: name, crew, alien sizes and stats, cave, resources and
+// the level's colours. Galaxy holds the last generated level.
+#include "generators/MapGenerator.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using ColorMatrix = std::array<double, 20>;
+
+// What the caller knows about the player when a level is generated.
+struct LevelInput {
+    std::optional<std::string> savedResources; // the level's saved "_rs" list, when present
+    int hangarEngineers = 3;
+    int portSize = 13;
+    double shipHeight = 25;  // the ship's half height
+    double fuelRandom = 0;   // platform random in [0, 1) that seeds the fuel cans
+};
+
+// A spy clinging to the rock wall of a row.
+struct SpyPlan {
+    int col = 0;
+    int row = 0;
+    bool right = false; // clings to the right-hand wall (turned by pi)
+    double x() const { return col * 50.0; }
+    double y() const { return row * 50.0 + 25; }
+};
+
+// A collectable to spawn; the placer adds the small platform jitter.
+struct ResourcePlan {
+    std::string name; // empty: a plain resource of the scene's own random choice
+    double x = 0;
+    double y = 0;
+};
+
+// Matrices and picks of a level repaint, in draw order.
+struct LevelRepaint {
+    ColorMatrix G{};
+    int tilesetIndex = 0;
+    int tileset = 0;
+    ColorMatrix G2{};
+    ColorMatrix A{};
+    int neckFrame = 0; // handFrame for the neck picture
+    int eyes = 0;
+};
+
+class Galaxy {
+public:
+    static constexpr int MAXLEVEL = 127;
+    static constexpr int seedShift = 266226;
+    static constexpr int nameSeedShift = 444;
+    static constexpr double CONTAINERS_Q = 0.72;
+    static constexpr double ENGINERS_Q = 0.33;
+    static constexpr double PILOTS_Q = 0.7;
+    static constexpr std::array<int, 4> tilesets{26, 31, 35, 43};
+
+    static int xyToSeed(int X, int Y) { return X * 17 + Y * 1825 + seedShift; }
+    static int xyToLevelNum(int X, int /*Y*/) { return X; }
+
+    static int SEED;
+    static generators::MapGenerator mapGenerator;
+    static int W, H;
+    static double galaxySize;
+    static double galaxyPower;
+    static bool smallPresent, midPresent, bigPresent;
+    static int bulletType;
+    static int rewardCrystals;
+    static int enginersCount, pilotsCount;
+    static std::string name;
+    static bool isGrayScale;
+
+    // The rock grid and the tile indices (x * H + y; -1 nothing, 0..15 a tile).
+    static generators::RockMap map;
+    static std::vector<int> tiles;
+
+    // What full generation asks the gameplay scene to place.
+    static std::vector<SpyPlan> spies;
+    static std::vector<ResourcePlan> resources;
+
+    // Texture repaint state.
+    static int currentTextures;
+    static bool currentIsGrayscqle;
+    static LevelRepaint lastRepaint;
+    // Paints the level's pictures from a repaint plan, continuing its draws
+    // (bodies, arms, lair pictures). Unset: only the plan is computed.
+    static std::function<void(const LevelRepaint&)> painter;
+
+    // Loads the name syllable tables from the text table.
+    static void init();
+    static bool inited() { return !starts.empty(); }
+
+    static void generate(int levelX, int levelY, bool preViewOnly = false, const LevelInput& in = {});
+
+    static void generateName(int seed, bool isDouble = false);
+    static std::string rndElement(const std::vector<std::string>& table);
+    static void attachToName(std::string& s, const std::string& syllable);
+
+    // Rock at a cell; false outside the grid.
+    static bool cell(int x, int y) { return map.rock(x, y); }
+    static void clearTile(int x, int y);
+    static void refreshMapTileView();
+    static int tile(int x, int y) { return tiles[static_cast<size_t>(x) * H + y]; }
+    // Rock at a point of the main layer, in pixels.
+    static bool isGround(double x, double y);
+
+    // The level repaint's draws for a level seed, when the seed or the colour
+    // mode changed; returns false (and draws nothing) otherwise.
+    static bool recreateTextures(int levelSeed);
+    static LevelRepaint planLevelRepaint(int levelSeed);
+
+    // The crew's colour: repainted when the colour mode changed since the last time.
+    static bool currentFriendsIsGrayscqle;
+    static ColorMatrix friendsColor;
+    static std::function<void(const ColorMatrix&)> friendsPainter;
+    static bool recreateFriendsColors(bool force = false);
+    // After a new render context: repeat the level repaint (if any level was
+    // generated) and the crew's repaint.
+    static void recreateTexturesAfterContextLose();
+    // The colour wheel: h 0..6 runs through red, yellow, green, cyan, blue, magenta.
+    static void hueColor0_6(double h, double& R, double& G, double& B);
+    // The preview's green monochrome form of a matrix.
+    static ColorMatrix previewMatrix(const ColorMatrix& f);
+
+    static std::vector<std::string> starts, ends, vowels, consonants, letters;
+
+private:
+    static std::vector<std::string> splitTable(const std::string& key);
+    static bool isVowel(char c);
+    static void placeResources(int S, int L);
+};

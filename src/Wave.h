@@ -1,0 +1,47 @@
+#pragma once
+// The announced waves and the steady trickle of aliens of a level. Each wave
+// keeps its own generator state so that other draws during play do not
+// disturb its spawning.
+#include <cstdint>
+#include <vector>
+
+class Wave {
+public:
+    enum Kind { SMALL, MIDDLE, BIG };
+
+    // What the gameplay scene does for the waves.
+    struct Host {
+        virtual ~Host() = default;
+        virtual int enemiesAlive() = 0;
+        // Places an alien of a kind above the screen (it draws from the generator).
+        virtual void spawnAlienAtSide(Kind kind) = 0;
+        virtual void announce(int number) = 0;    // the flying "WAVE n" text
+        virtual void lockScreen(int frames) = 0;  // hold the camera
+    };
+
+    double pos = 0;
+    int big = 0;
+    int middle = 0;
+    int small = 0;
+    int side[3] = {0, 0, 0};
+    uint32_t state = 0;
+
+    // Splits strength w over the sizes present; position p.
+    void make(int w, double p);
+    bool isEmpty() const { return big <= 0 && middle <= 0 && small <= 0; }
+
+    static std::vector<Wave> waves;   // announced, not yet started, by pos
+    static Wave current;
+    static bool hasCurrent;
+    static Wave global;
+    static int announceNumber;
+    static Host* host;
+
+    static void init(int levelSeed);
+    static void spawnProcess(double progress);
+
+private:
+    void spawn();
+    void release();
+    void spawnOne();
+};

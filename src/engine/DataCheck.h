@@ -1,0 +1,59 @@
+// The data check: reads the eight data files of an assets folder and every
+// resource they name, and lists each problem with its file and element.
+//
+// Errors: a file that is missing or does not parse, a class id a node or record
+// uses that the class registry lacks, a field the class's reflection record
+// lacks, a malformed value, a missing required text key, a registry id named
+// twice, a reference to a registry id or library object that does not exist.
+// Warnings: names that do not resolve yet (a class, picture or sound not built
+// so far) and library content the game asks for that is not authored yet.
+// Strict mode counts warnings as errors.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The eight data files, relative to the assets folder.
+struct DataFiles {
+    static constexpr const char* TEXTS = "data/texts.txt";
+    static constexpr const char* TEXTURES = "data/textures.xml";
+    static constexpr const char* CLASSES = "data/classes.xml";
+    static constexpr const char* SOUNDS = "data/sounds.xml";
+    static constexpr const char* REFLECTIONS = "data/reflections.xml";
+    static constexpr const char* SCENES = "data/scenes.xml";
+    static constexpr const char* OBJECTS = "data/objects.xml";
+    static constexpr const char* FONTS = "data/fonts.xml";
+
+    // The whole file as text; throws std::runtime_error naming the file when it cannot be read.
+    static std::string read(const std::string& assetsDir, const char* file);
+};
+
+class DataCheck {
+public:
+    struct Problem {
+        bool error;
+        std::string file;
+        std::string where;  // the element, e.g. node "btn" > node 2
+        std::string what;
+        std::string line() const;  // "error: data/objects.xml: node "btn": ..."
+    };
+    struct Report {
+        std::vector<Problem> problems;
+        int errors = 0;
+        int warnings = 0;
+        bool ok() const { return errors == 0; }
+    };
+
+    // Whether a qualified class name is creatable; unset means no class is known
+    // yet (every class then counts as not built so far).
+    static std::function<bool(const std::string&)> classExists;
+
+    static Report run(const std::string& assetsDir, bool strict);
+    // Runs the check and prints every problem and a summary line; returns the exit status (0 or 1).
+    static int runAndPrint(const std::string& assetsDir, bool strict);
+};
+
+}  // namespace engine

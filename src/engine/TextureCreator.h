@@ -1,0 +1,51 @@
+// Turns pictures and bitmaps into GPU textures, and frees them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/MTexture.h"
+#include "engine/reest/Reest.h"
+#include "platform/Pictures.h"
+
+namespace engine {
+
+class TextureCreator {
+public:
+    // Rasterisation factor: 1, or 2 once a picture was rasterised on a large screen (it then
+    // stays 2 for the run). Game code drawing its own bitmaps for MT::overwriteTexture draws
+    // them at this factor.
+    static int32_t textureSizing;
+    // Device pixels per logical unit (MEngine's sizeMultiplier); the frame loop points this at
+    // it. Unset means 1.
+    static double (*screenScale)();
+
+    static int32_t getNextPowerOfTwo(int32_t n);
+
+    // `texture` refilled from the bitmap (or a new texture when none is given). The bitmap is
+    // padded to power-of-two sides. Throws std::runtime_error("context missing") without a
+    // render context.
+    static MTexture* fromBitmapData(MTexture* texture, const platform::Bitmap& bitmap);
+    // Rasterises the picture's current frame through `rect` (picture units) into `texture`.
+    static MTexture* getTextureFromVectorPic(MTexture* texture, platform::Picture& picture,
+                                             const reest::Rectangle& rect);
+    // The set of all usable frames of the picture class `pictureClass` (see resolvePicture),
+    // reusing the members of `set`; frames holding a "loopFrameMarker" part are skipped. None
+    // without a picture class.
+    static TextureSetRef getTextureSetFromVectorMovie(TextureSetRef set, const void* pictureClass,
+                                                      const reest::Rectangle& rect);
+    // Frees the GPU texture(s); the texture objects stay.
+    static void disposeTexture(MTexture* texture);
+    static void disposeTexture(const TextureSetRef& set);
+
+    // The texture registry's picture resolver: the picture class of a content name, with its
+    // bounding box, or none when content has no such picture.
+    static std::optional<reest::ResolvedPicture> resolvePicture(const std::string& name);
+    // A new instance of a resolved picture class; nullptr for none.
+    static platform::PictureRef createPicture(const void* pictureClass);
+    // The content name of a resolved picture class ("" for none).
+    static const std::string& pictureName(const void* pictureClass);
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/sound/Music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/sound/SoundVols.h"
+#include "engine/sound/Sounder.h"
+#include "platform/Platform.h"
+
+namespace engine::sound {
+
+std::map<std::string, std::unique_ptr<Music>> Music::pairs;
+double Music::sceneMusVol = 1;
+Music* Music::currentMusic = nullptr;
+std::vector<Music*> Music::moving;
+double Music::tickPhase = 0;
+std::function<bool()> Music::isEngineActive;
+std::function<bool()> Music::isDialogShown;
+std::function<std::optional<std::pair<int, int>>()> Music::currentScenePair;
+
+Music::Music(int introId, int loopId)
+    : introId(introId), loopId(loopId), intro(Sounder::getSound(introId)), loop(Sounder::getSound(loopId)) {}
+
+std::string Music::key(int introId, int loopId) { return std::to_string(introId) + "|" + std::to_string(loopId); }
+
+Music* Music::find(int introId, int loopId) {
+    auto it = pairs.find(key(introId, loopId));
+    return it == pairs.end() ? nullptr : it->second.get();
+}
+
+Music& Music::pair(int introId, int loopId) {
+    auto& slot = pairs[key(introId, loopId)];
+    if (!slot) slot = std::make_unique<Music>(introId, loopId);
+    return *slot;
+}
+
+void Music::playMusic(int introId, int loopId) {
+    Music& m = pair(introId, loopId);
+    if (currentMusic && currentMusic != &m) stop();
+    m.start();
+}
+
+void Music::start() {
+    stoper = false;
+    if (!SoundVols::musON) return;
+    targetVol = SoundVols::musVol * sceneMusVol;
+    if (intro || currentMusic == this) volume = targetVol;
+    else volume = 0.01;
+    currentMusic = this;
+    if (!playing) {
+        // A piece that has played to its end stays silent until it is rewound.
+        if (positionInFinish) return;
+        release();
+        startChannel();
+        if (!channel) return;
+        playing = true;
+    }
+    apply();
+    move();
+}
+
+void Music::startChannel() {
+    auto ended = [this](Channel c) { onEnd(c); };
+    if (positionInLoop || !intro) {
+        positionInLoop = true;
+        channel = loop ? loop->play(position, volume, ended) : 0;
+    } else {
+        channel = intro->play(position, volume, ended);
+    }
+}
+
+void Music::onEnd(Channel c) {
+    if (c != channel) return; // a channel released since
+    channel = 0;
+    position = 0;
+    playing = false;
+    if (!stoper) {
+        if (loop) {
+            positionInLoop = true;
+            startChannel();
+            if (channel) playing = true;
+        } else {
+            stopMoving();
+            positionInLoop = false;
+            positionInFinish = true;
+            release();
+        }
+    } else {
+        positionInLoop = loop != nullptr;
+        release();
+    }
+}
+
+void Music::stop() {
+    Music* m = currentMusic;
+    if (m) {
+        m->stoper = true;
+        if (m->volume != 0 && !m->positionInFinish) m->move();
+        else m->release();
+    }
+    currentMusic = nullptr;
+}
+
+void Music::resetPosition(int introId, int loopId) {
+    Music* m = find(introId, loopId);
+    if (!m || m->playing) return;
+    m->position = 0;
+    m->positionInLoop = false;
+    m->positionInFinish = false;
+    m->volume = SoundVols::musVol;
+}
+
+void Music::setSceneMusVol(double factor) {
+    sceneMusVol = factor;
+    volSettingsChanged();
+}
+
+void Music::volSettingsChanged() {
+    if (Music* m = currentMusic) {
+        if (SoundVols::musON) {
+            if (m->playing) {
+                m->targetVol = sceneMusVol * SoundVols::musVol;
+                m->move();
+            } else {
+                playMusic(m->introId, m->loopId);
+            }
+        } else if (m->playing) {
+            m->move();
+        }
+        return;
+    }
+    if (currentScenePair) {
+        if (auto p = currentScenePair()) playMusic(p->first, p->second);
+    }
+}
+
+void Music::deactivate() {
+    Music* m = currentMusic;
+    if (!m || !m->channel) return;
+    m->position = platform::Audio::position(m->channel);
+    char line[64];
+    std::snprintf(line, sizeof line, "pos: %.1f", m->position);
+    platform::debugLog(line);
+    m->release();
+}
+
+void Music::activate() {
+    Music* m = currentMusic;
+    if (m && !m->positionInFinish) playMusic(m->introId, m->loopId);
+}
+
+double Music::currentPos() {
+    return currentMusic && currentMusic->channel ? platform::Audio::position(currentMusic->channel) : 0;
+}
+
+void Music::tick() {
+    tickPhase += 0.4;
+    if (tickPhase > 1) {
+        tickPhase -= 1;
+        std::vector<Music*> now = moving; // a step may leave the list
+        for (Music* m : now) m->fadeStep();
+    }
+}
+
+void Music::fadeStep() {
+    const bool active = !isEngineActive || isEngineActive();
+    double target = !stoper && active && SoundVols::musON ? targetVol : 0;
+    if (isDialogShown && isDialogShown()) target *= 0.33;
+    if (std::fabs(volume - target) <= 0.06) {
+        volume = target;
+        stopMoving();
+        if (volume < 0.03) {
+            if (channel) position = platform::Audio::position(channel);
+            release();
+        }
+    } else {
+        volume += volume < target ? 0.05 : -0.05;
+    }
+    apply();
+}
+
+void Music::release() {
+    if (channel) platform::Audio::stop(channel);
+    channel = 0;
+    playing = false;
+}
+
+void Music::move() {
+    if (std::find(moving.begin(), moving.end(), this) == moving.end()) moving.push_back(this);
+}
+
+void Music::stopMoving() { std::erase(moving, this); }
+
+void Music::apply() {
+    if (channel) platform::Audio::setVolume(channel, volume);
+}
+
+void Music::forgetAll() {
+    for (auto& [k, m] : pairs) m->release();
+    pairs.clear();
+    moving.clear();
+    currentMusic = nullptr;
+    tickPhase = 0;
+}
+
+}  // namespace engine::sound

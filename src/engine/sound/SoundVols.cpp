@@ -1,0 +1,76 @@
+#include "engine/sound/SoundVols.h"
+
+#include "engine/sound/Music.h"
+#include "engine/system/Settings.h"
+
+namespace engine::sound {
+
+using engine::system::Settings;
+
+double SoundVols::fxVol = 1;
+bool SoundVols::fxON = true;
+double SoundVols::musVol = 0.75;
+bool SoundVols::musON = true;
+double SoundVols::lastMusVol = NOT_SAVED;
+double SoundVols::lastFxVol = NOT_SAVED;
+double SoundVols::lastMusON = NOT_SAVED;
+double SoundVols::lastFxON = NOT_SAVED;
+
+void SoundVols::setMusicVol(double volume, bool save) {
+    musVol = volume;
+    if (save) saveSettings();
+    Music::volSettingsChanged();
+}
+
+void SoundVols::setFXVol(double volume, bool save) {
+    fxVol = volume;
+    if (save) saveSettings();
+}
+
+void SoundVols::enableMusic(bool on, bool save) {
+    musON = on;
+    if (save) saveSettings();
+    Music::volSettingsChanged();
+}
+
+void SoundVols::enableFX(bool on, bool save) {
+    fxON = on;
+    if (save) saveSettings();
+}
+
+void SoundVols::loadSettings() {
+    setFXVol(Settings::readNumber("FXVOL", 1), false);
+    setMusicVol(Settings::readNumber("MUSVOL", 1), false);
+    enableFX(Settings::readBool("FXENABLED", true), false);
+    enableMusic(Settings::readBool("MUSENABLED", true), false);
+}
+
+void SoundVols::saveSettings() {
+    if (musVol != lastMusVol) {
+        Settings::write("MUSVOL", musVol);
+        lastMusVol = musVol;
+    }
+    if (fxVol != lastFxVol) {
+        Settings::write("FXVOL", fxVol);
+        lastFxVol = fxVol;
+    }
+    const double mus = musON ? 1 : 0, fx = fxON ? 1 : 0;
+    if (lastMusON == NOT_SAVED || lastMusON != mus) {
+        Settings::write("MUSENABLED", musON);
+        lastMusON = mus;
+    }
+    if (lastFxON == NOT_SAVED || lastFxON != fx) {
+        Settings::write("FXENABLED", fxON);
+        lastFxON = fx;
+    }
+}
+
+void SoundVols::reset() {
+    fxVol = 1;
+    fxON = true;
+    musVol = 0.75;
+    musON = true;
+    lastMusVol = lastFxVol = lastMusON = lastFxON = NOT_SAVED;
+}
+
+}  // namespace engine::sound

@@ -1,0 +1,70 @@
+// The game's two persistent stores: the game store (progress of the current game,
+// wiped by a new game) and the permanent store (achievements, records, the
+// player's name). Writes go to memory; `flush` writes them to the device.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace engine::system {
+
+class Settings {
+public:
+    // A stored value: a number, a boolean, a text or a list of such values.
+    // A null value means "nothing".
+    using Value = nlohmann::json;
+
+    static constexpr const char* GAME_ID = "orejby_bzdt_sqb_em_kmyz";
+
+    static std::string gameID;
+    static bool isModifed;
+
+    // Where log lines go ("Caught this error: ..."); silent when empty.
+    static std::function<void(const std::string&)> log;
+    // Run after an import replaced the permanent store, so the achievements
+    // show the imported state at once. A failure inside it is ignored.
+    static std::function<void()> onPermanentImported;
+
+    static void init(const std::string& gameId);
+    static bool isOpen();
+
+    static Value read(const std::string& key, const Value& def = nullptr);
+    static Value readPermanent(const std::string& key, const Value& def = nullptr);
+    // Typed reads for the common cases: the default also stands in for a value of another kind.
+    static double readNumber(const std::string& key, double def = 0);
+    static bool readBool(const std::string& key, bool def = false);
+    static std::string readString(const std::string& key, const std::string& def = "");
+
+    static void write(const std::string& key, const Value& value);
+    static void writePermanent(const std::string& key, const Value& value);
+    static void clear(const std::string& key);
+    static void clearByPostfix(const std::string& postfix);
+    static void clearAll(bool permanentToo = false);
+
+    static void saveSettingsToSlot(const std::string& slot);
+    static void readSettingsFromSlot(const std::string& slot);
+
+    static void flush();
+
+    static std::string extractAllToString();
+    // Throws nlohmann::json::parse_error for a text that is not JSON.
+    static void importFromString(const std::string& text);
+
+    static std::string gameStoreName();
+    static std::string permanentStoreName();
+    static std::string slotStoreName(const std::string& slot);
+
+    // Forgets the open stores without writing them (tests, a restart of the engine).
+    static void close();
+
+private:
+    static Value game;
+    static Value permanent;
+    static bool opened;
+    static void report(const std::exception& e);
+    static void checkValue(const Value& value);
+};
+
+}  // namespace engine::system

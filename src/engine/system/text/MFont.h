@@ -1,0 +1,59 @@
+#pragma once
+// A bitmap font: one texture of the texture store plus the glyph rectangles
+// by character code. The font table file ("fonts" root, one "font" per font
+// with "id" and "texture", one "c" per glyph with "id", "l", "r", "t", "b")
+// is read once per run.
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/system/text/CharData.h"
+
+namespace engine {
+class MTexture;
+}
+
+namespace engine::system::text {
+
+// Bad font table text; the message names the font and glyph.
+class FontTableError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+class MFont {
+public:
+    int32_t textureID = 0;
+    // Member 0 of the texture set of textureID; the store refills it in place
+    // after a context loss, so the font never needs rebuilding.
+    MTexture* texture = nullptr;
+    std::unordered_map<int32_t, CharData> chars;
+    // Half the line's glyph height in text units: 8 x (b - t) of the digit zero.
+    double height = 0;
+
+    // All fonts by font id (ids are 0, 1, ... as the table gives them).
+    static std::vector<MFont> fonts;
+
+    // Reads a font table. Throws FontTableError for text that does not parse,
+    // a font without the digit zero or without "!" (the space width), a
+    // duplicate or negative font id, or a glyph attribute that is not a number.
+    static std::vector<MFont> parse(std::string_view xml);
+    // Rebuilds `fonts` from the table and takes each font's texture from the
+    // texture store. On error `fonts` is left as it was.
+    static void fromXML(std::string_view xml);
+    // How the font's texture is found: registry id to member 0 of its set.
+    // Set by the texture store; without it fonts have no texture.
+    static MTexture* (*textureLookup)(int32_t textureID);
+
+    void recalcHeight();
+    const CharData* glyph(int32_t code) const {
+        auto it = chars.find(code);
+        return it == chars.end() ? nullptr : &it->second;
+    }
+};
+
+} // namespace engine::system::text

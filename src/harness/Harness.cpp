@@ -1,0 +1,342 @@
+#include "harness/Harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "GameMain.h"
+#include "engine/DataCheck.h"
+#include "engine/MDisplayObjectContainer.h"
+#include "engine/MEngine.h"
+#include "engine/MEngineLinks.h"
+#include "engine/MScene.h"
+#include "engine/MStage.h"
+#include "engine/system/Call.h"
+#include "engine/system/Log.h"
+#include "engine/system/Reflect.h"
+#include "platform/Platform.h"
+#include "platform/Png.h"
+#include "platform/RenderContext.h"
+#include "platform/Storage.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+using engine::MEngine;
+using engine::MStage;
+using EventType = platform::PlatformEvent::Type;
+
+namespace {
+
+std::string defaultAssets() {
+    if (const char* env = std::getenv("VELLORUM_ASSETS"); env && *env) return env;
+#ifdef VELLORUM_SOURCE_ASSETS
+    return VELLORUM_SOURCE_ASSETS;
+#else
+    return ".";
+#endif
+}
+
+std::string makeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vellorum-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary store folder");
+    return buf.data();
+}
+
+}  // namespace
+
+Options Harness::testOptions() {
+    Options o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.noGpu = true;
+    o.seed = 1;
+    return o;
+}
+
+Harness::Harness(Options options) : options_(std::move(options)) {
+    if (options_.assets.empty()) options_.assets = defaultAssets();
+    GameMain::resetForNewRun();
+
+    platform::setDebugLogSink([this](const std::string& line) {
+        log_.push_back(line);
+        if (options_.verbose) std::cerr << line << '\n';
+    });
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty() && options_.headless) {
+        dataDir_ = makeTempDir();
+        ownDataDir_ = true;
+    }
+    if (!dataDir_.empty()) platform::Storage::setRoot(dataDir_);
+
+    platform_ = platform::createPlatform(options_.platformOptions());
+    game_ = std::make_unique<GameMain>(*platform_, options_.assets);
+}
+
+Harness::~Harness() {
+    game_.reset();
+    platform_.reset();
+    GameMain::resetForNewRun();
+    platform::setDebugLogSink(nullptr);
+    if (ownDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+// ---------------------------------------------------------------- frames
+
+long long Harness::frame() const { return platform_->frameCount(); }
+
+bool Harness::quitRequested() const { return platform_->quitRequested(); }
+
+void Harness::step(long long frames) {
+    for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
+        long long index = platform_->frameCount();
+        deliverScripted(index);
+        armScreenshots(index);
+        platform_->runFrame();
+        afterFrame(index);
+    }
+}
+
+bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) {
+    for (long long i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        if (platform_->quitRequested()) return false;
+        step(1);
+    }
+    return done();
+}
+
+bool Harness::boot(long long maxFrames) {
+    return stepUntil(
+        [this] {
+            return game_->phase() == MEngine::Phase::Running && MStage::currentScene && !MStage::currentFader &&
+                   !MStage::modalDialog;
+        },
+        maxFrames);
+}
+
+// ---------------------------------------------------------------- input
+
+double Harness::deviceX(double x) { return x * MEngine::sizeMultiplier + MEngine::XSHIFT; }
+double Harness::deviceY(double y) { return y * MEngine::sizeMultiplier + MEngine::YSHIFT; }
+
+void Harness::post(int type, int code, double x, double y) {
+    platform_->post(platform::PlatformEvent(static_cast<EventType>(type), code, deviceX(x), deviceY(y)));
+}
+
+void Harness::down(double x, double y) { post(static_cast<int>(EventType::PointerDown), 0, x, y); }
+void Harness::move(double x, double y) { post(static_cast<int>(EventType::PointerMove), 0, x, y); }
+void Harness::up(double x, double y) { post(static_cast<int>(EventType::PointerUp), 0, x, y); }
+void Harness::click(double x, double y) {
+    down(x, y);
+    up(x, y);
+}
+void Harness::key(int code) { platform_->post(platform::PlatformEvent(EventType::KeyDown, code)); }
+void Harness::keyUp(int code) { platform_->post(platform::PlatformEvent(EventType::KeyUp, code)); }
+void Harness::touchBegin(int id, double x, double y) {
+    touches_[id] = {x, y};
+    post(static_cast<int>(EventType::TouchBegin), id, x, y);
+}
+void Harness::touchMove(int id, double x, double y) {
+    touches_[id] = {x, y};
+    post(static_cast<int>(EventType::TouchMove), id, x, y);
+}
+void Harness::touchEnd(int id) {
+    auto it = touches_.find(id);
+    auto [x, y] = it != touches_.end() ? it->second : std::pair<double, double>{0, 0};
+    touchEnd(id, x, y);
+}
+void Harness::touchEnd(int id, double x, double y) {
+    touches_.erase(id);
+    post(static_cast<int>(EventType::TouchEnd), id, x, y);
+}
+void Harness::deactivate() { platform_->post(platform::PlatformEvent(EventType::Deactivate)); }
+void Harness::activate() { platform_->post(platform::PlatformEvent(EventType::Activate)); }
+
+void Harness::loseContext() {
+    platform::PlatformEvent e(EventType::Action);
+    GameMain* game = game_.get();
+    e.action = [game] { game->imitateContextLose(); };
+    platform_->post(e);
+}
+
+void Harness::call(const std::string& path) {
+    platform::PlatformEvent e(EventType::Action);
+    e.action = [path] {
+        engine::system::Value result = engine::system::call(path, MStage::currentScene);
+        MEngine::debugOut("call " + path + " -> " + result.toString());
+    };
+    platform_->post(e);
+}
+
+void Harness::schedule(const std::vector<ScriptEvent>& events) {
+    for (const ScriptEvent& e : events) scripted_.emplace(e.frame, e);
+}
+
+void Harness::deliverScripted(long long frame) {
+    auto [first, last] = scripted_.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        const ScriptEvent& e = it->second;
+        using T = ScriptEvent::Type;
+        switch (e.type) {
+            case T::Click: click(e.x, e.y); break;
+            case T::Down: down(e.x, e.y); break;
+            case T::Move: move(e.x, e.y); break;
+            case T::Up: up(e.x, e.y); break;
+            case T::Key: key(e.code); break;
+            case T::KeyUp: keyUp(e.code); break;
+            case T::TouchBegin: touchBegin(e.code, e.x, e.y); break;
+            case T::TouchMove: touchMove(e.code, e.x, e.y); break;
+            case T::TouchEnd:
+                if (e.hasPosition)
+                    touchEnd(e.code, e.x, e.y);
+                else
+                    touchEnd(e.code);
+                break;
+            case T::Deactivate: deactivate(); break;
+            case T::Activate: activate(); break;
+            case T::LoseContext: loseContext(); break;
+            case T::Call: call(e.path); break;
+        }
+    }
+    scripted_.erase(first, last);
+}
+
+// ---------------------------------------------------------------- output
+
+void Harness::screenshotAt(long long frame, const std::string& file) { screenshots_.emplace(frame, file); }
+void Harness::dumpAt(long long frame, const std::string& file) { dumps_.emplace(frame, file); }
+
+void Harness::armScreenshots(long long frame) {
+    if (screenshots_.empty() || screenshots_.begin()->first > frame) return;
+    platform::RenderContext* ctx = context();
+    if (!ctx || ctx->disposed()) return;
+    // Every shot due by now is taken from the next frame that is drawn.
+    ctx->captureNextPresent([this, frame](platform::PixelImage&& image) {
+        auto last = screenshots_.upper_bound(frame);
+        for (auto it = screenshots_.begin(); it != last; ++it) {
+            try {
+                platform::writePng(it->second, image);
+            } catch (const std::exception& e) {
+                outputErrors_.push_back(std::string("screenshot: ") + e.what());
+            }
+        }
+        screenshots_.erase(screenshots_.begin(), last);
+    });
+}
+
+void Harness::afterFrame(long long frame) {
+    auto [first, last] = dumps_.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        nlohmann::json dump = dumpTree();
+        dump["frame"] = frame;
+        std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
+        out << dump.dump(1) << '\n';
+        if (!out) outputErrors_.push_back("dump-tree: cannot write '" + it->second + "'");
+    }
+    dumps_.erase(first, last);
+}
+
+engine::MScene* Harness::scene() const { return MStage::currentScene; }
+
+platform::RenderContext* Harness::context() const { return MEngine::renderContext(); }
+
+nlohmann::json Harness::dumpObject(engine::MDisplayObject* o) {
+    if (!o) return nullptr;
+    nlohmann::json j;
+    j["class"] = o->className();
+    j["name"] = o->name;
+    j["x"] = o->x;
+    j["y"] = o->y;
+    j["r"] = o->r;
+    j["scale"] = o->scale;
+    j["alpha"] = o->alpha;
+    j["visible"] = o->visible;
+    j["x_Global"] = o->x_Global;
+    j["y_Global"] = o->y_Global;
+    j["r_Global"] = o->r_Global;
+    j["scale_Global"] = o->scale_Global;
+    j["alpha_Global"] = o->alpha_Global;
+    j["visible_Global"] = o->visible_Global;
+    // Picture and text, for the classes that have them.
+    const engine::system::ClassInfo& cls = o->classInfo();
+    for (const char* field : {"animation", "frame", "text"}) {
+        const engine::system::FieldInfo* f = cls.findField(field);
+        if (!f || f->isStatic || !f->get) continue;
+        try {
+            engine::system::Value v = f->get(o);
+            if (v.isNumber())
+                j[field] = v.asNumber();
+            else
+                j[field] = v.toString();
+        } catch (const std::exception&) {
+            // a field that cannot be read is left out of the dump
+        }
+    }
+    if (engine::MDisplayObjectContainer* c = o->asContainer()) {
+        nlohmann::json children = nlohmann::json::array();
+        for (engine::MDisplayObject* child : c->childrens) children.push_back(dumpObject(child));
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+
+nlohmann::json Harness::dumpTree() const {
+    nlohmann::json j;
+    j["scene"] = dumpObject(MStage::currentScene);
+    nlohmann::json stack = nlohmann::json::array();
+    for (engine::MScene* s : MStage::showStack) stack.push_back(s ? s->nameInLib : "");
+    j["stack"] = std::move(stack);
+    j["dialog"] = dumpObject(MStage::modalDialog);
+    j["fader"] = dumpObject(MStage::currentFader);
+    j["paused"] = MStage::paused;
+    j["modalHidding"] = MStage::modalHidding;
+    return j;
+}
+
+// ---------------------------------------------------------------- the command line
+
+int Harness::runCommandLine(const Options& options) {
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.validateData) {
+        std::string assets = options.assets.empty() ? defaultAssets() : options.assets;
+        engine::DataCheck::classExists = [](const std::string& name) {
+            engine::system::ClassInfo* c = engine::system::ClassTable::find(name);
+            return c && c->canCreate();
+        };
+        return engine::DataCheck::runAndPrint(assets, false);
+    }
+    std::vector<ScriptEvent> script;
+    if (!options.script.empty()) script = loadScript(options.script);  // UsageError: exit 2
+
+    Harness h(options);
+    h.schedule(script);
+    for (const FrameFile& s : options.screenshots) h.screenshotAt(s.frame, s.file);
+    for (const FrameFile& d : options.dumps) h.dumpAt(d.frame, d.file);
+    if (options.frames >= 0) {
+        h.step(options.frames);
+    } else {
+        while (!h.quitRequested()) h.step(1);
+    }
+    if (!h.quitRequested()) engine::links::flushStores();
+    int status = h.platform().exitStatus();
+    for (const auto& [frame, file] : h.screenshots_)
+        h.outputErrors_.push_back("screenshot " + std::to_string(frame) + ":" + file + ": no frame was drawn");
+    for (const auto& [frame, file] : h.dumps_)
+        h.outputErrors_.push_back("dump-tree " + std::to_string(frame) + ":" + file + ": the run ended before");
+    for (const std::string& e : h.outputErrors_) std::cerr << "vellorum: " << e << '\n';
+    if (!h.outputErrors_.empty() && status == 0) status = 1;
+    return status;
+}
+
+}  // namespace harness

@@ -1,0 +1,122 @@
+// The game as a test subject: boots the same engine with the same options as the command line,
+// runs display frames, injects input in logical units, inspects the display tree, writes tree
+// dumps and screenshots. The game binary's headless mode is this class driven by the options.
+//
+//     harness::Harness h;                 // headless, no GPU, virtual clock, seed 1
+//     h.boot();                           // until the first scene is shown and settled
+//     h.click(375, 240);
+//     h.step(5);
+//     EXPECT_EQ(h.scene()->nameInLib, "settings");
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "harness/Options.h"
+#include "harness/Script.h"
+
+class GameMain;
+
+namespace platform {
+class Platform;
+class RenderContext;
+}  // namespace platform
+
+namespace engine {
+class MDisplayObject;
+class MScene;
+}  // namespace engine
+
+namespace harness {
+
+class Harness {
+public:
+    // Headless without a GPU, virtual clock, seed 1, assets from $VELLORUM_ASSETS or the source
+    // tree, a fresh temporary store folder.
+    static Options testOptions();
+
+    explicit Harness(Options options = testOptions());
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // --- frames
+    // Runs display frames; events scheduled for a frame are delivered at its start.
+    void step(long long frames = 1);
+    // Steps until `done` holds (checked before each frame) or maxFrames ran. True if it held.
+    bool stepUntil(const std::function<bool()>& done, long long maxFrames);
+    // Steps until the engine runs, a scene is current and no transition or dialog is in the way.
+    bool boot(long long maxFrames = 600);
+    // Display frames run so far; the next frame to run has this index.
+    long long frame() const;
+    bool quitRequested() const;
+
+    // --- input in logical units, delivered at the start of the next frame
+    void down(double x, double y);
+    void move(double x, double y);
+    void up(double x, double y);
+    void click(double x, double y);
+    void key(int code);
+    void keyUp(int code);
+    void touchBegin(int id, double x, double y);
+    void touchMove(int id, double x, double y);
+    void touchEnd(int id);
+    void touchEnd(int id, double x, double y);
+    void deactivate();
+    void activate();
+    void loseContext();
+    // Runs a call path from the current scene (elements separated by U+241E).
+    void call(const std::string& path);
+    // Schedules script events at their frames (relative to frame 0 of the run).
+    void schedule(const std::vector<ScriptEvent>& events);
+    // After that frame (once it has rendered) a PNG of the back buffer / a JSON dump.
+    void screenshotAt(long long frame, const std::string& file);
+    void dumpAt(long long frame, const std::string& file);
+    // Files asked for that could not be written (or frames that never came), one line each.
+    const std::vector<std::string>& outputErrors() const { return outputErrors_; }
+
+    // --- inspection
+    engine::MScene* scene() const;
+    GameMain& game() { return *game_; }
+    platform::Platform& platform() { return *platform_; }
+    platform::RenderContext* context() const;
+    // The current scene, the modal dialog and the transition as JSON.
+    nlohmann::json dumpTree() const;
+    static nlohmann::json dumpObject(engine::MDisplayObject* object);
+    // Every debug and log line of this run so far.
+    const std::vector<std::string>& logLines() const { return log_; }
+    const std::string& dataDir() const { return dataDir_; }
+    const Options& options() const { return options_; }
+
+    // Logical units to device pixels with the current screen fit.
+    static double deviceX(double x);
+    static double deviceY(double y);
+
+    // The command-line run: every option of Options. Returns the exit status.
+    static int runCommandLine(const Options& options);
+
+private:
+    void post(int type, int code, double x, double y);
+    void deliverScripted(long long frame);
+    void afterFrame(long long frame);
+    void armScreenshots(long long frame);
+
+    Options options_;
+    std::string dataDir_;
+    bool ownDataDir_ = false;
+    std::unique_ptr<platform::Platform> platform_;
+    std::unique_ptr<GameMain> game_;
+    std::multimap<long long, ScriptEvent> scripted_;
+    std::multimap<long long, std::string> screenshots_;
+    std::multimap<long long, std::string> dumps_;
+    std::map<long long, bool> capturing_;
+    std::map<int, std::pair<double, double>> touches_;
+    std::vector<std::string> log_;
+    std::vector<std::string> outputErrors_;
+};
+
+}  // namespace harness

@@ -1,0 +1,158 @@
+#include "harness/Options.h"
+
+#include <charconv>
+
+namespace harness {
+
+namespace {
+
+long long parseCount(const std::string& option, const std::string& text, long long min) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < min)
+        throw UsageError(option + ": expected a whole number of at least " + std::to_string(min) + ", got '" + text +
+                         "'");
+    return value;
+}
+
+FrameFile parseFrameFile(const std::string& option, const std::string& text) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        throw UsageError(option + ": expected FRAME:FILE, got '" + text + "'");
+    return {parseCount(option, text.substr(0, colon), 0), text.substr(colon + 1)};
+}
+
+}  // namespace
+
+Options parseOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseOptions(args);
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool clockGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+                inlineValue = true;
+            }
+        }
+        auto takeValue = [&]() -> std::string {
+            if (inlineValue) return value;
+            if (i + 1 >= args.size()) throw UsageError(arg + ": a value is missing");
+            return args[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue) throw UsageError(arg + ": takes no value");
+        };
+
+        if (arg == "--headless") {
+            noValue();
+            o.headless = true;
+        } else if (arg == "--virtual-clock") {
+            noValue();
+            o.virtualClock = true;
+            clockGiven = true;
+        } else if (arg == "--no-gpu") {
+            noValue();
+            o.noGpu = true;
+        } else if (arg == "--frames") {
+            o.frames = parseCount(arg, takeValue(), 0);
+        } else if (arg == "--script") {
+            o.script = takeValue();
+            if (o.script.empty()) throw UsageError("--script: the file name is empty");
+        } else if (arg == "--screenshot") {
+            o.screenshots.push_back(parseFrameFile(arg, takeValue()));
+        } else if (arg == "--dump-tree") {
+            o.dumps.push_back(parseFrameFile(arg, takeValue()));
+        } else if (arg == "--size") {
+            std::string v = takeValue();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + v + "'");
+            o.width = static_cast<int>(parseCount(arg, v.substr(0, x), 1));
+            o.height = static_cast<int>(parseCount(arg, v.substr(x + 1), 1));
+            if (o.width > 16384 || o.height > 16384) throw UsageError("--size: at most 16384x16384, got '" + v + "'");
+        } else if (arg == "--data-dir") {
+            o.dataDir = takeValue();
+            if (o.dataDir.empty()) throw UsageError("--data-dir: the folder name is empty");
+        } else if (arg == "--lang") {
+            o.lang = takeValue();
+            if (o.lang.empty()) throw UsageError("--lang: the language code is empty");
+        } else if (arg == "--seed") {
+            o.seed = static_cast<unsigned long long>(parseCount(arg, takeValue(), 0));
+        } else if (arg == "--assets") {
+            o.assets = takeValue();
+            if (o.assets.empty()) throw UsageError("--assets: the folder name is empty");
+        } else if (arg == "--validate-data") {
+            noValue();
+            o.validateData = true;
+        } else if (arg == "--verbose") {
+            noValue();
+            o.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            noValue();
+            o.help = true;
+        } else {
+            throw UsageError("unknown option '" + args[i] + "' (see --help)");
+        }
+    }
+    if (o.noGpu && !o.headless) throw UsageError("--no-gpu: only with --headless");
+    if (o.headless && !clockGiven) o.virtualClock = true;
+    if (o.headless && !o.seed) o.seed = 1;
+    return o;
+}
+
+platform::PlatformOptions Options::platformOptions() const {
+    platform::PlatformOptions p;
+    p.headless = headless;
+    p.virtualClock = virtualClock;
+    p.width = width;
+    p.height = height;
+    p.context = noGpu ? platform::ContextKind::Recording : platform::ContextKind::Gpu;
+    if (seed) p.seed = *seed;
+    p.language = lang;
+    return p;
+}
+
+std::string usageText() {
+    return R"(Usage: vellorum [OPTIONS]
+
+Starts the game in a window. With --headless the same game runs without a window, driven by a
+virtual clock and scripted input, and can write tree dumps and screenshots.
+
+  --headless              no visible window; offscreen GL, null sound, stores in a fresh temporary
+                          folder unless --data-dir is given
+  --no-gpu                (with --headless) no GPU at all: draw into the recording context
+  --virtual-clock         every display frame advances the clock by exactly one logic step
+                          (the default when headless)
+  --frames N              run N display frames, flush the stores, exit 0
+  --script FILE           scripted input, one event a line: FRAME EVENT ARGS (logical units)
+  --screenshot FRAME:FILE write a PNG of the back buffer after that frame (repeatable)
+  --dump-tree FRAME:FILE  write the current scene, dialog and transition trees as JSON after that
+                          frame (repeatable)
+  --size WxH              device size in pixels (default 750x480)
+  --data-dir DIR          folder of the persistent stores
+  --lang CODE             device language code (e.g. en, ru)
+  --seed N                seed of the platform random source (headless default 1)
+  --assets DIR            folder holding data/ and content/
+  --validate-data         load every data file and all content, report every problem, exit 1 if any
+  --verbose               diagnostics and the log go to standard error
+  --help                  this text
+
+Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |
+  touch-begin ID X Y | touch-move ID X Y | touch-end ID [X Y] | deactivate | activate |
+  lose-context | call PATH
+Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failure, 2 bad usage.
+)";
+}
+
+}  // namespace harness

@@ -1,0 +1,199 @@
+#include "platform/Storage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::string Storage::rootDir;
+
+namespace {
+
+std::string errnoText(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Parses a store file's text; only a JSON object is a store.
+bool parseStore(const std::string& text, nlohmann::json& out, std::string& why) {
+    try {
+        nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object()) {
+            why = "the file does not hold a JSON object";
+            return false;
+        }
+        out = std::move(j);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+
+void writeFileSynced(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw StorageError(errnoText("cannot create", path));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::string msg = errnoText("cannot write", path);
+            ::close(fd);
+            throw StorageError(msg);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        std::string msg = errnoText("cannot sync", path);
+        ::close(fd);
+        throw StorageError(msg);
+    }
+    if (::close(fd) != 0) throw StorageError(errnoText("cannot close", path));
+}
+
+void syncDir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // the data is already safe in the file; the folder entry follows soon
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void renameOrThrow(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) throw StorageError(errnoText("cannot rename " + from + " to", to));
+}
+
+// A name beside the store that does not exist yet, for a damaged file.
+std::string asideName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string candidate = path + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+}  // namespace
+
+void Storage::setRoot(const std::string& dir) { rootDir = dir; }
+
+std::string Storage::root() {
+    if (!rootDir.empty()) return rootDir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/vellorum";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/vellorum";
+}
+
+std::string Storage::fileNameFor(const std::string& storeName) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : storeName) {
+        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || (c == '.' && !out.empty());
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (out.empty()) out = "%";
+    return out + ".json";
+}
+
+std::string Storage::pathFor(const std::string& storeName) { return root() + "/" + fileNameFor(storeName); }
+
+nlohmann::json Storage::load(const std::string& storeName, std::vector<std::string>* problems) {
+    const std::string path = pathFor(storeName);
+    const std::string bak = path + ".bak";
+    auto report = [&](const std::string& line) {
+        if (problems) problems->push_back(line);
+    };
+
+    std::string text;
+    nlohmann::json content;
+    std::string why;
+    if (readWhole(path, text)) {
+        if (parseStore(text, content, why)) return content;
+        std::string aside = asideName(path);
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            report("store file " + path + " does not parse (" + why + ") and cannot be moved aside: " + ec.message());
+        } else {
+            report("store file " + path + " does not parse (" + why + "); kept as " + aside);
+        }
+    }
+    if (readWhole(bak, text)) {
+        if (parseStore(text, content, why)) {
+            report("store " + storeName + " read from its backup " + bak);
+            return content;
+        }
+        std::string aside = asideName(bak);
+        std::error_code ec;
+        fs::rename(bak, aside, ec);
+        report("backup " + bak + " does not parse (" + why + ")" + (ec ? "" : "; kept as " + aside));
+    }
+    return nlohmann::json::object();
+}
+
+void Storage::save(const std::string& storeName, const nlohmann::json& content) {
+    const std::string dir = root();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw StorageError("cannot create the folder " + dir + ": " + ec.message());
+
+    const std::string path = pathFor(storeName);
+    const std::string tmp = path + ".tmp";
+    const std::string bak = path + ".bak";
+    std::string bytes = content.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    bytes += '\n';
+
+    writeFileSynced(tmp, bytes);
+    // The file being replaced becomes the backup. A file that does not parse is
+    // never destroyed: it is moved aside instead. The very first write of a store
+    // doubles as its backup, so a store damaged later always has one.
+    std::string previous;
+    if (readWhole(path, previous)) {
+        nlohmann::json ignored;
+        std::string why;
+        if (parseStore(previous, ignored, why)) {
+            renameOrThrow(path, bak);
+        } else {
+            renameOrThrow(path, asideName(path));
+        }
+    } else {
+        std::error_code bakEc;
+        if (!fs::exists(bak, bakEc)) {
+            writeFileSynced(bak + ".tmp", bytes);
+            renameOrThrow(bak + ".tmp", bak);
+        }
+    }
+    renameOrThrow(tmp, path);
+    syncDir(dir);
+}
+
+void Storage::remove(const std::string& storeName) {
+    std::error_code ec;
+    fs::remove(pathFor(storeName), ec);
+}
+
+}  // namespace platform

@@ -1,0 +1,314 @@
+// platform::Audio on OpenAL Soft: one AL buffer per decoded sound, one AL source
+// per playing channel (sources are pooled), ends found by polling source states.
+#include "platform/Audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+#include "platform/audio/SoundFile.h"
+
+namespace platform {
+namespace {
+
+struct SoundData {
+    std::string name;
+    int rate = 0;
+    size_t frames = 0;
+    ALuint buffer = 0; // 0 without an output
+};
+
+struct ChannelData {
+    ALuint source = 0;
+    Audio::Sound sound = 0;
+    double volume = 1;
+    Audio::EndHandler onEnd;
+};
+
+struct State {
+    Audio::Mode mode = Audio::Mode::Silent;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::string dir;
+    bool dirSet = false;
+    std::vector<SoundData> sounds{SoundData{}}; // index 0 is "none"
+    std::unordered_map<std::string, Audio::Sound> byName;
+    std::vector<std::string> problems;
+    std::map<Audio::Channel, ChannelData> channels; // ordered by start
+    std::vector<ALuint> freeSources;
+    Audio::Channel nextChannel = 1;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+std::string defaultDir() {
+    const char* env = std::getenv("VELLORUM_ASSETS");
+    std::string base = env && *env ? env : VELLORUM_SOURCE_ASSETS;
+    return base + "/content/sounds";
+}
+
+bool haveOutput() { return st().context != nullptr; }
+
+void uploadBuffer(SoundData& sd, const std::vector<float>& samples) {
+    if (!haveOutput()) return;
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float v = std::clamp(samples[i], -1.0f, 1.0f);
+        pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+    }
+    alGetError();
+    alGenBuffers(1, &sd.buffer);
+    alBufferData(sd.buffer, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), sd.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        if (sd.buffer) alDeleteBuffers(1, &sd.buffer);
+        sd.buffer = 0;
+        st().problems.push_back("sound \"" + sd.name + "\": the audio output refused its samples");
+    }
+}
+
+Audio::Sound addSound(const std::string& name, const std::vector<float>& samples, int rate) {
+    SoundData sd;
+    sd.name = name;
+    sd.rate = rate;
+    sd.frames = samples.size();
+    uploadBuffer(sd, samples);
+    st().sounds.push_back(std::move(sd));
+    Audio::Sound id = static_cast<Audio::Sound>(st().sounds.size() - 1);
+    st().byName[name] = id;
+    return id;
+}
+
+void releaseSource(ALuint src) {
+    alSourceStop(src);
+    alSourcei(src, AL_BUFFER, 0);
+    st().freeSources.push_back(src);
+}
+
+ChannelData* findChannel(Audio::Channel c) {
+    auto it = st().channels.find(c);
+    return it == st().channels.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+Audio::Mode Audio::open(Mode wanted) {
+    close();
+    State& s = st();
+    if (wanted == Mode::Device) {
+        s.device = alcOpenDevice(nullptr);
+        if (s.device) s.context = alcCreateContext(s.device, nullptr);
+    } else if (wanted == Mode::Loopback) {
+        s.device = alcLoopbackOpenDeviceSOFT(nullptr);
+        if (s.device) {
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,            LOOPBACK_RATE,
+                                    ALC_HRTF_SOFT,            ALC_FALSE,
+                                    ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                    0};
+            s.context = alcCreateContext(s.device, attrs);
+        }
+    }
+    if (s.device && !s.context) {
+        alcCloseDevice(s.device);
+        s.device = nullptr;
+    }
+    if (s.context && alcMakeContextCurrent(s.context) == ALC_FALSE) {
+        alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+        s.context = nullptr;
+        s.device = nullptr;
+    }
+    s.mode = s.context ? wanted : Mode::Silent;
+    if (s.context) alDistanceModel(AL_NONE);
+    return s.mode;
+}
+
+void Audio::close() {
+    State& s = st();
+    if (s.context) {
+        for (auto& [id, ch] : s.channels) {
+            alSourceStop(ch.source);
+            alDeleteSources(1, &ch.source);
+        }
+        if (!s.freeSources.empty())
+            alDeleteSources(static_cast<ALsizei>(s.freeSources.size()), s.freeSources.data());
+        for (auto& sd : s.sounds)
+            if (sd.buffer) alDeleteBuffers(1, &sd.buffer);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+    }
+    s.context = nullptr;
+    s.device = nullptr;
+    s.mode = Mode::Silent;
+    s.sounds.assign(1, SoundData{});
+    s.byName.clear();
+    s.problems.clear();
+    s.channels.clear();
+    s.freeSources.clear();
+}
+
+Audio::Mode Audio::mode() { return st().mode; }
+
+void Audio::setSoundsDir(const std::string& dir) {
+    st().dir = dir;
+    st().dirSet = true;
+}
+
+const std::string& Audio::soundsDir() {
+    if (!st().dirSet) setSoundsDir(defaultDir());
+    return st().dir;
+}
+
+Audio::Sound Audio::load(const std::string& name) {
+    auto it = st().byName.find(name);
+    if (it != st().byName.end()) return it->second;
+    audio::Decoded d;
+    std::string err;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        !audio::decodeFile(soundsDir() + "/" + name + ".wav", d, err)) {
+        if (name.empty() || name.find('/') != std::string::npos) err = "not a sound name";
+        st().problems.push_back("sound \"" + name + "\": " + err);
+        st().byName[name] = 0;
+        return 0;
+    }
+    return addSound(name, d.samples, d.rate);
+}
+
+Audio::Sound Audio::loadSamples(const std::string& name, const std::vector<float>& samples, int rate) {
+    if (samples.empty() || rate <= 0) return 0;
+    return addSound(name, samples, rate);
+}
+
+double Audio::lengthMs(Sound s) {
+    if (s <= 0 || static_cast<size_t>(s) >= st().sounds.size()) return 0;
+    const SoundData& sd = st().sounds[static_cast<size_t>(s)];
+    return sd.rate ? static_cast<double>(sd.frames) * 1000.0 / sd.rate : 0;
+}
+
+const std::vector<std::string>& Audio::problems() { return st().problems; }
+
+Audio::Channel Audio::play(Sound s, double startMs, double volume, EndHandler onEnd) {
+    State& S = st();
+    if (!haveOutput() || s <= 0 || static_cast<size_t>(s) >= S.sounds.size()) return 0;
+    const SoundData& sd = S.sounds[static_cast<size_t>(s)];
+    if (!sd.buffer) return 0;
+    double start = std::isfinite(startMs) && startMs > 0 ? startMs : 0;
+    double offset = std::floor(start * sd.rate / 1000.0);
+    if (offset >= static_cast<double>(sd.frames)) return 0;
+    ALuint src = 0;
+    alGetError();
+    if (!S.freeSources.empty()) {
+        src = S.freeSources.back();
+        S.freeSources.pop_back();
+    } else {
+        alGenSources(1, &src);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(src, AL_POSITION, 0, 0, 0);
+    }
+    alSourcei(src, AL_LOOPING, AL_FALSE);
+    alSourcei(src, AL_BUFFER, static_cast<ALint>(sd.buffer));
+    double v = std::clamp(std::isfinite(volume) ? volume : 0.0, 0.0, 1.0);
+    alSourcef(src, AL_GAIN, static_cast<ALfloat>(v));
+    alSourcei(src, AL_SAMPLE_OFFSET, static_cast<ALint>(offset));
+    alSourcePlay(src);
+    if (alGetError() != AL_NO_ERROR) {
+        releaseSource(src);
+        return 0;
+    }
+    Channel id = S.nextChannel++;
+    if (S.nextChannel == 0) S.nextChannel = 1;
+    S.channels[id] = ChannelData{src, s, v, std::move(onEnd)};
+    return id;
+}
+
+void Audio::setVolume(Channel c, double volume) {
+    ChannelData* ch = findChannel(c);
+    if (!ch) return;
+    ch->volume = std::clamp(std::isfinite(volume) ? volume : 0.0, 0.0, 1.0);
+    alSourcef(ch->source, AL_GAIN, static_cast<ALfloat>(ch->volume));
+}
+
+double Audio::volume(Channel c) {
+    ChannelData* ch = findChannel(c);
+    return ch ? ch->volume : 0;
+}
+
+void Audio::stop(Channel c) {
+    auto it = st().channels.find(c);
+    if (it == st().channels.end()) return;
+    releaseSource(it->second.source);
+    st().channels.erase(it);
+}
+
+bool Audio::isPlaying(Channel c) { return findChannel(c) != nullptr; }
+
+double Audio::position(Channel c) {
+    ChannelData* ch = findChannel(c);
+    if (!ch) return 0;
+    const SoundData& sd = st().sounds[static_cast<size_t>(ch->sound)];
+    ALint state = 0, offset = 0;
+    alGetSourcei(ch->source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) return lengthMs(ch->sound);
+    alGetSourcei(ch->source, AL_SAMPLE_OFFSET, &offset);
+    return sd.rate ? offset * 1000.0 / sd.rate : 0;
+}
+
+int Audio::playingCount() { return static_cast<int>(st().channels.size()); }
+
+void Audio::poll() {
+    State& S = st();
+    if (!haveOutput() || S.channels.empty()) return;
+    std::vector<std::pair<Channel, EndHandler>> ended;
+    for (auto it = S.channels.begin(); it != S.channels.end();) {
+        ALint state = 0;
+        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) {
+            ended.emplace_back(it->first, std::move(it->second.onEnd));
+            releaseSource(it->second.source);
+            it = S.channels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Handlers may start or stop channels, so they run after the sweep.
+    for (auto& [id, fn] : ended)
+        if (fn) fn(id);
+}
+
+void Audio::render(float* out, int frames) {
+    if (frames <= 0) return;
+    if (st().mode != Mode::Loopback || !st().device) {
+        std::fill(out, out + frames, 0.0f);
+        return;
+    }
+    alcRenderSamplesSOFT(st().device, out, frames);
+}
+
+std::vector<std::string> Audio::checkSounds(const std::string& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& n : names) {
+        audio::Decoded d;
+        std::string err;
+        if (n.empty()) continue;
+        if (!audio::decodeFile(dir + "/" + n + ".wav", d, err))
+            out.push_back("sound \"" + n + "\": " + err);
+        else if (d.samples.empty())
+            out.push_back("sound \"" + n + "\": no samples");
+    }
+    return out;
+}
+
+} // namespace platform

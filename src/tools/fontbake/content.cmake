@@ -1,0 +1,14 @@
+# The font sheets and the font table are baked from the Play Bold face at build
+# time; they are never committed.
+set(VELLORUM_FONT_FACE /usr/share/fonts/truetype/play/Play-Bold.ttf)
+set(VELLORUM_FONT_OUTPUTS
+  ${CMAKE_SOURCE_DIR}/content/pictures/Font_clip.png
+  ${CMAKE_SOURCE_DIR}/content/pictures/Font_clip_title.png
+  ${CMAKE_SOURCE_DIR}/data/fonts.xml)
+add_custom_command(OUTPUT ${VELLORUM_FONT_OUTPUTS}
+  COMMAND vellorum-fontbake --font ${VELLORUM_FONT_FACE} --root ${CMAKE_SOURCE_DIR}
+  DEPENDS vellorum-fontbake ${VELLORUM_FONT_FACE}
+  COMMENT "Baking the font sheets"
+  VERBATIM)
+add_custom_target(vellorum_fonts DEPENDS ${VELLORUM_FONT_OUTPUTS})
+add_dependencies(vellorum_content vellorum_fonts)

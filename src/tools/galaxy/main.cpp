@@ -1,0 +1,244 @@
+// vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
+//   level X Y | module TYPE LEVEL | map FROM TO | names
+#include "AlienSettings.h"
+#include "AwardRecord.h"
+#include "Galaxy.h"
+#include "Player.h"
+#include "Random.h"
+#include "Wave.h"
+#include "engine/system/MLocale.h"
+#include "gameObjects/Background.h"
+#include "gameObjects/Module.h"
+#include "generators/AlienBaseGenerator.h"
+#include "generators/GalaxyMap.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using json = nlohmann::ordered_json;
+using gameObjects::Module;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vellorum-galaxy level X Y | module TYPE LEVEL | map FROM TO | names"
+    "   (X 0..127, Y -2..2, TYPE an id or a name, LEVEL >= 1, FROM <= TO in 0..127)";
+
+[[noreturn]] void usage(const std::string& why = "") {
+    if (!why.empty()) std::cerr << "vellorum-galaxy: " << why << "\n";
+    std::cerr << kUsage << "\n";
+    std::exit(2);
+}
+
+std::optional<int> parseInt(const std::string& s) {
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
+    return v;
+}
+
+int intArg(const std::string& s, int lo, int hi, const char* what) {
+    auto v = parseInt(s);
+    if (!v || *v < lo || *v > hi) usage(std::string("bad ") + what + ": " + s);
+    return *v;
+}
+
+// The text table, for planet names and module keys.
+void loadTexts() {
+    const char* env = std::getenv("VELLORUM_ASSETS");
+    const std::string dir = env && *env ? env : VELLORUM_SOURCE_ASSETS;
+    std::ifstream in(dir + "/data/texts.txt", std::ios::binary);
+    if (!in) {
+        std::cerr << "vellorum-galaxy: cannot read " << dir << "/data/texts.txt\n";
+        std::exit(1);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::system::MLocale::init(text.str());
+    Galaxy::init();
+}
+
+// A fresh game: nothing completed, the new-game unlocked list.
+const AwardRecord::Unlocked kFreshUnlocked = {{Module::FUEL, 1}, {Module::RIFFLE, 1}, {Module::LASER, 1},
+                                              {Module::GRABBER, 1}};
+
+json settings(const AlienSettings& s) {
+    return {{"size", s.size},       {"HP", s.HP},
+            {"damage", s.damage},   {"range", s.range},
+            {"delay", s.delay},     {"speed", s.speed},
+            {"attackSpeed", s.attackSpeed}, {"wavePower", s.wavePower},
+            {"waveFrequ", s.waveFrequ},     {"isCamicadze", s.isCamicadze},
+            {"isShoot", s.isShoot}};
+}
+
+json wave(const Wave& w) { return {{"pos", w.pos}, {"big", w.big}, {"middle", w.middle}, {"small", w.small}}; }
+
+json offer(const std::optional<AwardRecord::Offer>& o) {
+    if (!o) return nullptr;
+    return {{"kind", o->type}, {"level", o->level}};
+}
+
+json level(int X, int Y) {
+    const int S = Galaxy::xyToSeed(X, Y);
+    const int L = Galaxy::xyToLevelNum(X, Y);
+
+    // The gameplay scene seeds its backdrop first; the level repaint reads its space colour.
+    gameObjects::Background::Layout sky = gameObjects::Background::seed(S, {});
+    Galaxy::generate(X, Y, false, LevelInput{});
+    Wave::init(S);
+    generators::BasePlan base = generators::AlienBaseGenerator::generate(
+        L, Y, S, Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
+    Random::seed(S);
+    auto offer1 = AwardRecord::getRandomTypeAndLevel(L, -1, kFreshUnlocked);
+    auto offer2 = AwardRecord::getRandomTypeAndLevel(L, offer1 ? offer1->type : -1, kFreshUnlocked);
+
+    json gen = {
+        {"smallPresent", Galaxy::smallPresent},
+        {"midPresent", Galaxy::midPresent},
+        {"bigPresent", Galaxy::bigPresent},
+        {"settingsSmall", settings(AlienSettings::settingsSmall)},
+        {"settingsMiddle", Galaxy::midPresent ? settings(AlienSettings::settingsMiddle) : json(nullptr)},
+        {"settingsBig", Galaxy::bigPresent ? settings(AlienSettings::settingsBig) : json(nullptr)},
+        {"bulletType", Galaxy::bulletType},
+        {"globalTargetSpeed1", AlienSettings::globalTargetSpeed1},
+        {"globalTargetSpeed2", AlienSettings::globalTargetSpeed2},
+        {"resSapwnQuantity", AlienSettings::resSapwnQuantity},
+        {"name", Galaxy::name},
+        {"enginersCount", Galaxy::enginersCount},
+        {"pilotsCount", Galaxy::pilotsCount},
+        {"W", Galaxy::W},
+        {"H", Galaxy::H},
+        {"galaxySize", Galaxy::galaxySize},
+        {"galaxyPower", Galaxy::galaxyPower},
+    };
+    json announced = json::array();
+    for (const Wave& w : Wave::waves) announced.push_back(wave(w));
+    json placements = json::array();
+    for (const generators::BasePlacement& p : base.placements) {
+        if (p.type == generators::BasePlacement::PIECE)
+            placements.push_back({{"type", "piece"}, {"name", p.name}, {"cx", p.cx}, {"cy", p.cy}});
+        else
+            placements.push_back({{"type", "sidewalls"}, {"row", p.row}, {"lastCol", p.lastCol}});
+    }
+    const LevelRepaint& rp = Galaxy::lastRepaint;
+    return {
+        {"X", X},
+        {"Y", Y},
+        {"seed", S},
+        {"level", L},
+        {"generate", gen},
+        {"waves", {{"announced", announced}, {"global", wave(Wave::global)}}},
+        {"alienBase",
+         {{"placements", placements}, {"decoration", base.decoration}, {"eyesLeft", base.eyesLeft},
+          {"eyesRight", base.eyesRight}}},
+        {"background",
+         {{"sx", sky.drift.sx},
+          {"sy", sky.drift.sy},
+          {"spaceR", gameObjects::Background::spaceR},
+          {"spaceG", gameObjects::Background::spaceG},
+          {"spaceB", gameObjects::Background::spaceB}}},
+        {"levelRepaint", {{"G", rp.G}, {"tileset", rp.tileset}, {"A", rp.A}}},
+        {"rewardOffers", {{"offer1", offer(offer1)}, {"offer2", offer(offer2)}}},
+    };
+}
+
+json module(const std::string& typeArg, const std::string& levelArg) {
+    int type = -1;
+    if (auto id = parseInt(typeArg)) {
+        type = *id;
+        try {
+            Module::typeToName(type);
+        } catch (const std::invalid_argument&) {
+            usage("Unknown module type: " + typeArg);
+        }
+    } else {
+        type = Module::nameToType(typeArg);
+        if (type < 0) usage("Unknown module type: " + typeArg);
+    }
+    if (type == Module::CRAFTED) usage("a crafted module's numbers come from its crystals, not its level");
+    const int lvl = intArg(levelArg, 1, 1000000, "LEVEL");
+    Player::initModilesTable();
+    Module m;
+    m.type = type;
+    m.level = lvl;
+    // Button modules have fixed hit points of their own.
+    if (type == Module::NUKE) m.HP = 20;
+    else if (type == Module::HEAL) m.HP = 15;
+    else if (type == Module::CALL) m.HP = 10 * lvl;
+    Player::setModuleParameters(m);
+    return {{"typeId", type},  {"level", lvl},       {"price", m.price}, {"HP", m.HP},
+            {"damage", m.damage}, {"range", m.range}, {"delay", m.delay}, {"bulletsCount", m.bulletsCount},
+            {"fuel", m.fuel},  {"capacity", m.capacity}};
+}
+
+json map(int from, int to) {
+    json out = json::array();
+    for (int Xa = from; Xa <= to; ++Xa) {
+        json rows = json::array();
+        json planets = json::array();
+        for (int Y = -2; Y <= 2; ++Y) {
+            if (!generators::GalaxyMap::hasPlanet(Xa, Y)) continue;
+            rows.push_back(Y);
+            generators::MapPlanet p = generators::GalaxyMap::setUpPlanet(Xa, Y, false, 0);
+            generators::GalaxyMap::cellPoint(Xa, Xa, Y, p.x, p.y);
+            planets.push_back({{"Y", Y}, {"isMid", p.isMid}, {"x", p.x}, {"y", p.y}, {"name", p.name},
+                               {"frame", p.frame}});
+        }
+        out.push_back({{"Xa", Xa},
+                       {"mainRow", generators::GalaxyMap::mainRow(Xa)},
+                       {"planetRows", rows},
+                       {"columnOffset", generators::GalaxyMap::columnOffset(Xa)},
+                       {"planets", planets}});
+    }
+    return out;
+}
+
+json names() {
+    json out = json::object();
+    for (int X = 0; X <= Galaxy::MAXLEVEL; ++X) {
+        for (int Y = -2; Y <= 2; ++Y) {
+            Galaxy::generateName(Galaxy::xyToSeed(X, Y));
+            out[std::to_string(X) + "," + std::to_string(Y)] = Galaxy::name;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.empty()) usage();
+    json out;
+    if (a[0] == "level" && a.size() == 3) {
+        const int X = intArg(a[1], 0, Galaxy::MAXLEVEL, "X");
+        const int Y = intArg(a[2], -2, 2, "Y");
+        loadTexts();
+        out = level(X, Y);
+    } else if (a[0] == "module" && a.size() == 3) {
+        loadTexts();
+        out = module(a[1], a[2]);
+    } else if (a[0] == "map" && a.size() == 3) {
+        const int from = intArg(a[1], 0, Galaxy::MAXLEVEL, "FROM");
+        const int to = intArg(a[2], 0, Galaxy::MAXLEVEL, "TO");
+        if (from > to) usage("FROM must not be above TO");
+        loadTexts();
+        out = map(from, to);
+    } else if (a[0] == "names" && a.size() == 1) {
+        loadTexts();
+        out = names();
+    } else {
+        usage();
+    }
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}

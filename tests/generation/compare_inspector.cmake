@@ -1,0 +1,18 @@
+# Runs the generation inspector with ARGS. With GOLDEN: it must succeed and print
+# exactly that file. With EXPECT_USAGE: it must exit 2 and print the usage line.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND "${INSPECTOR}" ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(EXPECT_USAGE)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: vellorum-galaxy" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "vellorum-galaxy ${ARGS}: expected exit 2 with the usage line, got ${rc}: ${err}")
+  endif()
+  return()
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "vellorum-galaxy ${ARGS} exited with ${rc}: ${err}")
+endif()
+file(READ "${GOLDEN}" expected)
+if(NOT out STREQUAL expected)
+  file(WRITE "${GOLDEN}.actual" "${out}")
+  message(FATAL_ERROR "vellorum-galaxy ${ARGS} differs from ${GOLDEN} (output in ${GOLDEN}.actual)")
+endif()

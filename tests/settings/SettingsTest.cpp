@@ -1,0 +1,301 @@
+// Stores, their files on disk and what happens to damaged files.
+#include "engine/system/Base64.h"
+#include "engine/system/Settings.h"
+#include "platform/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using engine::system::Base64;
+using engine::system::Settings;
+using platform::Storage;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StoreFixture : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::vector<std::string> logLines;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vellorum-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Storage::setRoot(dir.string());
+        Settings::close();
+        Settings::log = [this](const std::string& l) { logLines.push_back(l); };
+        Settings::onPermanentImported = nullptr;
+    }
+    void TearDown() override {
+        Settings::close();
+        Settings::log = nullptr;
+        Settings::onPermanentImported = nullptr;
+        Storage::setRoot("");
+        fs::remove_all(dir);
+    }
+    fs::path gameFile() const { return Storage::pathFor(Settings::gameStoreName()); }
+    // Starts the game again: the stores are forgotten and read back from disk.
+    void restart() {
+        Settings::close();
+        Settings::init(Settings::GAME_ID);
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<fs::path> filesBeside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(StoreFixture, StoreNamesFollowTheGameId) {
+    Settings::init(Settings::GAME_ID);
+    EXPECT_EQ(Settings::gameStoreName(), "vellorumorejby_bzdt_sqb_em_kmyz");
+    EXPECT_EQ(Settings::permanentStoreName(), "vellorumporejby_bzdt_sqb_em_kmyz");
+    EXPECT_EQ(Settings::slotStoreName("A"), "vellorumorejby_bzdt_sqb_em_kmyzA");
+    // Any slot name gives a file inside the store folder.
+    for (std::string slot : {"../../etc/passwd", "a/b", "..", "", "é"}) {
+        std::string file = Storage::fileNameFor(Settings::slotStoreName(slot));
+        EXPECT_EQ(file.find('/'), std::string::npos) << slot;
+        EXPECT_NE(file.substr(0, 1), ".") << slot;
+    }
+    EXPECT_NE(Storage::fileNameFor("a/b"), Storage::fileNameFor("a%2Fb_")) ;
+}
+
+TEST_F(StoreFixture, ValuesKeepTheirKindAndFalsyValuesAreNotDefaults) {
+    Settings::init(Settings::GAME_ID);
+    struct Case {
+        const char* key;
+        Settings::Value value;
+    } cases[] = {{"f", false}, {"z", 0.0}, {"e", ""}, {"n", 2.5}, {"i", 3.0}, {"t", "text"}, {"l", Settings::Value::array({1, "a", true})}};
+    for (const auto& c : cases) Settings::write(c.key, c.value);
+    Settings::flush();
+    restart();
+    for (const auto& c : cases) {
+        Settings::Value got = Settings::read(c.key, "DEFAULT");
+        EXPECT_EQ(got, c.value) << c.key;
+        EXPECT_EQ(got.type(), c.value.type()) << c.key;
+    }
+    EXPECT_EQ(Settings::read("absent", 7), 7);
+    EXPECT_TRUE(Settings::read("absent").is_null());
+    EXPECT_EQ(Settings::readNumber("n"), 2.5);
+    EXPECT_EQ(Settings::readNumber("t", -1), -1);
+}
+
+TEST_F(StoreFixture, FlushWritesGameStoreOnlyWhenModified) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("score", 10);
+    EXPECT_TRUE(Settings::isModifed);
+    EXPECT_FALSE(fs::exists(gameFile()));  // nothing is written before a flush
+    Settings::flush();
+    EXPECT_FALSE(Settings::isModifed);
+    EXPECT_TRUE(fs::exists(gameFile()));
+    EXPECT_TRUE(fs::exists(Storage::pathFor(Settings::permanentStoreName())));
+    // An unmodified game store is not rewritten.
+    spit(gameFile(), "{\"score\": 99}");
+    Settings::flush();
+    EXPECT_EQ(slurp(gameFile()), "{\"score\": 99}");
+    Settings::writePermanent("playerName", "ACE");
+    EXPECT_TRUE(Settings::isModifed);
+}
+
+TEST_F(StoreFixture, ClearOperations) {
+    Settings::init(Settings::GAME_ID);
+    for (auto k : {"a_1", "b_1_1", "a_10", "x", "_1"}) Settings::write(k, 1);
+    Settings::writePermanent("A_WINNER", true);
+    Settings::clearByPostfix("_1");
+    EXPECT_TRUE(Settings::read("a_1").is_null());
+    EXPECT_TRUE(Settings::read("b_1_1").is_null());
+    EXPECT_TRUE(Settings::read("_1").is_null());
+    EXPECT_EQ(Settings::read("a_10"), 1);
+    EXPECT_EQ(Settings::read("x"), 1);
+    Settings::clear("x");
+    EXPECT_TRUE(Settings::read("x").is_null());
+    Settings::writePermanent("playerName", "ACE");
+    Settings::clearAll();  // a new game
+    EXPECT_TRUE(Settings::read("a_10").is_null());
+    EXPECT_EQ(Settings::readPermanent("playerName"), "ACE");
+    EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);
+    Settings::clearAll(true);
+    EXPECT_TRUE(Settings::readPermanent("playerName").is_null());
+}
+
+TEST_F(StoreFixture, OperationsOnClosedStoresLogAndDoNotThrow) {
+    EXPECT_NO_THROW(Settings::write("a", 1));
+    EXPECT_TRUE(Settings::read("a", 5).is_null());  // a failed read yields nothing, not the default
+    EXPECT_TRUE(logged("Caught this error:"));
+    logLines.clear();
+    Settings::init(Settings::GAME_ID);
+    Settings::write("obj", Settings::Value::object({{"k", 1}}));
+    EXPECT_TRUE(logged("Caught this error:"));
+    EXPECT_TRUE(Settings::read("obj").is_null());
+}
+
+TEST_F(StoreFixture, SlotsCopyTheGameStore) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("level", 3);
+    Settings::saveSettingsToSlot("s1");
+    Settings::write("level", 4);
+    Settings::write("extra", true);
+    Settings::readSettingsFromSlot("s1");
+    EXPECT_EQ(Settings::read("level"), 3);
+    EXPECT_TRUE(Settings::read("extra").is_null());
+    restart();  // the slot read was flushed
+    EXPECT_EQ(Settings::read("level"), 3);
+    Settings::readSettingsFromSlot("never-saved");
+    EXPECT_TRUE(Settings::read("level").is_null());
+}
+
+TEST_F(StoreFixture, ExportImportRoundTripAndReloadsAchievements) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("crystals", 120);
+    Settings::write("SHIP", "1,2,3");
+    Settings::writePermanent("A_WINNER", true);
+    Settings::writePermanent("myRecords_0", Settings::Value::array({1.5, "x"}));
+    std::string exported = Settings::extractAllToString();
+    auto parsed = nlohmann::json::parse(exported);
+    EXPECT_EQ(parsed["s"]["crystals"], 120);
+    EXPECT_EQ(parsed["p"]["A_WINNER"], true);
+
+    Settings::clearAll(true);
+    Settings::write("stray", 1);
+    int reloads = 0;
+    Settings::onPermanentImported = [&] {
+        ++reloads;
+        EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);  // the reload sees the new state
+        throw std::runtime_error("ignored");
+    };
+    EXPECT_NO_THROW(Settings::importFromString(exported));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(Settings::extractAllToString(), exported);
+    EXPECT_TRUE(Settings::read("stray").is_null());
+
+    // Only the members present are replaced.
+    Settings::importFromString(R"({"s": {"k": 1}})");
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(Settings::read("k"), 1);
+    EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);
+    EXPECT_THROW(Settings::importFromString("not json"), nlohmann::json::parse_error);
+    EXPECT_EQ(Settings::read("k"), 1);
+}
+
+// Damaged store files on disk: the game starts, the damaged file stays beside
+// the store, and the last good content comes back from the backup.
+TEST_F(StoreFixture, DamagedStoreFilesAreKeptAsideAndTheBackupIsUsed) {
+    const char* damages[] = {"", "{\"score\": 1", "\x01\x02garbage\xff", "[1,2,3]", "42", "null"};
+    for (const char* damage : damages) {
+        SCOPED_TRACE(std::string("damage: ") + damage);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        logLines.clear();
+        Settings::init(Settings::GAME_ID);
+        Settings::write("score", 1);
+        Settings::flush();
+        Settings::write("score", 2);
+        Settings::flush();
+
+        spit(gameFile(), damage);
+        restart();
+        EXPECT_EQ(Settings::read("score"), 1);  // from the backup
+        EXPECT_TRUE(logged("Caught this error:"));
+        int aside = 0;
+        for (const auto& p : filesBeside())
+            if (p.filename().string().find(".damaged-") != std::string::npos) {
+                ++aside;
+                EXPECT_EQ(slurp(p), damage);
+            }
+        EXPECT_EQ(aside, 1);
+        // The next flush writes a good store file again and keeps the damaged one.
+        Settings::flush();
+        restart();
+        EXPECT_EQ(Settings::read("score"), 1);
+        aside = 0;
+        for (const auto& p : filesBeside())
+            if (p.filename().string().find(".damaged-") != std::string::npos) ++aside;
+        EXPECT_EQ(aside, 1);
+        EXPECT_TRUE(fs::exists(gameFile()));
+    }
+}
+
+TEST_F(StoreFixture, DamagedStoreAndBackupStartEmptyAndKeepBothFiles) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("score", 1);
+    Settings::flush();
+    spit(gameFile(), "garbage");
+    spit(gameFile().string() + ".bak", "{trunc");
+    restart();
+    EXPECT_TRUE(Settings::read("score").is_null());
+    Settings::write("score", 5);
+    Settings::flush();
+    // Neither damaged file was destroyed.
+    int aside = 0;
+    for (const auto& p : filesBeside())
+        if (p.filename().string().find(".damaged-") != std::string::npos) ++aside;
+    EXPECT_EQ(aside, 2);
+    restart();
+    EXPECT_EQ(Settings::read("score"), 5);
+}
+
+TEST_F(StoreFixture, InterruptedWriteLeavesTheStoreReadable) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("score", 7);
+    Settings::flush();
+    // A write that died half-way leaves only its temporary file behind.
+    spit(gameFile().string() + ".tmp", "{\"score\": 8, \"cry");
+    restart();
+    EXPECT_EQ(Settings::read("score"), 7);
+    EXPECT_TRUE(logLines.empty());
+    // Died between keeping the backup and putting the new file in place.
+    Settings::write("score", 9);
+    Settings::flush();
+    fs::remove(gameFile());
+    restart();
+    EXPECT_EQ(Settings::read("score"), 7);
+    Settings::flush();
+}
+
+TEST_F(StoreFixture, UnwritableFolderDoesNotStopTheGame) {
+    fs::path blocker = dir / "file";
+    spit(blocker, "x");
+    Storage::setRoot((blocker / "sub").string());
+    Settings::init(Settings::GAME_ID);
+    Settings::write("a", 1);
+    EXPECT_NO_THROW(Settings::flush());
+    EXPECT_EQ(Settings::read("a"), 1);
+    EXPECT_THROW(Storage::save("x", nlohmann::json::object()), platform::StorageError);
+}
+
+TEST(Base64, Vectors) {
+    struct {
+        std::string plain, coded;
+    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
+                 {"\xc3\xa9t\xc3\xa9", "w6l0w6k="}, {std::string("\xff\xfe\x00", 3), "//4A"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Base64::encode(c.plain), c.coded);
+        EXPECT_EQ(Base64::decode(c.coded), c.plain);
+    }
+    for (std::string bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg="}) EXPECT_THROW(Base64::decode(bad), std::invalid_argument) << bad;
+}
+
+}  // namespace

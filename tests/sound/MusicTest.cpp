@@ -1,0 +1,253 @@
+// Music pairs: intro and loop, fades, dialogs, background, switches, settings.
+#include "SoundFixture.h"
+
+namespace soundtest {
+namespace {
+
+using MusicPairs = SoundWorld;
+
+// Frames until the current pair stops moving toward its volume.
+int framesToSettle(int limit = 200) {
+    for (int n = 1; n <= limit; ++n) {
+        Sounder::onFrame();
+        if (std::find(Music::moving.begin(), Music::moving.end(), Music::currentMusic) == Music::moving.end())
+            return n;
+    }
+    return -1;
+}
+
+TEST_F(MusicPairs, ALoopOnlyPairFadesInOverAboutFiftyFrames) {
+    Music::playMusic(0, LONG);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_NEAR(current()->volume, 0.01, 1e-9);
+    int n = framesToSettle();
+    EXPECT_GE(n, 47);
+    EXPECT_LE(n, 53);
+    EXPECT_EQ(current()->volume, 1);
+    EXPECT_EQ(Audio::volume(current()->channel), 1);
+}
+
+TEST_F(MusicPairs, APairWithAnIntroStartsAtFullVolume) {
+    SoundVols::setMusicVol(0.8);
+    Music::setSceneMusVol(0.5);
+    Music::playMusic(INTRO, LOOP);
+    EXPECT_NEAR(current()->volume, 0.4, 1e-12);
+    frames(4);
+    EXPECT_NEAR(loudness(), 0.8 * 0.4, 0.02);
+}
+
+TEST_F(MusicPairs, TheIntroHandsOverToItsLoopAndTheLoopRepeats) {
+    Music::playMusic(INTRO, LOOP);
+    frames(10);
+    EXPECT_NEAR(pitch(), INTRO_HZ, 20);
+    EXPECT_FALSE(current()->positionInLoop);
+    frames(15); // past the 0.3 s intro
+    EXPECT_TRUE(current()->positionInLoop);
+    EXPECT_NEAR(pitch(), LOOP_HZ, 30);
+    // The 0.2 s loop keeps coming back, again and again.
+    for (int round = 0; round < 6; ++round) {
+        frames(12);
+        EXPECT_TRUE(current()->playing) << round;
+        EXPECT_NEAR(pitch(FRAME), LOOP_HZ, 70) << round;
+    }
+}
+
+TEST_F(MusicPairs, TheSamePairInTheNextSceneKeepsPlayingWithoutARestart) {
+    Music::playMusic(INTRO, LOOP);
+    frames(5);
+    Channel c = current()->channel;
+    double pos = Music::currentPos();
+    Music::resetPosition(INTRO, LOOP); // the stage leaves the first scene: still playing, not rewound
+    Music::playMusic(INTRO, LOOP);
+    EXPECT_EQ(current()->channel, c);
+    EXPECT_GE(Music::currentPos(), pos);
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        EXPECT_EQ(current()->volume, 1) << "no fade";
+        EXPECT_EQ(current()->channel, c);
+    }
+}
+
+TEST_F(MusicPairs, ADialogLowersTheMusicToAThirdAndItsRemovalRestoresIt) {
+    Music::playMusic(INTRO, LOOP);
+    dialog = true;
+    Music::volSettingsChanged();
+    std::vector<double> seen;
+    for (int i = 0; i < 60; ++i) {
+        Sounder::onFrame();
+        seen.push_back(current()->volume);
+    }
+    EXPECT_NEAR(current()->volume, 0.33, 1e-9);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        double step = seen[i - 1] - seen[i];
+        EXPECT_TRUE(step == 0 || std::fabs(step - 0.05) < 1e-9 || seen[i] == 0.33) << i << " " << step;
+    }
+    dialog = false;
+    Music::volSettingsChanged();
+    EXPECT_GT(framesToSettle(), 20);
+    EXPECT_EQ(current()->volume, 1);
+    EXPECT_TRUE(current()->playing);
+}
+
+TEST_F(MusicPairs, AfterTheBackgroundTheMusicResumesWhereItWas) {
+    Music::playMusic(INTRO, LONG);
+    frames(40); // 0.3 s intro, then about 0.37 s into the loop
+    ASSERT_TRUE(current()->positionInLoop);
+    active = false;
+    Music::deactivate();
+    double pos = current()->position;
+    EXPECT_GT(pos, 250);
+    EXPECT_LT(pos, 500);
+    ASSERT_FALSE(log.empty());
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "pos: %.1f", pos);
+    EXPECT_EQ(log.back(), expect);
+    frames(30);
+    EXPECT_LT(loudness(), 1e-6) << "silent in the background";
+    EXPECT_EQ(Music::currentPos(), 0);
+
+    active = true;
+    Music::activate();
+    EXPECT_NEAR(Music::currentPos(), pos, 25);
+    frames(5);
+    EXPECT_NEAR(pitch(), LONG_HZ, 30) << "in the loop, not the intro";
+}
+
+TEST_F(MusicPairs, StoppingFadesOutAndTheNextStartResumesThere) {
+    Music::playMusic(0, LONG);
+    framesToSettle();
+    Music* m = current();
+    Music::stop();
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_TRUE(m->stoper);
+    frames(60);
+    EXPECT_FALSE(m->playing);
+    EXPECT_EQ(m->channel, 0u);
+    EXPECT_GT(m->position, 0);
+    double pos = m->position;
+    Music::playMusic(0, LONG);
+    EXPECT_NEAR(Music::currentPos(), pos, 25);
+
+    // Another pair takes over: the first fades out on its own.
+    Music::playMusic(INTRO, LOOP);
+    EXPECT_TRUE(m->stoper);
+    EXPECT_NE(current(), m);
+}
+
+TEST_F(MusicPairs, WithMusicOffNothingPlaysAndSwitchingOnStartsTheScenesPair) {
+    SoundVols::enableMusic(false);
+    Music::playMusic(INTRO, LOOP);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_EQ(Audio::playingCount(), 0);
+    scene = std::make_pair(INTRO, LOOP);
+    SoundVols::enableMusic(true);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->introId, INTRO);
+    EXPECT_TRUE(current()->playing);
+
+    // Off again: the playing pair fades to silence and lets its channel go.
+    SoundVols::enableMusic(false);
+    frames(60);
+    EXPECT_FALSE(current()->playing);
+    EXPECT_EQ(Audio::playingCount(), 0);
+}
+
+TEST_F(MusicPairs, APieceWithoutLoopEndsAndStaysSilentUntilRewound) {
+    Music::playMusic(WIN, 0);
+    frames(25);
+    Music* m = current();
+    EXPECT_TRUE(m->positionInFinish);
+    EXPECT_FALSE(m->playing);
+    Music::deactivate();
+    Music::activate();
+    Music::volSettingsChanged();
+    EXPECT_EQ(Audio::playingCount(), 0);
+    Music::resetPosition(WIN, 0);
+    EXPECT_FALSE(m->positionInFinish);
+    Music::playMusic(WIN, 0);
+    EXPECT_TRUE(m->playing);
+}
+
+TEST_F(MusicPairs, ResetPositionRewindsOnlyAPairThatIsNotPlaying) {
+    Music::playMusic(0, LONG);
+    frames(30);
+    Music* m = current();
+    Music::resetPosition(0, LONG);
+    EXPECT_GT(Music::currentPos(), 300) << "playing: not rewound";
+    Music::resetPosition(9, 9); // no such pair
+    Music::stop();
+    frames(80);
+    ASSERT_FALSE(m->playing);
+    ASSERT_GT(m->position, 0);
+    SoundVols::setMusicVol(0.6);
+    Music::resetPosition(0, LONG);
+    EXPECT_EQ(m->position, 0);
+    EXPECT_FALSE(m->positionInLoop);
+    EXPECT_EQ(m->volume, 0.6);
+}
+
+TEST_F(MusicPairs, ASecondSoundTableForgetsEverySoundAndPair) {
+    Music::playMusic(INTRO, LOOP);
+    frame();
+    Sounder::initAllSounds({"", "t_fx"});
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_TRUE(Music::pairs.empty());
+    EXPECT_EQ(Audio::playingCount(), 0);
+    EXPECT_EQ(Sounder::getSound(INTRO), nullptr);
+}
+
+// --- volumes and their settings keys
+
+using Volumes = SoundWorld;
+
+TEST_F(Volumes, WithNoStoredSettingsMusicAndEffectsAreOnAtFullVolume) {
+    EXPECT_EQ(SoundVols::musVol, 1);
+    EXPECT_EQ(SoundVols::fxVol, 1);
+    EXPECT_TRUE(SoundVols::musON);
+    EXPECT_TRUE(SoundVols::fxON);
+    EXPECT_TRUE(Settings::read("MUSVOL").is_null()) << "loading saves nothing";
+}
+
+TEST_F(Volumes, SettersSaveOnlyWhatChanged) {
+    SoundVols::setMusicVol(0.5);
+    EXPECT_EQ(Settings::readNumber("MUSVOL", -1), 0.5);
+    EXPECT_EQ(Settings::readNumber("FXVOL", -1), 1) << "first save writes both volumes";
+    EXPECT_TRUE(Settings::readBool("MUSENABLED", false));
+    EXPECT_TRUE(Settings::readBool("FXENABLED", false));
+
+    for (const char* k : {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED"}) Settings::clear(k);
+    SoundVols::setMusicVol(0.5);
+    SoundVols::enableFX(true);
+    for (const char* k : {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED"})
+        EXPECT_TRUE(Settings::read(k).is_null()) << k << " unchanged, not written again";
+
+    SoundVols::setFXVol(0.25);
+    SoundVols::enableMusic(false);
+    EXPECT_EQ(Settings::readNumber("FXVOL", -1), 0.25);
+    EXPECT_FALSE(Settings::readBool("MUSENABLED", true));
+    EXPECT_TRUE(Settings::read("MUSVOL").is_null());
+
+    SoundVols::setFXVol(0.75, false);
+    EXPECT_EQ(Settings::readNumber("FXVOL", -1), 0.25) << "not saved when not asked";
+}
+
+class StoredVolumes : public SoundWorld {
+    void preset() override {
+        Settings::write("MUSVOL", 0.3);
+        Settings::write("FXVOL", 0.6);
+        Settings::write("MUSENABLED", false);
+        Settings::write("FXENABLED", true);
+    }
+};
+
+TEST_F(StoredVolumes, TheSoundTableLoadsTheStoredVolumes) {
+    EXPECT_EQ(SoundVols::musVol, 0.3);
+    EXPECT_EQ(SoundVols::fxVol, 0.6);
+    EXPECT_FALSE(SoundVols::musON);
+    EXPECT_TRUE(SoundVols::fxON);
+    Music::playMusic(INTRO, LOOP);
+    EXPECT_EQ(current(), nullptr);
+}
+
+}  // namespace
+}  // namespace soundtest
