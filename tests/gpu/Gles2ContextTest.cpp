@@ -17,10 +17,11 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFFFFu, HALF_BLUE = 0x80000080u;  // premultiplied
+constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFFFFu,
+                        HALF_BLUE = 0x80000080u; // premultiplied
 
 class Gles2Fixture : public ::testing::Test {
-protected:
+  protected:
     // One window for the whole run, never closed: the GL driver frees some of its own memory
     // only at process exit, which the sanitizer build would report as leaks of ours.
     static void SetUpTestSuite() {
@@ -61,17 +62,19 @@ protected:
         auto t = ctx->createTexture(4, 4);
         std::uint32_t px[16];
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) px[y * 4 + x] = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? HALF_BLUE : WHITE);
+            for (int x = 0; x < 4; ++x)
+                px[y * 4 + x] = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? HALF_BLUE : WHITE);
         t->uploadFromPixels(px);
         return t;
     }
 
     // Draws the quad centred at (x, y), half sizes w x h, turned by r, with opacity alpha.
-    void draw(const std::shared_ptr<Program>& program, const std::shared_ptr<Texture>& tex, float x, float y, float w,
-              float h, double r = 0, float alpha = 1, float tint = 0) {
+    void draw(const std::shared_ptr<Program>& program, const std::shared_ptr<Texture>& tex, float x, float y,
+              float w, float h, double r = 0, float alpha = 1, float tint = 0) {
         ctx->setProgram(program);
         if (Context::currentVB != Context::D_SPRITE_BUFFER) Context::set2dBuffers();
-        const float vc[8] = {x, y, w, h, static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)), alpha, 0};
+        const float vc[8] = {x,     y, w, h, static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)),
+                             alpha, 0};
         ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
         const float fc[4] = {1, 1, 1, tint};
         ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
@@ -122,7 +125,11 @@ TEST_F(Gles2Fixture, TexturedQuadLandsWhereTheProjectionSays) {
     ASSERT_EQ(img.width, 750);
     ASSERT_EQ(img.height, 480);
 
-    struct Probe { const char* what; int x, y; std::uint32_t want; };
+    struct Probe {
+        const char* what;
+        int x, y;
+        std::uint32_t want;
+    };
     const Probe probes[] = {
         {"outside", 10, 10, 0xFF000000u},
         {"top left", 150, 125, RED},
@@ -142,7 +149,8 @@ TEST_F(Gles2Fixture, TexturedQuadLandsWhereTheProjectionSays) {
         {"tinted red", 500, 335, WHITE},
         {"tinted half blue", 500, 385, 0xFF8080BFu},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(near(px(img, p.x, p.y), p.want)) << p.what;
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(px(img, p.x, p.y), p.want)) << p.what;
     EXPECT_EQ(ctx->frameStats().drawCalls, 5);
     EXPECT_EQ(ctx->frameStats().triangles, 10);
 }
@@ -205,17 +213,29 @@ TEST_F(Gles2Fixture, AfterALossNothingOfTheOldContextSurvives) {
     EXPECT_TRUE(near(ctx->readBackBuffer().at(375, 240), 0xFF000000u));
 }
 
+TEST_F(Gles2Fixture, IndicesPastTheVertexBufferAreRefused) {
+    ctx->clear(0, 0, 0, 1);
+    const std::uint16_t bad[6] = {2, 1, 0, 1, 2, 4}; // the shared quad has 4 vertices
+    indices->uploadFromVector(bad, 0, 6);
+    EXPECT_THROW(draw(sprite, texture, 375, 240, 100, 100), std::invalid_argument);
+    // The first triangle alone is fine and drawn.
+    ctx->drawTriangles(indices, 0, 1);
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(300, 170), RED));         // inside the first triangle
+    EXPECT_TRUE(near(img.at(450, 320), 0xFF000000u)); // where only the refused one reaches
+}
+
 TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
     // A smaller back buffer placed inside the drawable: the logical top-left still maps to its
     // top-left pixel.
     ctx->setPlacement(Gles2Placement{30, 40, 750, 480});
     ctx->configureBackBuffer(500, 320);
     ctx->clear(0, 0, 0, 1);
-    draw(sprite, texture, 100, 100, 100, 100);  // covers logical 0..200: red quadrant at the corner
+    draw(sprite, texture, 100, 100, 100, 100); // covers logical 0..200: red quadrant at the corner
     const PixelImage img = ctx->readBackBuffer();
     ASSERT_EQ(img.width, 500);
     EXPECT_TRUE(near(img.at(1, 1), RED));
     EXPECT_TRUE(near(img.at(499, 319), 0xFF000000u));
 }
 
-}  // namespace
+} // namespace

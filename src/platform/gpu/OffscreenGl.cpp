@@ -18,8 +18,8 @@ OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_Window* w = SDL_CreateWindow("vellorum-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                     height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* w = SDL_CreateWindow("vellorum-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,6 +47,8 @@ OffscreenGl::~OffscreenGl() {
     // keep one OffscreenGl for the whole run instead of closing it.
 }
 
-void OffscreenGl::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void OffscreenGl::swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
-}  // namespace platform
+} // namespace platform
