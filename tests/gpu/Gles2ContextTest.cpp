@@ -213,6 +213,50 @@ TEST_F(Gles2Fixture, AfterALossNothingOfTheOldContextSurvives) {
     EXPECT_TRUE(near(ctx->readBackBuffer().at(375, 240), 0xFF000000u));
 }
 
+TEST_F(Gles2Fixture, TextAndFillProgramsComputeTheirColours) {
+    // Text: its own vertex buffer in local units; red texels are fill, green ones outline.
+    auto text = Context::createProgramm(gpu_test::kTextVertex, gpu_test::kTextFragment);
+    auto glyphs = ctx->createVertexBuffer(4, 4);
+    const float v[16] = {-100, -50, 0, 0, -100, 50, 0, 1, 100, -50, 1, 0, 100, 50, 1, 1};
+    glyphs->uploadFromVector(v, 0, 4);
+    auto mask = ctx->createTexture(4, 4);
+    std::uint32_t px[16];
+    for (int i = 0; i < 16; ++i) px[i] = (i % 4) < 2 ? RED : GREEN;
+    mask->uploadFromPixels(px);
+
+    ctx->clear(0, 0, 0, 1);
+    ctx->setProgram(text);
+    ctx->setVertexBufferAt(0, glyphs, 0, VertexFormat::Float2);
+    ctx->setVertexBufferAt(1, glyphs, 2, VertexFormat::Float2);
+    Context::currentVB = -1;
+    const float vc[8] = {200, 120, 1, 1, 0, 1, 1, 0};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
+    const float fc[8] = {0, 0, 1, 1, 1, 1, 0, 0.5f};  // blue fill, yellow outline at half
+    ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
+    ctx->setTextureAt(0, mask);
+    ctx->drawTriangles(indices);
+
+    // Fill: the quadrant texture repeated twice across, then shifted by half a texture.
+    auto fill = Context::createProgramm(gpu_test::kFillVertex, gpu_test::kFillFragment);
+    ctx->setProgram(fill);
+    Context::set2dBuffers();
+    const float plain[12] = {500, 120, 100, 50, 0, 1, 1, 0, 0, 0, 2, 1};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, plain);
+    ctx->setTextureAt(0, texture);
+    ctx->drawTriangles(indices);
+    const float shifted[12] = {500, 360, 100, 50, 0, 1, 1, 0, 0.5f, 0, 2, 1};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, shifted);
+    ctx->drawTriangles(indices);
+
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(150, 120), 0xFF0000FFu)) << "fill colour";
+    EXPECT_TRUE(near(img.at(250, 120), 0xFF808000u)) << "outline colour at half";
+    struct Probe { int x, y; std::uint32_t want; };
+    for (Probe p : {Probe{425, 95, RED}, Probe{475, 95, GREEN}, Probe{525, 95, RED}, Probe{575, 95, GREEN},
+                    Probe{575, 145, WHITE}, Probe{425, 335, GREEN}, Probe{475, 335, RED}})
+        EXPECT_TRUE(near(img.at(p.x, p.y), p.want)) << "fill at " << p.x << "," << p.y;
+}
+
 TEST_F(Gles2Fixture, IndicesPastTheVertexBufferAreRefused) {
     ctx->clear(0, 0, 0, 1);
     const std::uint16_t bad[6] = {2, 1, 0, 1, 2, 4}; // the shared quad has 4 vertices
