@@ -221,7 +221,8 @@ TEST_F(Gles2Fixture, TextAndFillProgramsComputeTheirColours) {
     glyphs->uploadFromVector(v, 0, 4);
     auto mask = ctx->createTexture(4, 4);
     std::uint32_t px[16];
-    for (int i = 0; i < 16; ++i) px[i] = (i % 4) < 2 ? RED : GREEN;
+    for (int i = 0; i < 16; ++i)
+        px[i] = (i % 4) < 2 ? RED : GREEN;
     mask->uploadFromPixels(px);
 
     ctx->clear(0, 0, 0, 1);
@@ -231,7 +232,7 @@ TEST_F(Gles2Fixture, TextAndFillProgramsComputeTheirColours) {
     Context::currentVB = -1;
     const float vc[8] = {200, 120, 1, 1, 0, 1, 1, 0};
     ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
-    const float fc[8] = {0, 0, 1, 1, 1, 1, 0, 0.5f};  // blue fill, yellow outline at half
+    const float fc[8] = {0, 0, 1, 1, 1, 1, 0, 0.5f}; // blue fill, yellow outline at half
     ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
     ctx->setTextureAt(0, mask);
     ctx->drawTriangles(indices);
@@ -251,10 +252,32 @@ TEST_F(Gles2Fixture, TextAndFillProgramsComputeTheirColours) {
     const PixelImage img = ctx->readBackBuffer();
     EXPECT_TRUE(near(img.at(150, 120), 0xFF0000FFu)) << "fill colour";
     EXPECT_TRUE(near(img.at(250, 120), 0xFF808000u)) << "outline colour at half";
-    struct Probe { int x, y; std::uint32_t want; };
+    struct Probe {
+        int x, y;
+        std::uint32_t want;
+    };
     for (Probe p : {Probe{425, 95, RED}, Probe{475, 95, GREEN}, Probe{525, 95, RED}, Probe{575, 95, GREEN},
                     Probe{575, 145, WHITE}, Probe{425, 335, GREEN}, Probe{475, 335, RED}})
         EXPECT_TRUE(near(img.at(p.x, p.y), p.want)) << "fill at " << p.x << "," << p.y;
+}
+
+TEST_F(Gles2Fixture, ConstantsBelongToTheContextNotToAProgram) {
+    // Constants set while one program is current hold for the next one too.
+    ctx->clear(0, 0, 0, 1);
+    draw(sprite, texture, 100, 100, 50, 50);
+    draw(tinted, texture, 600, 300, 50, 50, 0, 1, 1); // sets new placement and tint
+    ctx->setProgram(sprite);
+    ctx->drawTriangles(indices); // no new constants: drawn at (600, 300) untinted
+    ctx->setProgram(tinted);
+    const float lower[8] = {600, 420, 50, 50, 0, 1, 1, 0};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, lower);
+    ctx->setProgram(sprite);
+    ctx->drawTriangles(indices); // the placement set under the other program
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(575, 275), RED)) << "the plain program drew over the tinted quad";
+    EXPECT_TRUE(near(img.at(575, 395), RED))
+        << "the plain program missed the placement set under the other one";
+    EXPECT_TRUE(near(img.at(75, 75), RED));
 }
 
 TEST_F(Gles2Fixture, IndicesPastTheVertexBufferAreRefused) {

@@ -254,8 +254,16 @@ class GlProgram final : public Program, public Gles2Context::Object {
         samplerFlags = f.samplers;
         vcCount = v.constantRegistersUsed;
         fcCount = f.constantRegistersUsed;
-        vcLocation = glGetUniformLocation(p, "vc");
-        fcLocation = glGetUniformLocation(p, "fc");
+        // Each element's own location: GL does not promise that array elements sit side by side.
+        auto locations = [p](const char* array, int count) {
+            std::vector<GLint> l(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                l[static_cast<std::size_t>(i)] =
+                    glGetUniformLocation(p, (std::string(array) + "[" + std::to_string(i) + "]").c_str());
+            return l;
+        };
+        vcLocations = locations("vc", vcCount);
+        fcLocations = locations("fc", fcCount);
         vcVersion = fcVersion = 0;
         // Sampler i reads texture unit i.
         GLint previous = 0;
@@ -273,7 +281,7 @@ class GlProgram final : public Program, public Gles2Context::Object {
     unsigned attributes = 0, samplers = 0;
     std::array<SamplerFlags, kSamplers> samplerFlags{};
     int vcCount = 0, fcCount = 0;
-    GLint vcLocation = -1, fcLocation = -1;
+    std::vector<GLint> vcLocations, fcLocations;
     unsigned long long vcVersion = 0, fcVersion = 0;
 
   protected:
@@ -396,10 +404,14 @@ void Gles2Context::doSetProgramConstants(ProgramType type, int firstRegister, co
         std::memcpy(vc_ + 4 * firstRegister, data,
                     sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
         ++vcVersion_;
+        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
+            vcStamp_[r] = vcVersion_;
     } else {
         std::memcpy(fc_ + 4 * firstRegister, data,
                     sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
         ++fcVersion_;
+        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
+            fcStamp_[r] = fcVersion_;
     }
 }
 
@@ -470,14 +482,22 @@ void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, 
         glUseProgram(prog->name);
         glProgram_ = prog->name;
     }
-    if (prog->vcVersion != vcVersion_ && prog->vcCount > 0 && prog->vcLocation >= 0) {
-        glUniform4fv(prog->vcLocation, prog->vcCount, vc_);
-        prog->vcVersion = vcVersion_;
-    }
-    if (prog->fcVersion != fcVersion_ && prog->fcCount > 0 && prog->fcLocation >= 0) {
-        glUniform4fv(prog->fcLocation, prog->fcCount, fc_);
-        prog->fcVersion = fcVersion_;
-    }
+    // Upload only the registers set since this program last received them.
+    auto upload = [](const std::vector<GLint>& locations, const float* values,
+                     const unsigned long long* stamps, unsigned long long& seen, unsigned long long now) {
+        if (seen == now) return;
+        const int count = static_cast<int>(locations.size());
+        int lo = count, hi = -1;
+        for (int r = 0; r < count; ++r)
+            if (stamps[r] > seen) lo = std::min(lo, r), hi = r;
+        // Registers the program never reads have no location; skip them at the ends.
+        while (lo <= hi && locations[static_cast<std::size_t>(lo)] < 0)
+            ++lo;
+        if (hi >= lo) glUniform4fv(locations[static_cast<std::size_t>(lo)], hi - lo + 1, values + 4 * lo);
+        seen = now;
+    };
+    upload(prog->vcLocations, vc_, vcStamp_, prog->vcVersion, vcVersion_);
+    upload(prog->fcLocations, fc_, fcStamp_, prog->fcVersion, fcVersion_);
     int vertices = 65536;
     for (int i = 0; i < kVertexAttributes; ++i)
         if ((prog->attributes & (1u << i)) && attributes_[i].buffer)
@@ -525,6 +545,10 @@ void Gles2Context::doPresent() {
         swap_();
     else
         glFlush();
+}
+
+void Gles2Context::finish() {
+    if (!disposed()) glFinish();
 }
 
 PixelImage Gles2Context::readBackBuffer() {

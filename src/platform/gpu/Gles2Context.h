@@ -42,6 +42,9 @@ class Gles2Context final : public RenderContext {
     void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
     PixelImage readBackBuffer() override;
 
+    // Waits until the GPU has finished everything drawn so far (for measuring).
+    void finish();
+
     // Number of GL objects this context holds now (buffers, textures, programs).
     int liveObjects() const { return static_cast<int>(objects_.size()); }
 
@@ -74,6 +77,9 @@ class Gles2Context final : public RenderContext {
     float vc_[4 * kVertexConstantRegisters] = {};
     float fc_[4 * kFragmentConstantRegisters] = {};
     unsigned long long vcVersion_ = 1, fcVersion_ = 1;
+    // Version at which each register was last set (registers never set count as set at 1).
+    unsigned long long vcStamp_[kVertexConstantRegisters] = {};
+    unsigned long long fcStamp_[kFragmentConstantRegisters] = {};
     struct Attribute {
         std::shared_ptr<VertexBuffer> buffer;
         int offset = 0;
