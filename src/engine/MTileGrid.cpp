@@ -23,7 +23,7 @@ void MTileGrid::setImage(int32_t id) {
     for (auto& row : blocks_)
         for (MTile8x8* b : row)
             if (b) {
-                b->texture = texture_;
+                b->currentTexture = texture_;
                 b->sheet = texture_ ? TileSheet::of(TextureAccess::halfWidth(texture_), TextureAccess::halfHeight(texture_),
                                                     b->tileW, b->tileH, b->wField, b->hField)
                                     : TileSheet{};
