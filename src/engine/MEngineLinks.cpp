@@ -4,7 +4,11 @@
 
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
+#include "engine/MSlice9.h"
+#include "engine/MTextField.h"
+#include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/text/MFont.h"
 
 namespace engine::links {
 
@@ -26,7 +30,14 @@ void resolveRegistries() {}
 void readLibraries(const std::string&, const std::string&) {}
 void createTextures() {}
 void setUpSoundTable() {}
-void readFonts(const std::string&) {}
+void readFonts(const std::string& text) {
+    try {
+        system::text::MFont::fromXML(text);
+    } catch (const std::exception& e) {
+        system::log(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+    }
+    MTextField::resetFonts();
+}
 
 // --- frames and the background
 void soundFrameTick() {}
@@ -58,7 +69,10 @@ void musicResetPosition(MScene&) {}
 void musicRecomputeVolume() {}
 void musicPlayScene(MScene&) {}
 void setUpVolumeButtons(MScene&) {}
-void dropPerSceneState() {}
+void dropPerSceneState() {
+    MTextField::onSceneHide();
+    MSlice9::onSceneHide();
+}
 std::string translate(const std::string& key) { return key; }
 
 // --- input
@@ -82,7 +96,9 @@ void buttonOutAndDisable(MDisplayObject*) {}
 void buttonClick(MDisplayObject*) {}
 void setButtonCallback(MDisplayObject*, std::function<void()>) {}
 void setButtonLabel(MDisplayObject*, const std::string&) {}
-void setText(MDisplayObject*, const std::string&) {}
+void setText(MDisplayObject* textField, const std::string& text) {
+    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
+}
 void disableButton(MDisplayObject*) {}
 
 // --- stores

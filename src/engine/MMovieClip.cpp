@@ -3,6 +3,8 @@
 #include <random>
 #include <unordered_map>
 
+#include "engine/Lib.h"
+#include "engine/MEngine.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
@@ -16,7 +18,8 @@ VELLORUM_REFLECT(engine::MMovieClip, "engine.MMovieClip", engine::MSprite,
     V_METHOD(randomDelay1to2sec))
 
 std::function<double()> MMovieClip::platformRandom = [] {
-    // Until the engine hands over the platform's source: a fixed sequence.
+    if (platform::Platform* p = MEngine::platform()) return p->random();
+    // No platform (tools and tests): a fixed sequence.
     static std::mt19937_64 gen(1);
     return std::uniform_real_distribution<double>(0.0, 1.0)(gen);
 };
@@ -128,5 +131,43 @@ void MMovieClip::timelineWrite(const std::string& field, double value, int32_t t
 }
 
 void MMovieClip::timelineCall(const std::string& path) { system::call(path, this); }
+
+namespace {
+
+// Library prototypes keep their timeline texts for the whole run; each text is
+// read once and every clip built from it takes copies from the pools.
+const std::vector<tween::TimeLineField*>& parsedTimeline(const std::string& text) {
+    static std::unordered_map<std::string, std::vector<tween::TimeLineField*>> cache;
+    auto it = cache.find(text);
+    if (it != cache.end()) return it->second;
+    std::vector<tween::TimeLineField*> tracks;
+    try {
+        tracks = tween::parseTimeline(text);
+    } catch (const std::exception& e) {
+        // The data check reports it; the clip simply gets no timeline.
+        system::log(std::string("Timeline error: ") + e.what());
+    }
+    return cache.emplace(text, std::move(tracks)).first->second;
+}
+
+const bool kLibraryHandler = [] {
+    Lib::setTimelineHandler(
+        MMovieClip::staticClass(),
+        {[](system::Reflected* o, const std::string* text) {
+             auto* clip = static_cast<MMovieClip*>(o);
+             if (text)
+                 clip->setTimeLine(parsedTimeline(*text));
+             else
+                 clip->disposeTimeLine();
+         },
+         [](system::Reflected* o) -> std::optional<std::string> {
+             auto* clip = static_cast<MMovieClip*>(o);
+             if (clip->timeline.empty()) return std::nullopt;
+             return MMovieClip::timelineToXML(clip->timeline);
+         }});
+    return true;
+}();
+
+} // namespace
 
 } // namespace engine

@@ -19,8 +19,8 @@ class MMovieClip : public MSprite, public tween::TimelineTarget {
     bool isPlaying = true;
     int32_t delay = 0; // not reset at pre-construction
 
-    // Uniform reals in [0, 1) from the platform's own random source; the engine
-    // points it at the platform at start-up.
+    // Uniform reals in [0, 1) from the platform's own random source (never the
+    // seeded game generator).
     static std::function<double()> platformRandom;
 
     void newPreConstruction() override;
