@@ -21,6 +21,7 @@
 #include "engine/Lib.h"
 #include "engine/reest/Reests.h"
 #include "platform/Platform.h"
+#include "engine/system/Log.h"
 
 namespace engine::links {
 
@@ -76,7 +77,11 @@ void setUpSoundTable() {}
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
-    system::text::MFont::fromXML(text);
+    try {
+        system::text::MFont::fromXML(text);
+    } catch (const std::exception& e) {
+        system::log(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+    }
     MTextField::resetFonts();
 }
 
@@ -158,9 +163,7 @@ void setButtonLabel(MDisplayObject* button, const std::string& translatableText)
     if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
 }
 void setText(MDisplayObject* textField, const std::string& text) {
-    if (!textField) return;
-    const system::FieldInfo* f = textField->classInfo().findField("text");
-    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
+    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
 }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 
