@@ -50,6 +50,13 @@ TEST_F(MusicPairs, TheIntroHandsOverToItsLoopAndTheLoopRepeats) {
         EXPECT_TRUE(current()->playing) << round;
         EXPECT_NEAR(pitch(FRAME), LOOP_HZ, 70) << round;
     }
+    // Not a moment of silence at the hand-over or at any repeat.
+    size_t run = 0, longest = 0;
+    for (size_t i = 4096; i < heard.size(); ++i) {
+        run = std::fabs(heard[i]) < 0.02f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 4u);
 }
 
 TEST_F(MusicPairs, TheSamePairInTheNextSceneKeepsPlayingWithoutARestart) {

@@ -61,24 +61,42 @@ void Music::start() {
 }
 
 void Music::startChannel() {
-    auto ended = [this](Channel c) { onEnd(c); };
     if (positionInLoop || !intro) {
         positionInLoop = true;
-        channel = loop ? loop->play(position, volume, ended) : 0;
+        channel = loop ? loop->play(position, volume) : 0;
     } else {
-        channel = intro->play(position, volume, ended);
+        channel = intro->play(position, volume);
     }
+    watch();
+}
+
+// Watches the channel's end; the loop is queued behind whatever plays, so the
+// hand-over from the intro and every repeat of the loop leave no gap.
+void Music::watch() {
+    if (!channel) return;
+    platform::Audio::setEndHandler(channel, [this](Channel c) { onEnd(c); });
+    if (loop) platform::Audio::setFollowUp(channel, loop->data);
 }
 
 void Music::onEnd(Channel c) {
-    if (c != channel) return; // a channel released since
+    Channel next = platform::Audio::takeFollowUp(c);
+    if (c != channel) { // a channel released since
+        platform::Audio::stop(next);
+        return;
+    }
     channel = 0;
     position = 0;
     playing = false;
     if (!stoper) {
         if (loop) {
             positionInLoop = true;
-            startChannel();
+            if (next) {
+                channel = next; // already playing the loop from its start
+                platform::Audio::setVolume(channel, volume);
+                watch();
+            } else {
+                startChannel();
+            }
             if (channel) playing = true;
         } else {
             stopMoving();
@@ -87,6 +105,7 @@ void Music::onEnd(Channel c) {
             release();
         }
     } else {
+        platform::Audio::stop(next);
         positionInLoop = loop != nullptr;
         release();
     }
