@@ -1,6 +1,9 @@
 // Music pairs: intro and loop, fades, dialogs, background, switches, settings.
 #include "SoundFixture.h"
 
+#include "engine/MScene.h"
+#include "engine/system/Reflect.h"
+
 namespace soundtest {
 namespace {
 
@@ -201,6 +204,16 @@ TEST_F(MusicPairs, ASecondSoundTableForgetsEverySoundAndPair) {
     EXPECT_TRUE(Music::pairs.empty());
     EXPECT_EQ(Audio::playingCount(), 0);
     EXPECT_EQ(Sounder::getSound(INTRO), nullptr);
+}
+
+TEST_F(MusicPairs, AScenesMusicVolumeReachesThePlayerAtOnce) {
+    Music::playMusic(INTRO, LOOP);
+    engine::MScene* sc = engine::system::ClassTable::make<engine::MScene>();
+    sc->setMusicVolume(0.5);
+    EXPECT_EQ(Music::sceneMusVol, 0.5);
+    EXPECT_EQ(current()->targetVol, 0.5);
+    EXPECT_GT(framesToSettle(), 20) << "the playing pair fades to it";
+    EXPECT_EQ(current()->volume, 0.5);
 }
 
 // --- volumes and their settings keys

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/MScene.h"
 #include "engine/sound/SoundVols.h"
 #include "engine/sound/Sounder.h"
 #include "platform/Platform.h"
@@ -18,6 +19,15 @@ double Music::tickPhase = 0;
 std::function<bool()> Music::isEngineActive;
 std::function<bool()> Music::isDialogShown;
 std::function<std::optional<std::pair<int, int>>()> Music::currentScenePair;
+
+namespace {
+// A scene's music volume goes to the music player the moment it changes, also
+// while the scene is still being built.
+const bool sceneVolumeHooked = [] {
+    MScene::musicVolumeListener() = [](MScene&, double v) { Music::setSceneMusVol(v); };
+    return true;
+}();
+}  // namespace
 
 Music::Music(int introId, int loopId)
     : introId(introId), loopId(loopId), intro(Sounder::getSound(introId)), loop(Sounder::getSound(loopId)) {}
