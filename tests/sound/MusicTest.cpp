@@ -2,7 +2,6 @@
 #include "SoundFixture.h"
 
 #include "engine/MScene.h"
-#include "engine/system/Reflect.h"
 
 namespace soundtest {
 namespace {
@@ -208,8 +207,8 @@ TEST_F(MusicPairs, ASecondSoundTableForgetsEverySoundAndPair) {
 
 TEST_F(MusicPairs, AScenesMusicVolumeReachesThePlayerAtOnce) {
     Music::playMusic(INTRO, LOOP);
-    engine::MScene* sc = engine::system::ClassTable::make<engine::MScene>();
-    sc->setMusicVolume(0.5);
+    engine::MScene sc;
+    sc.setMusicVolume(0.5);
     EXPECT_EQ(Music::sceneMusVol, 0.5);
     EXPECT_EQ(current()->targetVol, 0.5);
     EXPECT_GT(framesToSettle(), 20) << "the playing pair fades to it";
