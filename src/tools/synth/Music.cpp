@@ -98,12 +98,12 @@ Song map() {
     s.padTone = padGlass();
     s.pad = "x---------------";
     s.bassTone = bassSquare();
-    s.bassTone.gain = 0.25;
+    s.bassTone.gain = 0.16;
     s.bassTone.lowpass = 600;
     s.bass = "R--------------- ";
     s.arpTone = arpPluck();
-    s.arpTone.wave = Wave::Triangle;
-    s.arpTone.gain = 0.2;
+    s.arpTone.gain = 0.16;
+    s.arpTone.env.decay = 0.2;
     s.arp = "0...2...3...4...";
     s.leadTone = leadSquare();
     s.leadTone.wave = Wave::Sine;
