@@ -300,7 +300,10 @@ void MEngine::resetTimer() {
 void MEngine::slowMotion(double level) { slowMotionLevel = level; }
 
 void MEngine::updateMousePos(double rawX, double rawY) {
-    system::Keys::mapPointer(rawX, rawY, sizeMultiplier, XSHIFT, YSHIFT, mouseX, mouseY);
+    // Only a pressed pointer moves the logical pointer, and only within twice the logical width.
+    if (!system::Keys::is_click || !(rawX < 2 * W * sizeMultiplier) || sizeMultiplier <= 0) return;
+    mouseX = (rawX - XSHIFT) / sizeMultiplier;
+    mouseY = (rawY - YSHIFT) / sizeMultiplier;
 }
 
 void MEngine::imitateContextLose() {

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/MButton.h"
+#include "engine/system/TouchPoint.h"
+
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
@@ -16,6 +19,10 @@
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
 #include "engine/system/text/MFont.h"
+#include "engine/Lib.h"
+#include "engine/reest/Reests.h"
+#include "platform/Platform.h"
+#include "engine/system/Log.h"
 
 namespace engine::links {
 
@@ -54,17 +61,28 @@ void connect() {
 }
 
 // --- first render-context set-up
-void readTextTable(const std::string&) {}
-void readRegistries(const std::string&, const std::string&, const std::string&) {}
-void readReflections(const std::string&) {}
-void resolveRegistries() {}
-void readLibraries(const std::string&, const std::string&) {}
+void readTextTable(const std::string& text) {
+    if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
+    system::MLocale::init(text);
+}
+void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
+    reest::Reests::greest.fromXML(textures);
+    reest::Reests::oreest.fromXML(classes);
+    reest::Reests::sreest.fromXML(sounds);
+}
+void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
+void resolveRegistries() { Lib::resolveRegistries(); }
+void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
-    system::text::MFont::fromXML(text);
+    try {
+        system::text::MFont::fromXML(text);
+    } catch (const std::exception& e) {
+        system::log(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+    }
     MTextField::resetFonts();
 }
 
@@ -76,6 +94,7 @@ void musicActivate() { sound::Music::activate(); }
 // --- scenes
 MScene* loadScene(const std::string& name) {
     if (sceneSource()) return sceneSource()(name);
+    if (!Lib::needInit) return Lib::loadScene(name);
     // Without a library every name gives an empty scene, as a name missing from it does.
     MScene* scene = system::ClassTable::make<MScene>();
     scene->nameInLib = name;
@@ -120,32 +139,32 @@ void keysPointer(bool pressed) {
 }
 bool keysIsClick() { return system::Keys::is_click; }
 void keysResetAll() { system::Keys::resetAll(); }
-void touchBegin(int, double, double) {}
-void touchMove(int, double, double) {}
-void touchEnd(int) {}
-void touchClear() {}
-void buttonsMouseDown() {}
-void buttonsMouseMove() {}
-void buttonsMouseUp() {}
-void buttonsKeyDown(int) {}
-bool buttonUnderMouse() { return false; }
-void buttonsClearList() {}
-void buttonsSceneHide() {}
+void touchBegin(int id, double x, double y) { system::TouchPoint::touchBegin(id, x, y, MButton::buttonUnderMouse()); }
+void touchMove(int id, double x, double y) { system::TouchPoint::touchMove(id, x, y); }
+void touchEnd(int id) { system::TouchPoint::touchEnd(id); }
+void touchClear() { system::TouchPoint::clear(); }
+void buttonsMouseDown() { MButton::onMouseDown(); }
+void buttonsMouseMove() { MButton::onMouseMove(); }
+void buttonsMouseUp() { MButton::onMouseUp(); }
+void buttonsKeyDown(int code) { MButton::onKeyDown(code); }
+bool buttonUnderMouse() { return MButton::buttonUnderMouse() != nullptr; }
+void buttonsClearList() { MButton::clearAllButtonsList(); }
+void buttonsSceneHide() { MButton::onSceneHide(); }
 void buttonOutAndDisable(MDisplayObject* button) {
     invokeIfThere(button, "onOut");
     invokeIfThere(button, "disable");
 }
 void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick"); }
-void setButtonCallback(MDisplayObject*, std::function<void()>) {}
+void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
+    if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
+}
 void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
     if (!button || !button->classInfo().findField("label")) return;
     system::Value label = button->classInfo().getField(button, "label");
     if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
 }
 void setText(MDisplayObject* textField, const std::string& text) {
-    if (!textField) return;
-    const system::FieldInfo* f = textField->classInfo().findField("text");
-    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
+    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
 }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 

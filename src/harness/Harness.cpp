@@ -317,7 +317,7 @@ int Harness::runCommandLine(const Options& options) {
             engine::system::ClassInfo* c = engine::system::ClassTable::find(name);
             return c && c->canCreate();
         };
-        return engine::DataCheck::runAndPrint(assets, false);
+        return engine::DataCheck::runAndPrint(assets, options.strict);
     }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) script = loadScript(options.script);  // UsageError: exit 2
