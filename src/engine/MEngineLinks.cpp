@@ -158,14 +158,28 @@ void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick
 void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
     if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
 }
+namespace {
+// Text fields show texts; any other object with a stored "text" field gets the text there.
+void showText(MDisplayObject* object, const std::string& text, bool translatable) {
+    if (!object) return;
+    if (auto* f = dynamic_cast<MTextField*>(object)) {
+        if (translatable)
+            f->setTranslatableText(text);
+        else
+            f->setText(text);
+        return;
+    }
+    const system::FieldInfo* field = object->classInfo().findField("text");
+    if (field && !field->readOnly && field->set) field->set(object, system::Value(text));
+}
+}  // namespace
+
 void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
     if (!button || !button->classInfo().findField("label")) return;
     system::Value label = button->classInfo().getField(button, "label");
-    if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
+    showText(label.as<MDisplayObject>(), translatableText, true);
 }
-void setText(MDisplayObject* textField, const std::string& text) {
-    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
-}
+void setText(MDisplayObject* textField, const std::string& text) { showText(textField, text, false); }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 
 // --- stores

@@ -12,6 +12,7 @@
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/system/Keys.h"
+#include "engine/system/MLocale.h"
 #include "engine/system/SureQuesion.h"
 #include "harness/Harness.h"
 #include "platform/Platform.h"
@@ -331,8 +332,12 @@ TEST_F(Stage, TheBackKeyAndEscBothAskTheExitQuestionOnTheBottomScene) {
         h_->key(code);
         h_->step(1);
         ASSERT_NE(MStage::modalDialog, nullptr);
-        EXPECT_EQ(text("title"), "SUREEXIT_TITLE");
-        EXPECT_EQ(text("txt2"), "SUREEXIT_TEXT");
+        EXPECT_EQ(text("title"), engine::system::MLocale::g("SUREEXIT_TITLE"));
+        auto lines = engine::system::SureQuesion::splitLines(engine::system::MLocale::g("SUREEXIT_TEXT"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(text("txt1"), lines[0]);
+        EXPECT_EQ(text("txt2"), lines[1]);
+        EXPECT_EQ(text("txt3"), "");
     }
     // Pressed again, the back key answers No.
     h_->key(27);
