@@ -20,6 +20,7 @@
 #include "engine/system/Settings.h"
 #include "engine/system/text/MFont.h"
 #include "engine/Lib.h"
+#include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "platform/Platform.h"
 #include "engine/system/Log.h"
@@ -71,7 +72,11 @@ void readRegistries(const std::string& textures, const std::string& classes, con
     reest::Reests::sreest.fromXML(sounds);
 }
 void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
-void resolveRegistries() { Lib::resolveRegistries(); }
+void resolveRegistries() {
+    Lib::resolveRegistries();
+    // The texture store makes textures only from picture classes its own resolver handed out.
+    reest::Reests::greest.initTextureRectangleData(&TextureCreator::resolvePicture);
+}
 void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() { sound::Sounder::initAllSounds(); }
