@@ -12,6 +12,8 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/sound/Music.h"
+#include "engine/sound/SoundVols.h"
+#include "engine/system/Arith.h"
 #include "engine/sound/Sounder.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
@@ -124,7 +126,63 @@ void musicPlayScene(MScene& scene) {
     sound::Music::setSceneMusVol(scene.getMusicVolume());
     sound::Music::playMusic(scene.music_intro, scene.music_loop);
 }
-void setUpVolumeButtons(MScene&) {}
+namespace {
+
+// Frames of the button's picture, from the texture store (the sprite may not have fetched its
+// set yet when a scene is being shown).
+int framesOf(MButton* button) {
+    TextureSetRef set = system::MT::getAnim(button->animation);
+    return set ? static_cast<int>(set->size()) : 0;
+}
+
+// One press moves a volume button to its next frame: frame k of n shows the volume k/(n-1); past
+// the last frame the sound goes off at frame 0. A button with a single frame only switches.
+void stepVolume(MButton* button, bool music) {
+    using sound::SoundVols;
+    const int n = framesOf(button);
+    if (n < 2) {
+        if (music)
+            SoundVols::enableMusic(!SoundVols::musON);
+        else
+            SoundVols::enableFX(!SoundVols::fxON);
+        return;
+    }
+    int next = button->frame + 1;
+    if (next >= n) {
+        next = 0;
+        if (music)
+            SoundVols::enableMusic(false);
+        else
+            SoundVols::enableFX(false);
+    } else {
+        const double volume = static_cast<double>(next) / (n - 1);
+        if (music) {
+            SoundVols::setMusicVol(volume);
+            SoundVols::enableMusic(true);
+        } else {
+            SoundVols::setFXVol(volume);
+            SoundVols::enableFX(true);
+        }
+    }
+    button->frame = next;
+}
+
+void setUpVolumeButton(MButton* button, bool music) {
+    if (!button) return;
+    using sound::SoundVols;
+    const bool on = music ? SoundVols::musON : SoundVols::fxON;
+    const double volume = music ? SoundVols::musVol : SoundVols::fxVol;
+    const int n = framesOf(button);
+    button->frame = on && n > 1 ? arith::toInt((n - 1) * volume) : 0;
+    button->callback = [button, music] { stepVolume(button, music); };
+}
+
+}  // namespace
+
+void setUpVolumeButtons(MScene& scene) {
+    setUpVolumeButton(scene.musicButton, true);
+    setUpVolumeButton(scene.fxButton, false);
+}
 void dropPerSceneState() {
     MTextField::onSceneHide();
     MSlice9::onSceneHide();

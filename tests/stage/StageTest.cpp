@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/sound/SoundVols.h"
 #include "engine/MEngine.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
+#include "engine/system/MT.h"
 #include "engine/system/SureQuesion.h"
 #include "harness/Harness.h"
 #include "platform/Platform.h"
@@ -137,6 +140,11 @@ protected:
             s->nameInLib = name;
             if (name == "once") s->isNoStackable = true;
             if (name == "bouncer") static_cast<LifeScene*>(s)->closeOnShow = true;
+            if (name == "volumes") {
+                auto* music = named<engine::MButton>(s, "musicButton");
+                music->animation = 9;  // the music button picture, one frame per volume step
+                named<engine::MButton>(s, "fxButton")->animation = 9;
+            }
             s->constructorInner();
             return s;
         };
@@ -323,6 +331,34 @@ TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
     EXPECT_DOUBLE_EQ(MEngine::mouseX, 100);
     EXPECT_DOUBLE_EQ(MEngine::mouseY, 200);
     EXPECT_DOUBLE_EQ(MStage::mouseDownX, 100);
+}
+
+TEST_F(Stage, VolumeButtonsShowTheVolumeAndStepThroughIt) {
+    using engine::sound::SoundVols;
+    SoundVols::setMusicVol(1, false);
+    SoundVols::enableMusic(true, false);
+    SoundVols::setFXVol(0.5, false);
+    SoundVols::enableFX(false, false);
+    showNow("volumes");
+    engine::MButton* music = MStage::currentScene->musicButton;
+    engine::MButton* fx = MStage::currentScene->fxButton;
+    ASSERT_NE(music, nullptr);
+    auto set = engine::system::MT::getAnim(9);
+    ASSERT_NE(set, nullptr) << "the music button picture is in the texture store";
+    const int n = static_cast<int>(set->size());
+    ASSERT_GE(n, 3) << "the picture has a frame per volume step";
+    EXPECT_EQ(music->frame, n - 1) << "full volume shows the last frame";
+    EXPECT_EQ(fx->frame, 0) << "effects off show frame 0";
+    music->callback();
+    EXPECT_EQ(music->frame, 0);
+    EXPECT_FALSE(SoundVols::musON);
+    music->callback();
+    EXPECT_EQ(music->frame, 1);
+    EXPECT_TRUE(SoundVols::musON);
+    EXPECT_DOUBLE_EQ(SoundVols::musVol, 1.0 / (n - 1));
+    fx->callback();
+    EXPECT_TRUE(SoundVols::fxON);
+    EXPECT_DOUBLE_EQ(SoundVols::fxVol, 1.0 / (n - 1));
 }
 
 TEST_F(Stage, TheBackKeyAndEscBothAskTheExitQuestionOnTheBottomScene) {
