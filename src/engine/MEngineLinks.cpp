@@ -1,38 +1,17 @@
 #include "engine/MEngineLinks.h"
 
-#include <stdexcept>
-
 #include "engine/MButton.h"
+#include "engine/MEngine.h"
+#include "engine/system/Keys.h"
 #include "engine/system/TouchPoint.h"
 
+#include <stdexcept>
+
 #include "engine/MDisplayObjectContainer.h"
-#include "engine/MEngine.h"
 #include "engine/MScene.h"
-#include "engine/MSlice9.h"
-#include "engine/MStage.h"
-#include "engine/MTextField.h"
-#include "engine/sound/Music.h"
-#include "engine/system/Keys.h"
-#include "engine/system/MLocale.h"
-#include "engine/system/MT.h"
 #include "engine/system/Reflect.h"
-#include "engine/system/Settings.h"
-#include "engine/system/text/MFont.h"
 
 namespace engine::links {
-
-namespace {
-
-// Runs a method of no argument by name when the object's class has one.
-bool invokeIfThere(MDisplayObject* object, const char* method) {
-    if (!object) return false;
-    const system::MethodInfo* m = object->classInfo().findMethod(method);
-    if (!m || m->arity != 0 || m->isStatic) return false;
-    m->invoke(object, nullptr);
-    return true;
-}
-
-}  // namespace
 
 std::function<MScene*(const std::string&)>& sceneSource() {
     static std::function<MScene*(const std::string&)> source;
@@ -44,31 +23,15 @@ std::function<MDisplayObjectContainer*(const std::string&)>& objectSource() {
     return source;
 }
 
-void connect() {
-    system::Keys::init();
-    sound::Music::isEngineActive = [] { return MEngine::active; };
-    sound::Music::isDialogShown = [] { return MStage::modalDialog != nullptr; };
-    sound::Music::currentScenePair = []() -> std::optional<std::pair<int, int>> {
-        if (!MStage::currentScene) return std::nullopt;
-        return std::make_pair(MStage::currentScene->music_intro, MStage::currentScene->music_loop);
-    };
-    MScene::musicVolumeListener() = [](MScene&, double factor) { sound::Music::setSceneMusVol(factor); };
-}
-
 // --- first render-context set-up
 void readTextTable(const std::string&) {}
 void readRegistries(const std::string&, const std::string&, const std::string&) {}
 void readReflections(const std::string&) {}
 void resolveRegistries() {}
 void readLibraries(const std::string&, const std::string&) {}
-void createTextures() { system::MT::initAll(); }
+void createTextures() {}
 void setUpSoundTable() {}
-void readFonts(const std::string& text) {
-    // A missing font file was reported when it was read; the game then runs without text.
-    if (text.empty()) return;
-    system::text::MFont::fromXML(text);
-    MTextField::resetFonts();
-}
+void readFonts(const std::string&) {}
 
 // --- frames and the background
 void soundFrameTick() {}
@@ -96,20 +59,12 @@ MDisplayObjectContainer* loadObject(const std::string& name) {
 }
 
 void ensureTrophyRoom() {}
-void musicResetPosition(MScene& scene) { sound::Music::resetPosition(scene.music_intro, scene.music_loop); }
-void musicRecomputeVolume() { sound::Music::volSettingsChanged(); }
-void musicPlayScene(MScene& scene) {
-    sound::Music::setSceneMusVol(scene.getMusicVolume());
-    sound::Music::playMusic(scene.music_intro, scene.music_loop);
-}
+void musicResetPosition(MScene&) {}
+void musicRecomputeVolume() {}
+void musicPlayScene(MScene&) {}
 void setUpVolumeButtons(MScene&) {}
-void dropPerSceneState() {
-    MTextField::onSceneHide();
-    MSlice9::onSceneHide();
-}
-std::string translate(const std::string& key) {
-    return system::MLocale::inited() ? system::MLocale::g(key) : key;
-}
+void dropPerSceneState() {}
+std::string translate(const std::string& key) { return key; }
 
 // --- input
 void keysDown(int code) { MEngine::keyPresed = system::Keys::keyDown(code); }
@@ -133,29 +88,16 @@ void buttonsKeyDown(int code) { MButton::onKeyDown(code); }
 bool buttonUnderMouse() { return MButton::buttonUnderMouse() != nullptr; }
 void buttonsClearList() { MButton::clearAllButtonsList(); }
 void buttonsSceneHide() { MButton::onSceneHide(); }
-void buttonOutAndDisable(MDisplayObject* button) {
-    invokeIfThere(button, "onOut");
-    invokeIfThere(button, "disable");
-}
-void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick"); }
+void buttonOutAndDisable(MDisplayObject*) {}
+void buttonClick(MDisplayObject*) {}
 void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
     if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
 }
-void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
-    if (!button || !button->classInfo().findField("label")) return;
-    system::Value label = button->classInfo().getField(button, "label");
-    if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
-}
-void setText(MDisplayObject* textField, const std::string& text) {
-    if (!textField) return;
-    const system::FieldInfo* f = textField->classInfo().findField("text");
-    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
-}
-void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
+void setButtonLabel(MDisplayObject*, const std::string&) {}
+void setText(MDisplayObject*, const std::string&) {}
+void disableButton(MDisplayObject*) {}
 
 // --- stores
-void flushStores() {
-    if (system::Settings::isOpen()) system::Settings::flush();
-}
+void flushStores() {}
 
 }  // namespace engine::links
