@@ -37,7 +37,8 @@ struct Quads {
         indices->uploadFromVector(q, 0, 6);
         std::vector<std::uint32_t> px(64 * 64);
         for (int t = 0; t < 4; ++t) {
-            for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | (0x3F3F3Fu * (t + 1)) | static_cast<std::uint32_t>(i);
+            for (std::size_t i = 0; i < px.size(); ++i)
+                px[i] = 0xFF000000u | (0x3F3F3Fu * (t + 1)) | static_cast<std::uint32_t>(i);
             textures.push_back(c.createTexture(64, 64));
             textures.back()->uploadFromPixels(px.data());
         }
@@ -50,8 +51,9 @@ struct Quads {
         for (int i = 0; i < n; ++i) {
             if (Context::currentVB != Context::D_SPRITE_BUFFER) Context::set2dBuffers();
             const double r = 0.01 * static_cast<double>(i + step);
-            const float vc[8] = {static_cast<float>((i * 37) % 750), static_cast<float>((i * 53) % 480), 16, 16,
-                                 static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)), 0.9f, 0};
+            const float vc[8] = {
+                static_cast<float>((i * 37) % 750), static_cast<float>((i * 53) % 480), 16,   16,
+                static_cast<float>(std::sin(r)),    static_cast<float>(std::cos(r)),    0.9f, 0};
             c.setProgramConstants(ProgramType::Vertex, 24, vc);
             c.setTextureAt(0, textures[static_cast<std::size_t>((i / run) % 4)]);
             c.drawTriangles(indices);
@@ -82,7 +84,8 @@ void BM_Gles2Quads(benchmark::State& state) {
         c.configureBackBuffer(750, 480);
         Quads q(c);
         long long step = 0;
-        for (auto _ : state) q.frame(c, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), step++);
+        for (auto _ : state)
+            q.frame(c, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), step++);
         report(state, c);
         Context::reset();
     }
@@ -94,12 +97,13 @@ void BM_RecordingQuads(benchmark::State& state) {
     c.setRecording(false);
     Quads q(c);
     long long step = 0;
-    for (auto _ : state) q.frame(c, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), step++);
+    for (auto _ : state)
+        q.frame(c, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), step++);
     report(state, c);
     Context::reset();
 }
 BENCHMARK(BM_RecordingQuads)->Args({1000, 1})->Args({1000, 50})->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -14,10 +14,7 @@ public:
     // The data files below the assets folder, in the order of the engine's eight texts: text
     // table, texture registry, object-class registry, sound registry, reflection records, scene
     // library, object library, font table.
-    static constexpr const char* DATA_FILES[8] = {
-        "data/texts.txt",   "data/textures.xml", "data/classes.xml", "data/sounds.xml",
-        "data/reflections.xml", "data/scenes.xml",   "data/objects.xml", "data/fonts.xml",
-    };
+    static const char* const DATA_FILES[8];
 
     // `assetsDir` holds data/ and content/.
     GameMain(platform::Platform& platform, const std::string& assetsDir);

@@ -3,6 +3,7 @@
 #include "Galaxy.h"
 #include "Random.h"
 #include "engine/system/Arith.h"
+#include "engine/system/MLocale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ void Wave::release() {
 
 void Wave::spawnProcess(double progress) {
     if (!hasCurrent && !waves.empty() && progress >= waves.front().pos) {
-        if (host) host->announce(announceNumber);
+        if (host) host->announce(engine::system::MLocale::g("WAVE") + " " + std::to_string(announceNumber));
         announceNumber += 1;
         current = waves.front();
         waves.erase(waves.begin());

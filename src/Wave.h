@@ -3,6 +3,7 @@
 // keeps its own generator state so that other draws during play do not
 // disturb its spawning.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Wave {
@@ -15,7 +16,7 @@ public:
         virtual int enemiesAlive() = 0;
         // Places an alien of a kind above the screen (it draws from the generator).
         virtual void spawnAlienAtSide(Kind kind) = 0;
-        virtual void announce(int number) = 0;    // the flying "WAVE n" text
+        virtual void announce(const std::string& text) = 0; // flying text at the screen centre
         virtual void lockScreen(int frames) = 0;  // hold the camera
     };
 

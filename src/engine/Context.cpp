@@ -33,14 +33,15 @@ void (*&spriteProgramHook())() {
     return hook;
 }
 
-using Matrix = std::array<double, 16>;  // row-major
+using Matrix = std::array<double, 16>; // row-major
 
 Matrix multiply(const Matrix& a, const Matrix& b) {
     Matrix r{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double s = 0;
-            for (int k = 0; k < 4; ++k) s += a[i * 4 + k] * b[k * 4 + j];
+            for (int k = 0; k < 4; ++k)
+                s += a[i * 4 + k] * b[k * 4 + j];
             r[i * 4 + j] = s;
         }
     return r;
@@ -51,15 +52,18 @@ platform::RenderContext& require() {
     return *Context::context;
 }
 
-}  // namespace
+} // namespace
 
 Context::InitContextHook::InitContextHook(int order, void (*initContext)()) {
     auto& list = hooks();
-    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
+    auto at =
+        std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
     list.insert(at, Hook{order, initContext});
 }
 
-Context::SpriteProgramHook::SpriteProgramHook(void (*setSpriteProgramm)()) { spriteProgramHook() = setSpriteProgramm; }
+Context::SpriteProgramHook::SpriteProgramHook(void (*setSpriteProgramm)()) {
+    spriteProgramHook() = setSpriteProgramm;
+}
 
 void Context::init(platform::RenderContext* renderContext) {
     if (!renderContext) throw std::invalid_argument("Context::init needs a render context");
@@ -69,7 +73,8 @@ void Context::init(platform::RenderContext* renderContext) {
     currentVB = -1;
     quad.reset();
 
-    for (const Hook& h : hooks()) h.initContext();
+    for (const Hook& h : hooks())
+        h.initContext();
 
     quad = createVertexBuffer(4, 4);
     static const float unitQuad[16] = {-1, -1, 0, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1};
@@ -95,7 +100,8 @@ std::shared_ptr<platform::IndexBuffer> Context::createIndexBuffer(int numIndices
     return require().createIndexBuffer(numIndices);
 }
 
-std::shared_ptr<platform::Program> Context::createProgramm(std::string_view vertexText, std::string_view fragmentText) {
+std::shared_ptr<platform::Program> Context::createProgramm(std::string_view vertexText,
+                                                           std::string_view fragmentText) {
     auto vertex = platform::ShaderAssembler::assemble(platform::ProgramType::Vertex, vertexText);
     if (!vertex.ok) throw std::runtime_error(vertex.error);
     auto fragment = platform::ShaderAssembler::assemble(platform::ProgramType::Fragment, fragmentText);
@@ -110,7 +116,8 @@ void Context::set2dBuffers() {
     currentVB = D_SPRITE_BUFFER;
     // Registers 8..11 take the rows of the projection, so each output component is one dot product.
     float rows[16];
-    for (int i = 0; i < 16; ++i) rows[i] = static_cast<float>(projection[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+        rows[i] = static_cast<float>(projection[static_cast<std::size_t>(i)]);
     c.setProgramConstants(platform::ProgramType::Vertex, 8, rows, 4);
     c.setBlendFactors(platform::BlendFactor::One, platform::BlendFactor::OneMinusSourceAlpha);
     c.setCulling(platform::TriangleFace::None);
@@ -125,4 +132,4 @@ void Context::reset() {
     currentVB = -1;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Context {
-public:
+  public:
     // Program and buffer ids kept in currentPROGRAMM and currentVB.
     static constexpr int D_SPRITE_PROGRAMM = 12;
     static constexpr int D_SPRITE_BUFFER = 13;
@@ -25,7 +25,13 @@ public:
     static constexpr int D_FILL_PROGRAMM = 16;
 
     // Order in which the drawing classes rebuild at a context creation.
-    enum InitOrder { INIT_SPRITE = 0, INIT_SLICE9 = 1, INIT_TEXT_FIELD = 2, INIT_FILL_SPRITE = 3, INIT_TILE8X8 = 4 };
+    enum InitOrder {
+        INIT_SPRITE = 0,
+        INIT_SLICE9 = 1,
+        INIT_TEXT_FIELD = 2,
+        INIT_FILL_SPRITE = 3,
+        INIT_TILE8X8 = 4
+    };
 
     // The render context (not owned; the frame loop owns it), or nullptr.
     static platform::RenderContext* context;
@@ -33,8 +39,8 @@ public:
     static std::shared_ptr<platform::VertexBuffer> quad;
     // Row-major: clip = projection * (x, y, z, 1). Maps (0,0) to (-1,1) and (750,480) to (1,-1).
     static std::array<double, 16> projection;
-    static int currentPROGRAMM;  // starts at -1
-    static int currentVB;        // 13 while the shared quad is bound to attributes 0 and 1, else -1
+    static int currentPROGRAMM; // starts at -1
+    static int currentVB;       // 13 while the shared quad is bound to attributes 0 and 1, else -1
 
     // Called each time a render context has been made: stores it, lets every drawing class
     // rebuild (in InitOrder), makes the shared quad and the projection, restores the 2D state and
@@ -45,7 +51,8 @@ public:
     static std::shared_ptr<platform::IndexBuffer> createIndexBuffer(int numIndices);
     // Assembles both texts and makes a program of them. Throws std::runtime_error with the
     // assembler's message when a text is rejected.
-    static std::shared_ptr<platform::Program> createProgramm(std::string_view vertexText, std::string_view fragmentText);
+    static std::shared_ptr<platform::Program> createProgramm(std::string_view vertexText,
+                                                             std::string_view fragmentText);
 
     // Restores the shared 2D state: currentVB = 13, projection in vertex registers 8..11,
     // premultiplied blending (one, one minus source alpha), no culling, the shared quad on
@@ -66,4 +73,4 @@ public:
     };
 };
 
-}  // namespace engine
+} // namespace engine

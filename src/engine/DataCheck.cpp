@@ -5,6 +5,10 @@
 #include "engine/tween/TimelineText.h"
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
+#include "engine/system/Reflect.h"
+
+#include "platform/Audio.h"
+#include "platform/Pictures.h"
 
 #include <pugixml.hpp>
 
@@ -18,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-std::function<bool(const std::string&)> DataCheck::classExists;
+std::function<bool(const std::string&)> DataCheck::classExists = [](const std::string& name) {
+    return system::ClassTable::find(name) != nullptr;
+};
 
 std::string DataFiles::read(const std::string& assetsDir, const char* file) {
     std::string path = assetsDir + "/" + file;
@@ -229,11 +235,26 @@ struct Checker {
                     if (at && std::string(at.as_string()) != "NaN" && !reest::Reest::leadingInteger(at.as_string()))
                         error(file, where, std::string("midpoint ") + a + "=\"" + at.as_string() + "\" is neither an integer nor NaN");
                 }
-                if (!name.empty() && name != "NoImagePic" && !pictureExists(reest::Reest::lookUpName(name)))
-                    warning(file, where, "picture \"" + name + "\" is not in content/pictures yet");
+                std::string pic = reest::Reest::lookUpName(name);
+                if (!name.empty() && name != "NoImagePic") {
+                    if (!pictureExists(pic)) {
+                        warning(file, where, "picture \"" + name + "\" is not in content/pictures yet");
+                    } else {
+                        try {
+                            if (!platform::Picture::create(pic)) error(file, where, "picture \"" + name + "\" does not load");
+                        } catch (const std::exception& e) {
+                            error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
+                        }
+                    }
+                }
             } else if (kind == 's') {
-                if (!name.empty() && !soundExists(reest::Reest::lookUpName(name)))
+                std::string snd = reest::Reest::lookUpName(name);
+                if (!name.empty() && !soundExists(snd)) {
                     warning(file, where, "sound \"" + name + "\" is not in content/sounds yet");
+                } else if (!name.empty()) {
+                    for (const std::string& m : platform::Audio::checkSounds(assets + "/content/sounds", {snd}))
+                        error(file, where, "sound \"" + name + "\" is unusable: " + m);
+                }
             } else if (kind == 'c') {
                 if (!name.empty() && !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
                     warning(file, where, "class \"" + name + "\" is not built yet");
@@ -430,6 +451,17 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
     Checker c;
     c.assets = assetsDir;
     c.strict = strict;
+    // Pictures are looked up in the folder being checked only.
+    std::vector<std::string> searchDirs = platform::Picture::searchDirs();
+    platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
+    platform::Picture::clearCache();
+    struct Restore {
+        std::vector<std::string> dirs;
+        ~Restore() {
+            platform::Picture::setSearchDirs(dirs);
+            platform::Picture::clearCache();
+        }
+    } restore{searchDirs};
     c.texts();
     c.registry(DataFiles::TEXTURES, c.textures, 't');
     c.registry(DataFiles::CLASSES, c.classes, 'c');

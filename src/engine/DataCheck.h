@@ -47,8 +47,8 @@ public:
         bool ok() const { return errors == 0; }
     };
 
-    // Whether a qualified class name is creatable; unset means no class is known
-    // yet (every class then counts as not built so far).
+    // Whether a qualified class name is in the class table (by default: the
+    // classes of this program); unset means no class counts as built.
     static std::function<bool(const std::string&)> classExists;
 
     static Report run(const std::string& assetsDir, bool strict);

@@ -96,6 +96,10 @@ public:
         std::string texts, textures, classes, sounds, reflections, scenes, objects;
     };
     static void readDataTexts(const StartUp& data);
+    // The resolving step alone: pictures (measuring rectangles the file leaves
+    // out) through the picture library, classes through the class table, sounds
+    // by their files in the sounds folder.
+    static void resolveRegistries();
 
     // Forgets everything (tests, a restart of the engine). Static scenes are not destroyed.
     static void reset();

@@ -96,7 +96,8 @@ std::string MDisplayObject::toString() {
 }
 
 void MDisplayObject::disposeObjectAndChildrens(MDisplayObject* obj) {
-    if (!obj || obj->isInFreeList() || obj->isStaticScene()) return;
+    if (!obj || obj->isInFreeList() || obj->isStaticScene() || obj->disposing_) return;
+    obj->disposing_ = true;
     obj->destructor();
     if (MDisplayObjectContainer* c = obj->asContainer()) c->destroyChildren();
     if (obj->parent) {
@@ -105,6 +106,7 @@ void MDisplayObject::disposeObjectAndChildrens(MDisplayObject* obj) {
         if (it != list.end()) list.erase(it);
         obj->detachFromParentInner();
     }
+    obj->disposing_ = false;
     obj->classInfo().recycle(obj);
 }
 

@@ -69,6 +69,9 @@ class MDisplayObject : public system::Reflected {
     // attached, then the children last to first, then out of the parent, then into
     // the free list. Static scenes and already-freed objects are left alone.
     static void disposeObjectAndChildrens(MDisplayObject* obj);
+
+private:
+    bool disposing_ = false; // a destructor hook asking to destroy it again is ignored
 };
 
 } // namespace engine

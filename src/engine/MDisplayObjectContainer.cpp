@@ -6,7 +6,7 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MDisplayObjectContainer, "engine.MDisplayObjectContainer", engine::MDisplayObject,
-    V_METHOD(childsToParent) V_METHOD(removeAllChilds))
+    V_METHOD(childsToParent) V_METHOD(removeAllChilds) V_METHOD(addChildFromLib))
 
 std::function<MDisplayObject*(const std::string&)>& MDisplayObjectContainer::libraryLoader() {
     static std::function<MDisplayObject*(const std::string&)> loader;

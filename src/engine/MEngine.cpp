@@ -7,6 +7,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MStage.h"
 #include "engine/system/Arith.h"
+#include "engine/system/Keys.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ void MEngine::placementHandler() {
 void MEngine::initEngine() {
     try {
         inputListening_ = true;  // key and pointer flags, then the stage's routing
+        links::connect();
         focusListening_ = true;
         _width = platform_->stageWidth();
         _height = platform_->stageHeight();
@@ -298,10 +300,10 @@ void MEngine::resetTimer() {
 void MEngine::slowMotion(double level) { slowMotionLevel = level; }
 
 void MEngine::updateMousePos(double rawX, double rawY) {
-    if (links::keysIsClick() && rawX < 2 * W * sizeMultiplier) {
-        mouseX = (rawX - XSHIFT) / sizeMultiplier;
-        mouseY = (rawY - YSHIFT) / sizeMultiplier;
-    }
+    // Only a pressed pointer moves the logical pointer, and only within twice the logical width.
+    if (!system::Keys::is_click || !(rawX < 2 * W * sizeMultiplier) || sizeMultiplier <= 0) return;
+    mouseX = (rawX - XSHIFT) / sizeMultiplier;
+    mouseY = (rawY - YSHIFT) / sizeMultiplier;
 }
 
 void MEngine::imitateContextLose() {

@@ -26,7 +26,7 @@ class MScene : public MDisplayObjectContainer {
     double getMusicVolume() const { return music_volume_; }
     // A different value goes at once to the music player (musicVolumeListener).
     void setMusicVolume(double v);
-    // Set by the music player: told of every change of a scene's music volume.
+    // Set by the engine at start-up: told of every change of a scene's music volume.
     static std::function<void(MScene&, double)>& musicVolumeListener();
 
     void newPreConstruction() override;

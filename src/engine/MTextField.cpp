@@ -5,6 +5,8 @@
 
 #include "engine/Context.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/TextureAccess.h"
 #include "engine/system/MLocale.h"
 #include "platform/RenderContext.h"
@@ -255,7 +257,15 @@ void MTextField::setTextProgramm() {
 
 VELLORUM_REFLECT(engine::FlyText, "engine.FlyText", engine::MTextField, V_FIELD(holdCounter))
 
-MDisplayObjectContainer* (*FlyText::messageLayer)() = nullptr;
+namespace {
+// The modal dialog when one is shown, otherwise the current scene.
+MDisplayObjectContainer* stageLayer() {
+    if (MStage::modalDialog) return MStage::modalDialog;
+    return MStage::currentScene;
+}
+} // namespace
+
+MDisplayObjectContainer* (*FlyText::messageLayer)() = &stageLayer;
 
 void FlyText::newPreConstruction() {
     MTextField::newPreConstruction();

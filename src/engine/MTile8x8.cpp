@@ -7,7 +7,7 @@
 
 namespace engine {
 
-VELLORUM_REFLECT(engine::MTile8x8, "engine.MTile8x8", engine::MDisplayObject,
+VELLORUM_REFLECT(engine::MTile8x8, "engine.MTile8x8", engine::MSprite,
     V_FIELD(tileW) V_FIELD(tileH) V_FIELD(wField) V_FIELD(hField))
 
 namespace {
@@ -48,15 +48,15 @@ MTile8x8* MTile8x8::allocate(MTileGrid* g) {
     } else {
         b = new MTile8x8(); // blocks live for the whole run, like every pooled object
     }
-    b->MDisplayObject::newPreConstruction();
+    b->MSprite::newPreConstruction();
     b->grid = g;
     b->parent = g;
     b->tileW = g->tileW;
     b->tileH = g->tileH;
     b->wField = g->wField;
     b->hField = g->hField;
-    b->texture = g->currentTexture();
-    b->sheet = b->texture ? TileSheet::of(TextureAccess::halfWidth(b->texture), TextureAccess::halfHeight(b->texture),
+    b->currentTexture = g->currentTexture();
+    b->sheet = b->currentTexture ? TileSheet::of(TextureAccess::halfWidth(b->currentTexture), TextureAccess::halfHeight(b->currentTexture),
                                           b->tileW, b->tileH, b->wField, b->hField)
                           : TileSheet{};
     b->needsRebuild_ = true;
@@ -79,14 +79,14 @@ void MTile8x8::clear() {
 void MTile8x8::dispose() {
     grid = nullptr;
     parent = nullptr;
-    texture = nullptr;
+    currentTexture = nullptr;
     shared().pool.push_back(this);
     clear();
 }
 
 void MTile8x8::recalcGlobals() {
-    MDisplayObject::recalcGlobals();
-    if (grid) texture = grid->currentTexture();
+    MSprite::recalcGlobals();
+    currentTexture = grid ? grid->currentTexture() : nullptr;
     w_Global = 4 * tileW;
     h_Global = 4 * tileH;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/MDisplayObject.h"
+#include "engine/MSprite.h"
 #include "engine/MTileGridMap.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ namespace engine {
 class MTileGrid;
 class MTexture;
 
-class MTile8x8 : public MDisplayObject {
+class MTile8x8 : public MSprite {
     VELLORUM_CLASS(MTile8x8)
 
     MTile8x8();
@@ -27,7 +27,6 @@ class MTile8x8 : public MDisplayObject {
     int32_t map[8][8];
     double tileW = 80, tileH = 80, wField = 24, hField = 24;
     MTileGrid* grid = nullptr;
-    MTexture* texture = nullptr;
     TileSheet sheet;
 
     // A block from the pool (or a new one), linked to the grid, with its cell
@@ -43,6 +42,7 @@ class MTile8x8 : public MDisplayObject {
     bool hasVertexBuffer() const { return vertexBuffer_ != nullptr; }
 
     void recalcGlobals() override;
+    void render() override {} // drawn by its grid
     // Draws the block; returns false when it turned out empty and went back to the pool.
     bool drawBlock();
     void updateView();

@@ -15,6 +15,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Png.h"
 #include "platform/RenderContext.h"
@@ -73,6 +74,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     }
     if (!dataDir_.empty()) platform::Storage::setRoot(dataDir_);
 
+    platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device);
     platform_ = platform::createPlatform(options_.platformOptions());
     game_ = std::make_unique<GameMain>(*platform_, options_.assets);
 }
@@ -81,6 +83,7 @@ Harness::~Harness() {
     game_.reset();
     platform_.reset();
     GameMain::resetForNewRun();
+    platform::Audio::close();
     platform::setDebugLogSink(nullptr);
     if (ownDataDir_) {
         std::error_code ec;
@@ -314,7 +317,7 @@ int Harness::runCommandLine(const Options& options) {
             engine::system::ClassInfo* c = engine::system::ClassTable::find(name);
             return c && c->canCreate();
         };
-        return engine::DataCheck::runAndPrint(assets, false);
+        return engine::DataCheck::runAndPrint(assets, options.strict);
     }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) script = loadScript(options.script);  // UsageError: exit 2

@@ -95,6 +95,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--validate-data") {
             noValue();
             o.validateData = true;
+        } else if (arg == "--strict") {
+            noValue();
+            o.strict = true;
         } else if (arg == "--verbose") {
             noValue();
             o.verbose = true;
@@ -145,6 +148,7 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
   --seed N                seed of the platform random source (headless default 1)
   --assets DIR            folder holding data/ and content/
   --validate-data         load every data file and all content, report every problem, exit 1 if any
+  --strict                with --validate-data: content not built yet counts as an error too
   --verbose               diagnostics and the log go to standard error
   --help                  this text
 

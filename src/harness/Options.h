@@ -38,6 +38,7 @@ struct Options {
     std::optional<unsigned long long> seed;  // platform random seed (headless: 1 unless given)
     std::string assets;           // folder holding data/ and content/; empty: the built-in default
     bool validateData = false;
+    bool strict = false;  // with validateData: warnings count as errors
     bool verbose = false;
     bool help = false;
 

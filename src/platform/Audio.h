@@ -61,6 +61,18 @@ public:
     static double position(Channel c);
     static int playingCount();
 
+    // Replaces a channel's end handler.
+    static void setEndHandler(Channel c, EndHandler onEnd);
+
+    // Gapless continuation: when channel c reaches its end, `next` carries on
+    // from its start on the same output without a single missing sample (music
+    // intros into loops, loops into themselves). The end of c is still reported
+    // by poll; from inside its end handler `takeFollowUp(c)` gives the channel
+    // now playing `next` (0 when there is none). Sounds of another sample rate
+    // cannot follow; false then.
+    static bool setFollowUp(Channel c, Sound next);
+    static Channel takeFollowUp(Channel ended);
+
     // Once per display frame: channels that reached their end are released and
     // their end handlers run (in the order the channels started).
     static void poll();

@@ -162,7 +162,8 @@ class Picture {
   bool visible = true;
   Matrix localMatrix() const;  // translate(x, y) * rotate(rotation) * scale(scaleX, scaleY)
 
-  // Frames are numbered from 0. gotoFrame clamps into range; nextFrame stays on the last.
+  // Frames are numbered from 0 (a 1-based frame number n is gotoFrame(n - 1)). gotoFrame
+  // clamps into range; nextFrame stays on the last.
   int totalFrames() const { return static_cast<int>(frames_.size()); }
   int currentFrame() const { return current_; }
   void gotoFrame(int index);

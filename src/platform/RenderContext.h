@@ -21,7 +21,7 @@
 
 namespace platform {
 
-struct AssembledShader;  // platform/ShaderAssembler.h
+struct AssembledShader; // platform/ShaderAssembler.h
 
 enum class ProgramType { Vertex, Fragment };
 
@@ -56,15 +56,15 @@ inline constexpr int kMaxTextureSize = 2048;
 struct PixelImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // width * height
+    std::vector<std::uint32_t> pixels; // width * height
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // Counters of one frame, from one present() to the next.
 struct FrameStats {
     int drawCalls = 0;
-    int textureBinds = 0;    // sampler bindings that changed the bound texture
-    int programChanges = 0;  // setProgram calls that changed the current program
+    int textureBinds = 0;   // sampler bindings that changed the bound texture
+    int programChanges = 0; // setProgram calls that changed the current program
     int triangles = 0;
 };
 
@@ -72,7 +72,7 @@ class RenderContext;
 
 // Common part of every resource: its owner and whether it is still alive.
 class Resource {
-public:
+  public:
     virtual ~Resource() = default;
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
@@ -84,79 +84,79 @@ public:
     // The context that made it (use only to compare; it may be gone).
     const void* owner() const { return owner_; }
 
-protected:
+  protected:
     Resource(const void* owner, std::shared_ptr<bool> ownerAlive)
         : owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
-    virtual void release() = 0;  // back end: free the GPU object (called once, only while alive)
+    virtual void release() = 0; // back end: free the GPU object (called once, only while alive)
 
-private:
+  private:
     const void* owner_;
     std::shared_ptr<bool> ownerAlive_;
     bool alive_ = true;
 };
 
 class VertexBuffer : public Resource {
-public:
+  public:
     int numVertices() const { return numVertices_; }
     int data32PerVertex() const { return data32PerVertex_; }
     // Writes numVertices vertices from data (numVertices * data32PerVertex floats) starting at
     // vertex startVertex. Throws std::invalid_argument when the range does not fit.
     virtual void uploadFromVector(std::span<const float> data, int startVertex, int numVertices) = 0;
 
-protected:
+  protected:
     VertexBuffer(const void* owner, std::shared_ptr<bool> ownerAlive, int numVertices, int per)
         : Resource(owner, std::move(ownerAlive)), numVertices_(numVertices), data32PerVertex_(per) {}
 
-private:
+  private:
     int numVertices_;
     int data32PerVertex_;
 };
 
 class IndexBuffer : public Resource {
-public:
+  public:
     int numIndices() const { return numIndices_; }
     // Writes count indices from data starting at index startOffset. Throws std::invalid_argument
     // when the range does not fit.
     virtual void uploadFromVector(std::span<const std::uint16_t> data, int startOffset, int count) = 0;
 
-protected:
+  protected:
     IndexBuffer(const void* owner, std::shared_ptr<bool> ownerAlive, int numIndices)
         : Resource(owner, std::move(ownerAlive)), numIndices_(numIndices) {}
 
-private:
+  private:
     int numIndices_;
 };
 
 // A BGRA texture with power-of-two sides, holding premultiplied colour, one level.
 class Texture : public Resource {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Fills the whole texture from width x height pixels (0xAARRGGBB premultiplied) whose rows
     // are strideInPixels apart (0 means width).
     virtual void uploadFromPixels(const std::uint32_t* pixels, int strideInPixels = 0) = 0;
 
-protected:
+  protected:
     Texture(const void* owner, std::shared_ptr<bool> ownerAlive, int width, int height)
         : Resource(owner, std::move(ownerAlive)), width_(width), height_(height) {}
 
-private:
+  private:
     int width_;
     int height_;
 };
 
 class Program : public Resource {
-public:
+  public:
     // Gives the program its two assembled parts. Throws std::runtime_error when the back end
     // rejects them (the message says why).
     virtual void upload(const AssembledShader& vertex, const AssembledShader& fragment) = 0;
 
-protected:
+  protected:
     Program(const void* owner, std::shared_ptr<bool> ownerAlive) : Resource(owner, std::move(ownerAlive)) {}
 };
 
 class RenderContext {
-public:
+  public:
     virtual ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -169,7 +169,8 @@ public:
     void dispose();
 
     // Back buffer in pixels. Drawing before the first configuration uses 750 x 480.
-    virtual void configureBackBuffer(int width, int height, bool antiAlias = false, bool depthAndStencil = false) = 0;
+    virtual void configureBackBuffer(int width, int height, bool antiAlias = false,
+                                     bool depthAndStencil = false) = 0;
     int backBufferWidth() const { return backBufferWidth_; }
     int backBufferHeight() const { return backBufferHeight_; }
 
@@ -187,11 +188,12 @@ public:
     // Sets numRegisters registers of four floats from firstRegister (data holds 4 * numRegisters
     // floats; -1 takes all of data, rounded down to whole registers). Out of range throws
     // std::invalid_argument.
-    void setProgramConstants(ProgramType type, int firstRegister, std::span<const float> data, int numRegisters = -1);
+    void setProgramConstants(ProgramType type, int firstRegister, std::span<const float> data,
+                             int numRegisters = -1);
     // Attribute `index` reads `format` floats of each vertex of `buffer` starting at float
     // `bufferOffset`.
-    virtual void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset = 0,
-                                   VertexFormat format = VertexFormat::Float4) = 0;
+    virtual void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer,
+                                   int bufferOffset = 0, VertexFormat format = VertexFormat::Float4) = 0;
     void setTextureAt(int sampler, const std::shared_ptr<Texture>& texture);
     virtual void setBlendFactors(BlendFactor source, BlendFactor destination) = 0;
     virtual void setCulling(TriangleFace face) = 0;
@@ -199,7 +201,8 @@ public:
     // Clears the back buffer (colour components 0..1).
     virtual void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) = 0;
     // Draws numTriangles triangles (-1: all remaining) from index firstIndex of `indices`.
-    void drawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex = 0, int numTriangles = -1);
+    void drawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex = 0,
+                       int numTriangles = -1);
     // Shows the back buffer and starts a new frame of counters.
     void present();
 
@@ -213,7 +216,7 @@ public:
     const FrameStats& lastFrameStats() const { return lastFrame_; }
     long long presentedFrames() const { return presentedFrames_; }
 
-protected:
+  protected:
     RenderContext();
 
     // Identity shared with resources: resources compare owner() against this and read the flag.
@@ -229,17 +232,19 @@ protected:
 
     // Back-end hooks, called by the public members above after the counters are kept.
     virtual std::string doDriverInfo() const = 0;
-    virtual void doDispose() = 0;  // free everything; called once
+    virtual void doDispose() = 0; // free everything; called once
     virtual void doSetProgram(const std::shared_ptr<Program>& program) = 0;
-    virtual void doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) = 0;
+    virtual void doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
+                                       int numRegisters) = 0;
     virtual void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) = 0;
-    virtual void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) = 0;
+    virtual void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                 int numTriangles) = 0;
     virtual void doPresent() = 0;
 
     int backBufferWidth_ = 750;
     int backBufferHeight_ = 480;
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
     const Program* currentProgram_ = nullptr;
     const Texture* boundTextures_[kSamplers] = {};
@@ -249,4 +254,4 @@ private:
     std::function<void(PixelImage&&)> captureSink_;
 };
 
-}  // namespace platform
+} // namespace platform

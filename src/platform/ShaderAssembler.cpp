@@ -30,12 +30,18 @@ const OpInfo* findOp(std::string_view name) {
 // Sizes of the register files (op and oc have one register).
 int fileSize(RegisterFile f, ProgramType t) {
     switch (f) {
-        case RegisterFile::Attribute: return kVertexAttributes;
-        case RegisterFile::Constant: return t == ProgramType::Vertex ? kVertexConstantRegisters : kFragmentConstantRegisters;
-        case RegisterFile::Temporary: return 8;
-        case RegisterFile::Varying: return 8;
-        case RegisterFile::Output: return 1;
-        case RegisterFile::Sampler: return kSamplers;
+    case RegisterFile::Attribute:
+        return kVertexAttributes;
+    case RegisterFile::Constant:
+        return t == ProgramType::Vertex ? kVertexConstantRegisters : kFragmentConstantRegisters;
+    case RegisterFile::Temporary:
+        return 8;
+    case RegisterFile::Varying:
+        return 8;
+    case RegisterFile::Output:
+        return 1;
+    case RegisterFile::Sampler:
+        return kSamplers;
     }
     return 0;
 }
@@ -46,15 +52,26 @@ struct Failure {
 
 int componentIndex(char c) {
     switch (c) {
-        case 'x': case 'r': return 0;
-        case 'y': case 'g': return 1;
-        case 'z': case 'b': return 2;
-        case 'w': case 'a': return 3;
-        default: return -1;
+    case 'x':
+    case 'r':
+        return 0;
+    case 'y':
+    case 'g':
+        return 1;
+    case 'z':
+    case 'b':
+        return 2;
+    case 'w':
+    case 'a':
+        return 3;
+    default:
+        return -1;
     }
 }
 
-bool isPositional(char c) { return c == 'x' || c == 'y' || c == 'z' || c == 'w'; }
+bool isPositional(char c) {
+    return c == 'x' || c == 'y' || c == 'z' || c == 'w';
+}
 
 // Parses "vt0.xy" etc. for the given program type.
 Operand parseOperand(std::string_view token, ProgramType type, bool destination) {
@@ -66,44 +83,57 @@ Operand parseOperand(std::string_view token, ProgramType type, bool destination)
         if (comps.empty()) throw Failure{"missing components after \".\" in \"" + std::string(token) + "\""};
     }
     std::size_t letters = 0;
-    while (letters < reg.size() && std::isalpha(static_cast<unsigned char>(reg[letters]))) ++letters;
+    while (letters < reg.size() && std::isalpha(static_cast<unsigned char>(reg[letters])))
+        ++letters;
     std::string_view name = reg.substr(0, letters), number = reg.substr(letters);
     for (char c : number)
-        if (!std::isdigit(static_cast<unsigned char>(c))) throw Failure{"unknown register \"" + std::string(reg) + "\""};
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            throw Failure{"unknown register \"" + std::string(reg) + "\""};
 
     const bool vertex = type == ProgramType::Vertex;
     std::optional<RegisterFile> file;
     if (vertex) {
-        if (name == "va") file = RegisterFile::Attribute;
-        else if (name == "vc") file = RegisterFile::Constant;
-        else if (name == "vt") file = RegisterFile::Temporary;
-        else if (name == "v") file = RegisterFile::Varying;
-        else if (name == "op") file = RegisterFile::Output;
+        if (name == "va")
+            file = RegisterFile::Attribute;
+        else if (name == "vc")
+            file = RegisterFile::Constant;
+        else if (name == "vt")
+            file = RegisterFile::Temporary;
+        else if (name == "v")
+            file = RegisterFile::Varying;
+        else if (name == "op")
+            file = RegisterFile::Output;
     } else {
-        if (name == "fc") file = RegisterFile::Constant;
-        else if (name == "ft") file = RegisterFile::Temporary;
-        else if (name == "v") file = RegisterFile::Varying;
-        else if (name == "fs") file = RegisterFile::Sampler;
-        else if (name == "oc") file = RegisterFile::Output;
+        if (name == "fc")
+            file = RegisterFile::Constant;
+        else if (name == "ft")
+            file = RegisterFile::Temporary;
+        else if (name == "v")
+            file = RegisterFile::Varying;
+        else if (name == "fs")
+            file = RegisterFile::Sampler;
+        else if (name == "oc")
+            file = RegisterFile::Output;
     }
     if (!file)
-        throw Failure{"unknown register \"" + std::string(reg) + "\" in a " + (vertex ? "vertex" : "fragment") +
-                      " program"};
+        throw Failure{"unknown register \"" + std::string(reg) + "\" in a " +
+                      (vertex ? "vertex" : "fragment") + " program"};
     o.file = *file;
     if (o.file == RegisterFile::Output) {
         if (!number.empty()) throw Failure{"unknown register \"" + std::string(reg) + "\""};
         o.index = 0;
     } else {
-        if (number.empty() || number.size() > 3) throw Failure{"register \"" + std::string(reg) + "\" needs a number"};
+        if (number.empty() || number.size() > 3)
+            throw Failure{"register \"" + std::string(reg) + "\" needs a number"};
         o.index = std::stoi(std::string(number));
         if (o.index >= fileSize(o.file, type))
-            throw Failure{"register \"" + std::string(reg) + "\" is out of range (" + std::string(name) + "0 to " +
-                          std::string(name) + std::to_string(fileSize(o.file, type) - 1) + ")"};
+            throw Failure{"register \"" + std::string(reg) + "\" is out of range (" + std::string(name) +
+                          "0 to " + std::string(name) + std::to_string(fileSize(o.file, type) - 1) + ")"};
     }
 
     if (destination) {
-        if (o.file == RegisterFile::Attribute || o.file == RegisterFile::Constant || o.file == RegisterFile::Sampler ||
-            (o.file == RegisterFile::Varying && !vertex))
+        if (o.file == RegisterFile::Attribute || o.file == RegisterFile::Constant ||
+            o.file == RegisterFile::Sampler || (o.file == RegisterFile::Varying && !vertex))
             throw Failure{"\"" + std::string(reg) + "\" cannot be written"};
         if (!comps.empty()) {
             if (comps.size() > 4) throw Failure{"bad write mask \"." + std::string(comps) + "\""};
@@ -128,7 +158,8 @@ Operand parseOperand(std::string_view token, ProgramType type, bool destination)
             for (std::size_t k = 0; k < 4; ++k) {
                 char c = comps[k < comps.size() ? k : comps.size() - 1];
                 int i = componentIndex(c);
-                if (i < 0 || isPositional(c) != positional) throw Failure{"bad swizzle \"." + std::string(comps) + "\""};
+                if (i < 0 || isPositional(c) != positional)
+                    throw Failure{"bad swizzle \"." + std::string(comps) + "\""};
                 o.swizzle[k] = static_cast<std::uint8_t>(i);
             }
         }
@@ -145,11 +176,16 @@ SamplerFlags parseFlags(std::string_view flags) {
         if (a == std::string::npos) throw Failure{"empty sampler flag"};
         word = word.substr(a, b - a + 1);
         if (word == "2d" || word == "mipnone" || word == "nomip") continue;
-        if (word == "clamp") f.repeat = false;
-        else if (word == "repeat" || word == "wrap") f.repeat = true;
-        else if (word == "linear") f.linear = true;
-        else if (word == "nearest") f.linear = false;
-        else throw Failure{"unknown sampler flag \"" + word + "\""};
+        if (word == "clamp")
+            f.repeat = false;
+        else if (word == "repeat" || word == "wrap")
+            f.repeat = true;
+        else if (word == "linear")
+            f.linear = true;
+        else if (word == "nearest")
+            f.linear = false;
+        else
+            throw Failure{"unknown sampler flag \"" + word + "\""};
     }
     return f;
 }
@@ -171,7 +207,8 @@ std::vector<std::string> splitOperands(std::string_view rest) {
 Instruction parseLine(std::string_view line, ProgramType type) {
     Instruction ins;
     std::size_t p = 0;
-    while (p < line.size() && !std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+    while (p < line.size() && !std::isspace(static_cast<unsigned char>(line[p])))
+        ++p;
     std::string_view name = line.substr(0, p);
     const OpInfo* op = findOp(name);
     if (!op) throw Failure{"unknown opcode \"" + std::string(name) + "\""};
@@ -182,21 +219,24 @@ Instruction parseLine(std::string_view line, ProgramType type) {
     if (auto lt = rest.find('<'); lt != std::string_view::npos) {
         auto gt = rest.find('>', lt);
         if (gt == std::string_view::npos) throw Failure{"unclosed \"<\""};
-        if (rest.find_first_not_of(" \t", gt + 1) != std::string_view::npos) throw Failure{"text after the sampler flags"};
+        if (rest.find_first_not_of(" \t", gt + 1) != std::string_view::npos)
+            throw Failure{"text after the sampler flags"};
         if (op->opcode != Opcode::Tex) throw Failure{"sampler flags on \"" + std::string(name) + "\""};
         ins.sampler = parseFlags(rest.substr(lt + 1, gt - lt - 1));
         hasFlags = true;
         rest = rest.substr(0, lt);
     }
-    if (op->opcode == Opcode::Tex && !hasFlags) throw Failure{"tex needs sampler flags such as <2d,clamp,linear>"};
+    if (op->opcode == Opcode::Tex && !hasFlags)
+        throw Failure{"tex needs sampler flags such as <2d,clamp,linear>"};
 
     auto words = splitOperands(rest);
     if (static_cast<int>(words.size()) != op->sources + 1)
-        throw Failure{"\"" + std::string(name) + "\" takes " + std::to_string(op->sources + 1) + " operands, not " +
-                      std::to_string(words.size())};
+        throw Failure{"\"" + std::string(name) + "\" takes " + std::to_string(op->sources + 1) +
+                      " operands, not " + std::to_string(words.size())};
     ins.dest = parseOperand(words[0], type, true);
     ins.sourceCount = op->sources;
-    for (int i = 0; i < op->sources; ++i) ins.source[i] = parseOperand(words[i + 1], type, false);
+    for (int i = 0; i < op->sources; ++i)
+        ins.source[i] = parseOperand(words[i + 1], type, false);
 
     if (op->opcode == Opcode::Tex) {
         if (type != ProgramType::Fragment) throw Failure{"tex only works in a fragment program"};
@@ -210,8 +250,10 @@ Instruction parseLine(std::string_view line, ProgramType type) {
     if (op->opcode == Opcode::M44) {
         const Operand& m = ins.source[1];
         if (m.file != RegisterFile::Constant) throw Failure{"m44 takes its matrix from constant registers"};
-        if (m.index + 4 > fileSize(m.file, type)) throw Failure{"m44 matrix runs past the last constant register"};
-        if (m.swizzle != std::array<std::uint8_t, 4>{0, 1, 2, 3}) throw Failure{"m44 matrix cannot be swizzled"};
+        if (m.index + 4 > fileSize(m.file, type))
+            throw Failure{"m44 matrix runs past the last constant register"};
+        if (m.swizzle != std::array<std::uint8_t, 4>{0, 1, 2, 3})
+            throw Failure{"m44 matrix cannot be swizzled"};
     }
     return ins;
 }
@@ -219,22 +261,28 @@ Instruction parseLine(std::string_view line, ProgramType type) {
 void noteUse(AssembledShader& s, const Instruction& ins) {
     auto useSource = [&](const Operand& o, int rows) {
         switch (o.file) {
-            case RegisterFile::Attribute: s.attributesRead |= 1u << o.index; break;
-            case RegisterFile::Constant:
-                if (o.index + rows > s.constantRegistersUsed) s.constantRegistersUsed = o.index + rows;
-                break;
-            case RegisterFile::Temporary:
-                if (o.index + 1 > s.temporariesUsed) s.temporariesUsed = o.index + 1;
-                break;
-            case RegisterFile::Varying: s.varyingsRead |= 1u << o.index; break;
-            case RegisterFile::Sampler:
-                s.samplersUsed |= 1u << o.index;
-                s.samplers[o.index] = ins.sampler;
-                break;
-            case RegisterFile::Output: break;
+        case RegisterFile::Attribute:
+            s.attributesRead |= 1u << o.index;
+            break;
+        case RegisterFile::Constant:
+            if (o.index + rows > s.constantRegistersUsed) s.constantRegistersUsed = o.index + rows;
+            break;
+        case RegisterFile::Temporary:
+            if (o.index + 1 > s.temporariesUsed) s.temporariesUsed = o.index + 1;
+            break;
+        case RegisterFile::Varying:
+            s.varyingsRead |= 1u << o.index;
+            break;
+        case RegisterFile::Sampler:
+            s.samplersUsed |= 1u << o.index;
+            s.samplers[o.index] = ins.sampler;
+            break;
+        case RegisterFile::Output:
+            break;
         }
     };
-    for (int i = 0; i < ins.sourceCount; ++i) useSource(ins.source[i], ins.opcode == Opcode::M44 && i == 1 ? 4 : 1);
+    for (int i = 0; i < ins.sourceCount; ++i)
+        useSource(ins.source[i], ins.opcode == Opcode::M44 && i == 1 ? 4 : 1);
     if (ins.dest.file == RegisterFile::Temporary && ins.dest.index + 1 > s.temporariesUsed)
         s.temporariesUsed = ins.dest.index + 1;
     if (ins.dest.file == RegisterFile::Varying) s.varyingsWritten |= 1u << ins.dest.index;
@@ -246,16 +294,29 @@ std::string regName(const Operand& o, ProgramType t, int rowOffset = 0) {
     const bool v = t == ProgramType::Vertex;
     const char* prefix = "";
     switch (o.file) {
-        case RegisterFile::Attribute: prefix = "va"; break;
-        case RegisterFile::Constant: prefix = v ? "vc" : "fc"; break;
-        case RegisterFile::Temporary: prefix = v ? "vt" : "ft"; break;
-        case RegisterFile::Varying: prefix = "v"; break;
-        case RegisterFile::Output: return std::string(v ? "op" : "oc");
-        case RegisterFile::Sampler: prefix = "fs"; break;
+    case RegisterFile::Attribute:
+        prefix = "va";
+        break;
+    case RegisterFile::Constant:
+        prefix = v ? "vc" : "fc";
+        break;
+    case RegisterFile::Temporary:
+        prefix = v ? "vt" : "ft";
+        break;
+    case RegisterFile::Varying:
+        prefix = "v";
+        break;
+    case RegisterFile::Output:
+        return std::string(v ? "op" : "oc");
+    case RegisterFile::Sampler:
+        prefix = "fs";
+        break;
     }
     std::string s(prefix);
-    if (o.file == RegisterFile::Constant) s.append("[").append(std::to_string(o.index + rowOffset)).append("]");
-    else s.append(std::to_string(o.index));
+    if (o.file == RegisterFile::Constant)
+        s.append("[").append(std::to_string(o.index + rowOffset)).append("]");
+    else
+        s.append(std::to_string(o.index));
     return s;
 }
 
@@ -276,17 +337,21 @@ std::string sourceAt(const Operand& o, std::uint8_t mask, ProgramType t) {
 
 std::string sourceFull(const Operand& o, int n, ProgramType t) {
     std::string s = regName(o, t) + ".";
-    for (int c = 0; c < n; ++c) s.push_back(kComp[o.swizzle[c]]);
+    for (int c = 0; c < n; ++c)
+        s.push_back(kComp[o.swizzle[c]]);
     return s;
 }
 
 int bits(unsigned m) {
     int n = 0;
-    for (; m; m &= m - 1) ++n;
+    for (; m; m &= m - 1)
+        ++n;
     return n;
 }
 
-std::string vecType(int n) { return n == 1 ? "float" : "vec" + std::to_string(n); }
+std::string vecType(int n) {
+    return n == 1 ? "float" : "vec" + std::to_string(n);
+}
 
 std::string statement(const Instruction& ins, ProgramType t) {
     const std::uint8_t m = ins.dest.mask;
@@ -295,44 +360,58 @@ std::string statement(const Instruction& ins, ProgramType t) {
     auto a = [&] { return sourceAt(ins.source[0], m, t); };
     auto b = [&] { return sourceAt(ins.source[1], m, t); };
     switch (ins.opcode) {
-        case Opcode::Mov: return d + " = " + a() + ";";
-        case Opcode::Add: return d + " = " + a() + " + " + b() + ";";
-        case Opcode::Sub: return d + " = " + a() + " - " + b() + ";";
-        case Opcode::Mul: return d + " = " + a() + " * " + b() + ";";
-        case Opcode::Div: return d + " = " + a() + " / " + b() + ";";
-        case Opcode::Min: return d + " = min(" + a() + ", " + b() + ");";
-        case Opcode::Max: return d + " = max(" + a() + ", " + b() + ");";
-        case Opcode::Neg: return d + " = -" + a() + ";";
-        case Opcode::Abs: return d + " = abs(" + a() + ");";
-        case Opcode::Sat: return d + " = clamp(" + a() + ", 0.0, 1.0);";
-        case Opcode::Rcp: return d + " = 1.0 / " + a() + ";";
-        case Opcode::Frc: return d + " = fract(" + a() + ");";
-        case Opcode::Sqt: return d + " = sqrt(" + a() + ");";
-        case Opcode::Rsq: return d + " = inversesqrt(" + a() + ");";
-        case Opcode::Dp3:
-        case Opcode::Dp4: {
-            int k = ins.opcode == Opcode::Dp3 ? 3 : 4;
-            return d + " = " + vecType(n) + "(dot(" + sourceFull(ins.source[0], k, t) + ", " +
-                   sourceFull(ins.source[1], k, t) + "));";
-        }
-        case Opcode::M44: {
-            std::string s;
-            const std::string v = sourceFull(ins.source[0], 4, t);
-            for (int c = 0; c < 4; ++c)
-                if (m & (1u << c))
-                    s += regName(ins.dest, t) + "." + kComp[c] + " = dot(" + v + ", " + regName(ins.source[1], t, c) +
-                         ");\n    ";
-            s.resize(s.size() - 5);
-            return s;
-        }
-        case Opcode::Tex:
-            return d + " = texture2D(" + regName(ins.source[1], t) + ", " + sourceFull(ins.source[0], 2, t) + ")." +
-                   maskText(m) + ";";
+    case Opcode::Mov:
+        return d + " = " + a() + ";";
+    case Opcode::Add:
+        return d + " = " + a() + " + " + b() + ";";
+    case Opcode::Sub:
+        return d + " = " + a() + " - " + b() + ";";
+    case Opcode::Mul:
+        return d + " = " + a() + " * " + b() + ";";
+    case Opcode::Div:
+        return d + " = " + a() + " / " + b() + ";";
+    case Opcode::Min:
+        return d + " = min(" + a() + ", " + b() + ");";
+    case Opcode::Max:
+        return d + " = max(" + a() + ", " + b() + ");";
+    case Opcode::Neg:
+        return d + " = -" + a() + ";";
+    case Opcode::Abs:
+        return d + " = abs(" + a() + ");";
+    case Opcode::Sat:
+        return d + " = clamp(" + a() + ", 0.0, 1.0);";
+    case Opcode::Rcp:
+        return d + " = 1.0 / " + a() + ";";
+    case Opcode::Frc:
+        return d + " = fract(" + a() + ");";
+    case Opcode::Sqt:
+        return d + " = sqrt(" + a() + ");";
+    case Opcode::Rsq:
+        return d + " = inversesqrt(" + a() + ");";
+    case Opcode::Dp3:
+    case Opcode::Dp4: {
+        int k = ins.opcode == Opcode::Dp3 ? 3 : 4;
+        return d + " = " + vecType(n) + "(dot(" + sourceFull(ins.source[0], k, t) + ", " +
+               sourceFull(ins.source[1], k, t) + "));";
+    }
+    case Opcode::M44: {
+        std::string s;
+        const std::string v = sourceFull(ins.source[0], 4, t);
+        for (int c = 0; c < 4; ++c)
+            if (m & (1u << c))
+                s += regName(ins.dest, t) + "." + kComp[c] + " = dot(" + v + ", " +
+                     regName(ins.source[1], t, c) + ");\n    ";
+        s.resize(s.size() - 5);
+        return s;
+    }
+    case Opcode::Tex:
+        return d + " = texture2D(" + regName(ins.source[1], t) + ", " + sourceFull(ins.source[0], 2, t) +
+               ")." + maskText(m) + ";";
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
 AssembleResult ShaderAssembler::assemble(ProgramType type, std::string_view text) {
     AssembleResult r;
@@ -364,7 +443,7 @@ AssembleResult ShaderAssembler::assemble(ProgramType type, std::string_view text
             r.error = "line " + std::to_string(lineNo) + " (" + std::string(line) + "): " + f.what;
             r.shader.code.clear();
             return r;
-        } catch (const std::exception& e) {  // number conversion
+        } catch (const std::exception& e) { // number conversion
             r.error = "line " + std::to_string(lineNo) + " (" + std::string(line) + "): " + e.what();
             r.shader.code.clear();
             return r;
@@ -372,7 +451,8 @@ AssembleResult ShaderAssembler::assemble(ProgramType type, std::string_view text
         if (end == text.size()) break;
     }
     if (!wroteOutput) {
-        r.error = type == ProgramType::Vertex ? "the vertex program never writes op" : "the fragment program never writes oc";
+        r.error = type == ProgramType::Vertex ? "the vertex program never writes op"
+                                              : "the fragment program never writes oc";
         r.shader = AssembledShader{};
         r.shader.type = type;
         return r;
@@ -400,9 +480,11 @@ std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
     if (v) {
         o << "precision highp float;\n";
     } else {
-        o << "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n";
+        o << "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump "
+             "float;\n#endif\n";
     }
-    if (s.constantRegistersUsed > 0) o << "uniform vec4 " << (v ? "vc[" : "fc[") << s.constantRegistersUsed << "];\n";
+    if (s.constantRegistersUsed > 0)
+        o << "uniform vec4 " << (v ? "vc[" : "fc[") << s.constantRegistersUsed << "];\n";
     for (int i = 0; i < 8; ++i)
         if (varyings & (1u << i)) o << "varying vec4 v" << i << ";\n";
     if (v) {
@@ -413,16 +495,18 @@ std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
             if (s.samplersUsed & (1u << i)) o << "uniform sampler2D fs" << i << ";\n";
     }
     o << "void main() {\n";
-    for (int i = 0; i < s.temporariesUsed; ++i) o << "    vec4 " << (v ? "vt" : "ft") << i << " = vec4(0.0);\n";
+    for (int i = 0; i < s.temporariesUsed; ++i)
+        o << "    vec4 " << (v ? "vt" : "ft") << i << " = vec4(0.0);\n";
     o << "    vec4 " << (v ? "op" : "oc") << " = vec4(0.0);\n";
     // The vertex part starts every value it hands on at zero, so no undefined component (of a
     // partly written one, say) reaches a pixel.
     if (v)
         for (int i = 0; i < 8; ++i)
             if (varyings & (1u << i)) o << "    v" << i << " = vec4(0.0);\n";
-    for (const auto& ins : s.code) o << "    " << statement(ins, t) << "\n";
+    for (const auto& ins : s.code)
+        o << "    " << statement(ins, t) << "\n";
     o << (v ? "    gl_Position = op;\n" : "    gl_FragColor = oc;\n") << "}\n";
     return o.str();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -28,28 +28,45 @@
 namespace platform {
 
 enum class RegisterFile : std::uint8_t {
-    Attribute,  // va
-    Constant,   // vc / fc
-    Temporary,  // vt / ft
-    Varying,    // v
-    Output,     // op / oc
-    Sampler,    // fs
+    Attribute, // va
+    Constant,  // vc / fc
+    Temporary, // vt / ft
+    Varying,   // v
+    Output,    // op / oc
+    Sampler,   // fs
 };
 
 enum class Opcode : std::uint8_t {
-    Mov, Add, Sub, Mul, Div, Min, Max, Neg, Abs, Sat, Rcp, Frc, Sqt, Rsq, Dp3, Dp4, M44, Tex,
+    Mov,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Min,
+    Max,
+    Neg,
+    Abs,
+    Sat,
+    Rcp,
+    Frc,
+    Sqt,
+    Rsq,
+    Dp3,
+    Dp4,
+    M44,
+    Tex,
 };
 
 struct Operand {
     RegisterFile file = RegisterFile::Temporary;
     int index = 0;
-    std::array<std::uint8_t, 4> swizzle = {0, 1, 2, 3};  // sources: component read for x, y, z, w
-    std::uint8_t mask = 0xF;                             // destinations: bit c = component c written
+    std::array<std::uint8_t, 4> swizzle = {0, 1, 2, 3}; // sources: component read for x, y, z, w
+    std::uint8_t mask = 0xF;                            // destinations: bit c = component c written
 };
 
 struct SamplerFlags {
-    bool repeat = false;  // otherwise clamp at the edges
-    bool linear = true;   // otherwise nearest
+    bool repeat = false; // otherwise clamp at the edges
+    bool linear = true;  // otherwise nearest
 };
 
 struct Instruction {
@@ -57,30 +74,30 @@ struct Instruction {
     Operand dest;
     Operand source[2];
     int sourceCount = 0;
-    SamplerFlags sampler;  // tex only; source[1] is the sampler
-    int line = 0;          // 1-based line of the program text
+    SamplerFlags sampler; // tex only; source[1] is the sampler
+    int line = 0;         // 1-based line of the program text
 };
 
 struct AssembledShader {
     ProgramType type = ProgramType::Vertex;
     std::vector<Instruction> code;
-    unsigned varyingsWritten = 0;   // vertex: bit i = v<i> written
-    unsigned varyingsRead = 0;      // fragment: bit i = v<i> read
-    unsigned attributesRead = 0;    // vertex: bit i = va<i> read
-    unsigned samplersUsed = 0;      // fragment: bit i = fs<i> sampled
+    unsigned varyingsWritten = 0; // vertex: bit i = v<i> written
+    unsigned varyingsRead = 0;    // fragment: bit i = v<i> read
+    unsigned attributesRead = 0;  // vertex: bit i = va<i> read
+    unsigned samplersUsed = 0;    // fragment: bit i = fs<i> sampled
     std::array<SamplerFlags, kSamplers> samplers{};
-    int constantRegistersUsed = 0;  // highest constant register read, plus one
-    int temporariesUsed = 0;        // highest temporary, plus one
+    int constantRegistersUsed = 0; // highest constant register read, plus one
+    int temporariesUsed = 0;       // highest temporary, plus one
 };
 
 struct AssembleResult {
     bool ok = false;
-    std::string error;  // "line N (TEXT): what is wrong" when !ok
+    std::string error; // "line N (TEXT): what is wrong" when !ok
     AssembledShader shader;
 };
 
 class ShaderAssembler {
-public:
+  public:
     static AssembleResult assemble(ProgramType type, std::string_view text);
 
     // GLSL ES 1.00 source of one part. `varyings` is the set of v registers declared (the union of
@@ -92,4 +109,4 @@ public:
     static std::string checkLink(const AssembledShader& vertex, const AssembledShader& fragment);
 };
 
-}  // namespace platform
+} // namespace platform

@@ -132,7 +132,19 @@ nlohmann::json Storage::load(const std::string& storeName, std::vector<std::stri
     nlohmann::json content;
     std::string why;
     if (readWhole(path, text)) {
-        if (parseStore(text, content, why)) return content;
+        if (parseStore(text, content, why)) {
+            // A good store without a backup gets one now, so that damage to the
+            // store file later never loses what it holds.
+            std::error_code ec;
+            if (!fs::exists(bak, ec)) {
+                try {
+                    writeFileSynced(bak + ".tmp", text);
+                    renameOrThrow(bak + ".tmp", bak);
+                } catch (const StorageError&) {
+                }
+            }
+            return content;
+        }
         std::string aside = asideName(path);
         std::error_code ec;
         fs::rename(path, aside, ec);

@@ -109,6 +109,45 @@ TEST_F(AudioLoopback, AnEndHandlerCanStartTheNextSound) {
     EXPECT_EQ(Audio::playingCount(), 1);
 }
 
+TEST_F(AudioLoopback, AFollowUpCarriesOnWithoutASingleMissingSample) {
+    const std::vector<float> dc(RATE / 10, 0.5f);
+    Audio::Sound a = Audio::loadSamples("a", dc, RATE);
+    Audio::Sound b = Audio::loadSamples("b", dc, RATE);
+    Audio::Sound other = Audio::loadSamples("slow", dc, RATE / 2);
+    Audio::Channel taken = 0, ended = 0;
+    Audio::Channel c = Audio::play(a, 0, 1, [&](Audio::Channel ch) {
+        ended = ch;
+        taken = Audio::takeFollowUp(ch);
+    });
+    EXPECT_FALSE(Audio::setFollowUp(c, other)) << "another sample rate cannot follow";
+    ASSERT_TRUE(Audio::setFollowUp(c, b));
+    EXPECT_FALSE(Audio::setFollowUp(c, b)) << "one follow-up at a time";
+
+    std::vector<float> out = listen(RATE * 15 / 100); // across the join at 0.1 s
+    float low = 1;
+    for (size_t i = 2048; i < out.size(); ++i) low = std::min(low, out[i]);
+    EXPECT_GT(low, 0.49f) << "no gap at the join";
+    EXPECT_NEAR(Audio::position(c), 100, 0.1) << "the first sound is over";
+
+    Audio::poll();
+    EXPECT_EQ(ended, c);
+    ASSERT_NE(taken, 0u);
+    EXPECT_FALSE(Audio::isPlaying(c));
+    EXPECT_TRUE(Audio::isPlaying(taken));
+    EXPECT_NEAR(Audio::position(taken), 50, 1);
+    EXPECT_EQ(Audio::takeFollowUp(c), 0u) << "taken once";
+
+    // A follow-up nobody takes plays on as an ordinary channel and ends by itself.
+    Audio::Channel d = Audio::play(a, 0, 1, {});
+    Audio::setFollowUp(d, b);
+    listen(RATE * 15 / 100);
+    Audio::poll();
+    EXPECT_EQ(Audio::playingCount(), 1);
+    listen(RATE / 10);
+    Audio::poll();
+    EXPECT_EQ(Audio::playingCount(), 0);
+}
+
 TEST_F(AudioLoopback, ManyChannelsMixAndRecycleTheirSources) {
     Audio::Sound s = Audio::loadSamples("short", sine(0.01, 441, 0.01), RATE);
     for (int round = 0; round < 5; ++round) {

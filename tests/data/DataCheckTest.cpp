@@ -101,7 +101,7 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
         {"data/textures.xml", "w=\"512\" h=\"512\"", "w=\"wide\" h=\"512\"", {"data/textures.xml", "Font_clip", "w=\"wide\""}},
         {"data/reflections.xml", "<classes>", "<classes><class id=\"999\"/>", {"class id 999 is not in the class registry"}},
         {"data/reflections.xml", "name=\"libReference\" type=\"9\"", "name=\"libReference\" type=\"12\"", {"type \"12\""}},
-        {"data/scenes.xml", "bgR=\"0.02\"", "bgR=\"0.02\" wobble=\"1\"", {"mainMenu", "field \"wobble\" is not in the reflection record of class 103"}},
+        {"data/scenes.xml", "bgR=\"0.02\"", "bgR=\"0.02\" wobble=\"1\"", {"mainMenu", "field \"wobble\" is not in the reflection record of class"}},
         {"data/scenes.xml", "music_intro=\"5\"", "music_intro=\"500\"", {"music_intro=\"500\" is not an id of the sound registry"}},
         {"data/scenes.xml", "bgR=\"0.02\"", "bgR=\"0.02\" faderType=\"noSuchFader\"", {"faderType=\"noSuchFader\" names no object"}},
         {"data/scenes.xml", "</scenes>", "<node ueuaaie=\"hangar\" classID=\"114\" ></node></scenes>", {"hangar", "must be static"}},
@@ -142,9 +142,15 @@ TEST_F(BrokenCopy, MissingFileAndUnresolvedNames) {
     }
     EXPECT_GT(pictures, 100);
     EXPECT_EQ(sounds, 62);
+    // A resource that is there but broken is an error.
     fs::create_directories(dir / "content/sounds");
+    fs::create_directories(dir / "content/pictures");
     spit(dir / "content/sounds/Snd_click.wav", "RIFF");
-    EXPECT_EQ(DataCheck::run(dir.string(), false).warnings, r.warnings - 1);
+    spit(dir / "content/pictures/Pic_button.svg", "<svg><g");
+    DataCheck::Report broken = DataCheck::run(dir.string(), false);
+    EXPECT_EQ(broken.warnings, r.warnings - 2);
+    EXPECT_EQ(errorsMentioning(broken, {"data/sounds.xml", "Snd_click", "unusable"}), 1) << allLines(broken);
+    EXPECT_GE(errorsMentioning(broken, {"data/textures.xml", "Pic_button"}), 1) << allLines(broken);
 }
 
 }  // namespace

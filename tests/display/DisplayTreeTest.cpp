@@ -24,9 +24,11 @@ class Leaf : public MDisplayObject {
     int untouched = 0; // not reset by newPreConstruction
     bool removeSelfInUpdate = false;
     bool spawnInUpdate = false; // appends a sibling named "spawned"
+    bool removeParentInDestructor = false;
     void constructor() override { journal.push_back("ctor " + name); }
     void destructor() override {
         journal.push_back("dtor " + name + (parent ? " attached" : " detached"));
+        if (removeParentInDestructor && parent) parent->remove();
     }
     void update() override {
         journal.push_back("update " + name);
@@ -43,6 +45,7 @@ class Leaf : public MDisplayObject {
         MDisplayObject::newPreConstruction();
         removeSelfInUpdate = false;
         spawnInUpdate = false;
+        removeParentInDestructor = false;
     }
 };
 
@@ -233,6 +236,19 @@ TEST_F(DisplayTree, DestructionRunsOwnDestructorFirstThenChildrenLastToFirstDeta
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(DisplayTree, DestructorThatDestroysItsParentDestroysEachObjectOnce) {
+    Box* top = make<Box>("top");
+    make<Leaf>("first", top);
+    Leaf* k = make<Leaf>("k", top);
+    k->removeParentInDestructor = true;
+    k->remove();
+    EXPECT_EQ(journal, (std::vector<std::string>{"dtor k attached", "dtor top", "dtor first detached"}));
+    EXPECT_TRUE(top->isInFreeList());
+    EXPECT_TRUE(k->isInFreeList());
+    EXPECT_TRUE(top->childrens.empty());
+    EXPECT_EQ(k->parent, nullptr);
+}
+
 TEST_F(DisplayTree, RemovedChildLeavesParentListAndSlot) {
     Box* top = root<Box>("top");
     Leaf* a = make<Leaf>("slotA", top);
@@ -371,6 +387,22 @@ TEST_F(DisplayTree, SceneConstructorPutsItAtTheOrigin) {
     EXPECT_EQ(s->alpha, 1);
     EXPECT_TRUE(s->visible);
     EXPECT_EQ(s->midY, 0);
+}
+
+TEST_F(DisplayTree, SceneMusicVolumeGoesToTheListenerOnlyWhenItChanges) {
+    MScene* s = root<MScene>("s");
+    std::vector<double> heard;
+    MScene::musicVolumeListener() = [&](MScene& scene, double v) {
+        EXPECT_EQ(&scene, s);
+        heard.push_back(v);
+    };
+    auto& ci = s->classInfo();
+    ci.setField(s, "music_volume", engine::system::Value(0.5));
+    ci.setField(s, "music_volume", engine::system::Value(0.5));
+    s->setMusicVolume(1);
+    MScene::musicVolumeListener() = nullptr;
+    EXPECT_EQ(heard, (std::vector<double>{0.5, 1}));
+    EXPECT_EQ(ci.getField(s, "music_volume"), engine::system::Value(1));
 }
 
 TEST_F(DisplayTree, ToStringNamesClassNameAndTruncatedPosition) {

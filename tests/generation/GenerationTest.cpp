@@ -259,7 +259,7 @@ namespace {
 struct RecordingHost : Wave::Host {
     int alive = 0;
     std::vector<Wave::Kind> spawned;
-    std::vector<int> announced;
+    std::vector<std::string> announced;
     int locks = 0;
     int enemiesAlive() override { return alive; }
     void spawnAlienAtSide(Wave::Kind k) override {
@@ -268,7 +268,7 @@ struct RecordingHost : Wave::Host {
         Random::g(); // the alien's own draws
         Random::g();
     }
-    void announce(int n) override { announced.push_back(n); }
+    void announce(const std::string& t) override { announced.push_back(t); }
     void lockScreen(int) override { ++locks; }
 };
 
@@ -285,7 +285,7 @@ TEST(Waves, AnnouncedWaveWaitsForTheCapAndKeepsItsOwnSequence) {
         EXPECT_TRUE(host.announced.empty());
         host.alive = 130;
         Wave::spawnProcess(495);
-        EXPECT_EQ(host.announced, std::vector<int>{1});
+        EXPECT_EQ(host.announced, std::vector<std::string>{"WAVE 1"});
         EXPECT_TRUE(Wave::hasCurrent);
         EXPECT_TRUE(host.spawned.empty());
         host.alive = 128;

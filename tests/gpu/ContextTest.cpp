@@ -15,23 +15,26 @@ namespace {
 
 // Drawing classes join the rebuild list from anywhere; these record when they run.
 std::vector<int> g_initCalls;
-const Context::InitContextHook g_late(Context::INIT_TILE8X8, [] { g_initCalls.push_back(Context::INIT_TILE8X8); });
+const Context::InitContextHook g_late(Context::INIT_TILE8X8,
+                                      [] { g_initCalls.push_back(Context::INIT_TILE8X8); });
 const Context::InitContextHook g_first(Context::INIT_SPRITE, [] {
     // The context is already stored when the classes rebuild, so they can make their buffers.
     ASSERT_NE(Context::context, nullptr);
     Context::createIndexBuffer(6);
     g_initCalls.push_back(Context::INIT_SPRITE);
 });
-const Context::InitContextHook g_middle(Context::INIT_TEXT_FIELD, [] { g_initCalls.push_back(Context::INIT_TEXT_FIELD); });
+const Context::InitContextHook g_middle(Context::INIT_TEXT_FIELD,
+                                        [] { g_initCalls.push_back(Context::INIT_TEXT_FIELD); });
 
 std::array<double, 2> toClip(double x, double y) {
     const auto& p = Context::projection;
-    const double cx = p[0] * x + p[1] * y + p[3], cy = p[4] * x + p[5] * y + p[7], w = p[12] * x + p[13] * y + p[15];
+    const double cx = p[0] * x + p[1] * y + p[3], cy = p[4] * x + p[5] * y + p[7],
+                 w = p[12] * x + p[13] * y + p[15];
     return {cx / w, cy / w};
 }
 
 class ContextFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_initCalls.clear();
         Context::init(&rec);
@@ -41,9 +44,11 @@ protected:
 };
 
 TEST_F(ContextFixture, ProjectionMapsTheLogicalScreenOntoClipSpace) {
-    struct Case { double x, y, cx, cy; };
-    for (Case k : {Case{0, 0, -1, 1}, Case{750, 480, 1, -1}, Case{375, 240, 0, 0}, Case{750, 0, 1, 1}, Case{0, 480, -1, -1},
-                   Case{187.5, 360, -0.5, -0.5}}) {
+    struct Case {
+        double x, y, cx, cy;
+    };
+    for (Case k : {Case{0, 0, -1, 1}, Case{750, 480, 1, -1}, Case{375, 240, 0, 0}, Case{750, 0, 1, 1},
+                   Case{0, 480, -1, -1}, Case{187.5, 360, -0.5, -0.5}}) {
         auto c = toClip(k.x, k.y);
         EXPECT_NEAR(c[0], k.cx, 1e-12) << k.x << "," << k.y;
         EXPECT_NEAR(c[1], k.cy, 1e-12) << k.x << "," << k.y;
@@ -53,7 +58,8 @@ TEST_F(ContextFixture, ProjectionMapsTheLogicalScreenOntoClipSpace) {
 
 TEST_F(ContextFixture, InitRebuildsTheDrawingClassesInOrderThenSets2dState) {
     // Registration order was tile, sprite, text; rebuilding goes sprite, text, tile.
-    EXPECT_EQ(g_initCalls, (std::vector<int>{Context::INIT_SPRITE, Context::INIT_TEXT_FIELD, Context::INIT_TILE8X8}));
+    EXPECT_EQ(g_initCalls,
+              (std::vector<int>{Context::INIT_SPRITE, Context::INIT_TEXT_FIELD, Context::INIT_TILE8X8}));
     EXPECT_EQ(Context::context, &rec);
     EXPECT_EQ(Context::currentVB, Context::D_SPRITE_BUFFER);
     ASSERT_TRUE(Context::quad);
@@ -62,7 +68,9 @@ TEST_F(ContextFixture, InitRebuildsTheDrawingClassesInOrderThenSets2dState) {
     // The classes rebuilt before the quad was made, and set2dBuffers came after it.
     const auto& calls = rec.calls();
     auto at = [&](const std::string& prefix) {
-        return std::find_if(calls.begin(), calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }) - calls.begin();
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }) -
+               calls.begin();
     };
     EXPECT_LT(at("createIndexBuffer"), at("createVertexBuffer 4 4"));
     EXPECT_LT(at("createVertexBuffer 4 4"), at("setBlendFactors One OneMinusSourceAlpha"));
@@ -78,7 +86,7 @@ TEST_F(ContextFixture, InitRebuildsTheDrawingClassesInOrderThenSets2dState) {
     EXPECT_EQ(g_initCalls.size(), 3u);
     EXPECT_FALSE(oldQuad->alive());
     EXPECT_TRUE(Context::quad->alive());
-    EXPECT_NE(Context::currentPROGRAMM, Context::D_TEXT_PROGRAMM);  // nothing of the old context is current
+    EXPECT_NE(Context::currentPROGRAMM, Context::D_TEXT_PROGRAMM); // nothing of the old context is current
     Context::reset();
 }
 
@@ -96,7 +104,14 @@ TEST_F(ContextFixture, SharedQuadAndProjectionPlaceASprite) {
     rec.clear();
     rec.setProgram(program);
     Context::set2dBuffers();
-    const float c[8] = {100, 50, 20, 10, static_cast<float>(2 * std::sin(M_PI / 2)), static_cast<float>(2 * std::cos(M_PI / 2)), 1, 0};
+    const float c[8] = {100,
+                        50,
+                        20,
+                        10,
+                        static_cast<float>(2 * std::sin(M_PI / 2)),
+                        static_cast<float>(2 * std::cos(M_PI / 2)),
+                        1,
+                        0};
     rec.setProgramConstants(ProgramType::Vertex, 24, c);
     rec.setTextureAt(0, texture);
     rec.drawTriangles(indices);
@@ -125,7 +140,8 @@ TEST_F(ContextFixture, SharedQuadAndProjectionPlaceASprite) {
 
 TEST_F(ContextFixture, CreateProgrammFailsWithTheAssemblersMessage) {
     try {
-        Context::createProgramm(gpu_test::kSpriteVertex, "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmad oc, ft0, v1");
+        Context::createProgramm(gpu_test::kSpriteVertex,
+                                "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmad oc, ft0, v1");
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "line 2 (mad oc, ft0, v1): unknown opcode \"mad\"");
@@ -146,4 +162,4 @@ TEST(ContextWithout, CreatingWithoutAContextFails) {
     EXPECT_EQ(Context::currentVB, -1);
 }
 
-}  // namespace
+} // namespace

@@ -17,18 +17,21 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFFFFu, HALF_BLUE = 0x80000080u;  // premultiplied
+constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFFFFu,
+                        HALF_BLUE = 0x80000080u; // premultiplied
 
 class Gles2Fixture : public ::testing::Test {
-protected:
+  protected:
+    // One window for the whole run, never closed: the GL driver frees some of its own memory
+    // only at process exit, which the sanitizer build would report as leaks of ours.
     static void SetUpTestSuite() {
+        if (gl || !reason.empty()) return;
         try {
-            gl = std::make_unique<OffscreenGl>(750, 480);
+            gl = new OffscreenGl(750, 480);
         } catch (const std::exception& e) {
             reason = e.what();
         }
     }
-    static void TearDownTestSuite() { gl.reset(); }
 
     void SetUp() override {
         if (!gl) {
@@ -59,17 +62,19 @@ protected:
         auto t = ctx->createTexture(4, 4);
         std::uint32_t px[16];
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) px[y * 4 + x] = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? HALF_BLUE : WHITE);
+            for (int x = 0; x < 4; ++x)
+                px[y * 4 + x] = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? HALF_BLUE : WHITE);
         t->uploadFromPixels(px);
         return t;
     }
 
     // Draws the quad centred at (x, y), half sizes w x h, turned by r, with opacity alpha.
-    void draw(const std::shared_ptr<Program>& program, const std::shared_ptr<Texture>& tex, float x, float y, float w,
-              float h, double r = 0, float alpha = 1, float tint = 0) {
+    void draw(const std::shared_ptr<Program>& program, const std::shared_ptr<Texture>& tex, float x, float y,
+              float w, float h, double r = 0, float alpha = 1, float tint = 0) {
         ctx->setProgram(program);
         if (Context::currentVB != Context::D_SPRITE_BUFFER) Context::set2dBuffers();
-        const float vc[8] = {x, y, w, h, static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)), alpha, 0};
+        const float vc[8] = {x,     y, w, h, static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r)),
+                             alpha, 0};
         ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
         const float fc[4] = {1, 1, 1, tint};
         ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
@@ -79,7 +84,7 @@ protected:
 
     static std::uint32_t px(const PixelImage& img, int x, int y) { return img.at(x, y); }
 
-    static inline std::unique_ptr<OffscreenGl> gl;
+    static inline OffscreenGl* gl = nullptr;
     static inline std::string reason;
     std::unique_ptr<Gles2Context> ctx;
     std::shared_ptr<Program> sprite, tinted;
@@ -120,7 +125,11 @@ TEST_F(Gles2Fixture, TexturedQuadLandsWhereTheProjectionSays) {
     ASSERT_EQ(img.width, 750);
     ASSERT_EQ(img.height, 480);
 
-    struct Probe { const char* what; int x, y; std::uint32_t want; };
+    struct Probe {
+        const char* what;
+        int x, y;
+        std::uint32_t want;
+    };
     const Probe probes[] = {
         {"outside", 10, 10, 0xFF000000u},
         {"top left", 150, 125, RED},
@@ -140,7 +149,8 @@ TEST_F(Gles2Fixture, TexturedQuadLandsWhereTheProjectionSays) {
         {"tinted red", 500, 335, WHITE},
         {"tinted half blue", 500, 385, 0xFF8080BFu},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(near(px(img, p.x, p.y), p.want)) << p.what;
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(px(img, p.x, p.y), p.want)) << p.what;
     EXPECT_EQ(ctx->frameStats().drawCalls, 5);
     EXPECT_EQ(ctx->frameStats().triangles, 10);
 }
@@ -203,17 +213,96 @@ TEST_F(Gles2Fixture, AfterALossNothingOfTheOldContextSurvives) {
     EXPECT_TRUE(near(ctx->readBackBuffer().at(375, 240), 0xFF000000u));
 }
 
+TEST_F(Gles2Fixture, TextAndFillProgramsComputeTheirColours) {
+    // Text: its own vertex buffer in local units; red texels are fill, green ones outline.
+    auto text = Context::createProgramm(gpu_test::kTextVertex, gpu_test::kTextFragment);
+    auto glyphs = ctx->createVertexBuffer(4, 4);
+    const float v[16] = {-100, -50, 0, 0, -100, 50, 0, 1, 100, -50, 1, 0, 100, 50, 1, 1};
+    glyphs->uploadFromVector(v, 0, 4);
+    auto mask = ctx->createTexture(4, 4);
+    std::uint32_t px[16];
+    for (int i = 0; i < 16; ++i)
+        px[i] = (i % 4) < 2 ? RED : GREEN;
+    mask->uploadFromPixels(px);
+
+    ctx->clear(0, 0, 0, 1);
+    ctx->setProgram(text);
+    ctx->setVertexBufferAt(0, glyphs, 0, VertexFormat::Float2);
+    ctx->setVertexBufferAt(1, glyphs, 2, VertexFormat::Float2);
+    Context::currentVB = -1;
+    const float vc[8] = {200, 120, 1, 1, 0, 1, 1, 0};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, vc);
+    const float fc[8] = {0, 0, 1, 1, 1, 1, 0, 0.5f}; // blue fill, yellow outline at half
+    ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
+    ctx->setTextureAt(0, mask);
+    ctx->drawTriangles(indices);
+
+    // Fill: the quadrant texture repeated twice across, then shifted by half a texture.
+    auto fill = Context::createProgramm(gpu_test::kFillVertex, gpu_test::kFillFragment);
+    ctx->setProgram(fill);
+    Context::set2dBuffers();
+    const float plain[12] = {500, 120, 100, 50, 0, 1, 1, 0, 0, 0, 2, 1};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, plain);
+    ctx->setTextureAt(0, texture);
+    ctx->drawTriangles(indices);
+    const float shifted[12] = {500, 360, 100, 50, 0, 1, 1, 0, 0.5f, 0, 2, 1};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, shifted);
+    ctx->drawTriangles(indices);
+
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(150, 120), 0xFF0000FFu)) << "fill colour";
+    EXPECT_TRUE(near(img.at(250, 120), 0xFF808000u)) << "outline colour at half";
+    struct Probe {
+        int x, y;
+        std::uint32_t want;
+    };
+    for (Probe p : {Probe{425, 95, RED}, Probe{475, 95, GREEN}, Probe{525, 95, RED}, Probe{575, 95, GREEN},
+                    Probe{575, 145, WHITE}, Probe{425, 335, GREEN}, Probe{475, 335, RED}})
+        EXPECT_TRUE(near(img.at(p.x, p.y), p.want)) << "fill at " << p.x << "," << p.y;
+}
+
+TEST_F(Gles2Fixture, ConstantsBelongToTheContextNotToAProgram) {
+    // Constants set while one program is current hold for the next one too.
+    ctx->clear(0, 0, 0, 1);
+    draw(sprite, texture, 100, 100, 50, 50);
+    draw(tinted, texture, 600, 300, 50, 50, 0, 1, 1); // sets new placement and tint
+    ctx->setProgram(sprite);
+    ctx->drawTriangles(indices); // no new constants: drawn at (600, 300) untinted
+    ctx->setProgram(tinted);
+    const float lower[8] = {600, 420, 50, 50, 0, 1, 1, 0};
+    ctx->setProgramConstants(ProgramType::Vertex, 24, lower);
+    ctx->setProgram(sprite);
+    ctx->drawTriangles(indices); // the placement set under the other program
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(575, 275), RED)) << "the plain program drew over the tinted quad";
+    EXPECT_TRUE(near(img.at(575, 395), RED))
+        << "the plain program missed the placement set under the other one";
+    EXPECT_TRUE(near(img.at(75, 75), RED));
+}
+
+TEST_F(Gles2Fixture, IndicesPastTheVertexBufferAreRefused) {
+    ctx->clear(0, 0, 0, 1);
+    const std::uint16_t bad[6] = {2, 1, 0, 1, 2, 4}; // the shared quad has 4 vertices
+    indices->uploadFromVector(bad, 0, 6);
+    EXPECT_THROW(draw(sprite, texture, 375, 240, 100, 100), std::invalid_argument);
+    // The first triangle alone is fine and drawn.
+    ctx->drawTriangles(indices, 0, 1);
+    const PixelImage img = ctx->readBackBuffer();
+    EXPECT_TRUE(near(img.at(300, 170), RED));         // inside the first triangle
+    EXPECT_TRUE(near(img.at(450, 320), 0xFF000000u)); // where only the refused one reaches
+}
+
 TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
     // A smaller back buffer placed inside the drawable: the logical top-left still maps to its
     // top-left pixel.
     ctx->setPlacement(Gles2Placement{30, 40, 750, 480});
     ctx->configureBackBuffer(500, 320);
     ctx->clear(0, 0, 0, 1);
-    draw(sprite, texture, 100, 100, 100, 100);  // covers logical 0..200: red quadrant at the corner
+    draw(sprite, texture, 100, 100, 100, 100); // covers logical 0..200: red quadrant at the corner
     const PixelImage img = ctx->readBackBuffer();
     ASSERT_EQ(img.width, 500);
     EXPECT_TRUE(near(img.at(1, 1), RED));
     EXPECT_TRUE(near(img.at(499, 319), 0xFF000000u));
 }
 
-}  // namespace
+} // namespace

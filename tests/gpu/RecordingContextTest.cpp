@@ -12,7 +12,8 @@ using namespace platform;
 namespace {
 
 bool has(const std::vector<std::string>& list, const std::string& part) {
-    return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
 
 std::shared_ptr<Program> spriteProgram(RenderContext& c) {
@@ -71,7 +72,8 @@ TEST(RecordingContext, RecordsStateAtEachDraw) {
     // Index 2 is the corner (1, -1) with texture coordinates (1, 0).
     EXPECT_EQ(d.vertices[0].varyings[0][0], 1.0f);
     EXPECT_EQ(d.vertices[0].varyings[0][1], 0.0f);
-    EXPECT_TRUE(has(s.c.calls(), "drawTriangles " + std::to_string(RecordingContext::idOf(s.indices.get())) + " 0 2"));
+    EXPECT_TRUE(has(s.c.calls(),
+                    "drawTriangles " + std::to_string(RecordingContext::idOf(s.indices.get())) + " 0 2"));
 }
 
 struct Misuse {
@@ -86,19 +88,25 @@ TEST_P(RecordingFlags, FlagsWhatAGpuWouldReject) {
     Scene s;
     GetParam().act(s);
     s.c.drawTriangles(s.indices);
-    EXPECT_TRUE(has(s.c.allProblems(), GetParam().problem)) << (s.c.allProblems().empty() ? "no problem" : s.c.allProblems()[0]);
+    EXPECT_TRUE(has(s.c.allProblems(), GetParam().problem))
+        << (s.c.allProblems().empty() ? "no problem" : s.c.allProblems()[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingFlags,
     ::testing::Values(
         Misuse{"no_program", [](Scene& s) { s.c.setProgram(nullptr); }, "draw without a program"},
-        Misuse{"unbound_attribute", [](Scene& s) { s.c.setVertexBufferAt(1, nullptr); }, "program reads va1, which has no vertex buffer"},
-        Misuse{"no_texture", [](Scene& s) { s.c.setTextureAt(0, nullptr); }, "program samples fs0, which has no texture"},
-        Misuse{"empty_texture", [](Scene& s) { s.c.setTextureAt(0, s.c.createTexture(8, 8)); }, "never filled"},
-        Misuse{"program_not_uploaded", [](Scene& s) { s.c.setProgram(s.c.createProgram()); }, "never uploaded"},
+        Misuse{"unbound_attribute", [](Scene& s) { s.c.setVertexBufferAt(1, nullptr); },
+               "program reads va1, which has no vertex buffer"},
+        Misuse{"no_texture", [](Scene& s) { s.c.setTextureAt(0, nullptr); },
+               "program samples fs0, which has no texture"},
+        Misuse{"empty_texture", [](Scene& s) { s.c.setTextureAt(0, s.c.createTexture(8, 8)); },
+               "never filled"},
+        Misuse{"program_not_uploaded", [](Scene& s) { s.c.setProgram(s.c.createProgram()); },
+               "never uploaded"},
         Misuse{"disposed_texture", [](Scene& s) { s.texture->dispose(); }, "fs0 is bound to a dead texture"},
-        Misuse{"attribute_past_vertex", [](Scene& s) { s.c.setVertexBufferAt(1, s.quad, 3, VertexFormat::Float2); },
+        Misuse{"attribute_past_vertex",
+               [](Scene& s) { s.c.setVertexBufferAt(1, s.quad, 3, VertexFormat::Float2); },
                "reads past the end of a vertex"},
         Misuse{"index_past_buffer",
                [](Scene& s) {
@@ -106,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                    s.indices->uploadFromVector(bad, 0, 6);
                },
                "index 9 is past the end of a vertex buffer"},
-        Misuse{"not_cleared", [](Scene& s) { s.c.present(); s.bindAll(); s.c.present(); }, "draw before the back buffer was cleared"}),
+        Misuse{"not_cleared",
+               [](Scene& s) {
+                   s.c.present();
+                   s.bindAll();
+                   s.c.present();
+               },
+               "draw before the back buffer was cleared"}),
     [](const ::testing::TestParamInfo<Misuse>& i) { return std::string(i.param.what); });
 
 TEST(RecordingContext, CountsPerFrame) {
@@ -114,14 +128,14 @@ TEST(RecordingContext, CountsPerFrame) {
     auto other = s.c.createTexture(4, 4);
     std::vector<std::uint32_t> px(16, 0);
     other->uploadFromPixels(px.data());
-    s.c.present();  // start a clean frame
+    s.c.present(); // start a clean frame
     s.c.clear();
-    s.c.setTextureAt(0, s.texture);  // already bound: no bind
+    s.c.setTextureAt(0, s.texture); // already bound: no bind
     s.c.drawTriangles(s.indices);
     s.c.setTextureAt(0, other);
     s.c.drawTriangles(s.indices, 0, 1);
     s.c.setTextureAt(0, s.texture);
-    s.c.setProgram(s.program);  // already current
+    s.c.setProgram(s.program); // already current
     s.c.drawTriangles(s.indices, 3);
     EXPECT_EQ(s.c.frameStats().drawCalls, 3);
     EXPECT_EQ(s.c.frameStats().triangles, 4);
@@ -135,11 +149,16 @@ TEST(RecordingContext, CountsPerFrame) {
 
 TEST(RecordingContext, RejectsSizesNoGpuTakes) {
     RecordingContext c;
-    struct Case { int w, h; bool ok; };
-    for (Case k : {Case{1, 1, true}, Case{2048, 16, true}, Case{100, 64, false}, Case{64, 0, false}, Case{4096, 4096, false},
-                   Case{-4, 4, false}}) {
-        if (k.ok) EXPECT_NO_THROW(c.createTexture(k.w, k.h)) << k.w << "x" << k.h;
-        else EXPECT_THROW(c.createTexture(k.w, k.h), std::invalid_argument) << k.w << "x" << k.h;
+    struct Case {
+        int w, h;
+        bool ok;
+    };
+    for (Case k : {Case{1, 1, true}, Case{2048, 16, true}, Case{100, 64, false}, Case{64, 0, false},
+                   Case{4096, 4096, false}, Case{-4, 4, false}}) {
+        if (k.ok)
+            EXPECT_NO_THROW(c.createTexture(k.w, k.h)) << k.w << "x" << k.h;
+        else
+            EXPECT_THROW(c.createTexture(k.w, k.h), std::invalid_argument) << k.w << "x" << k.h;
     }
     EXPECT_THROW(c.createVertexBuffer(0, 4), std::invalid_argument);
     EXPECT_THROW(c.createVertexBuffer(65536, 4), std::invalid_argument);
@@ -149,7 +168,8 @@ TEST(RecordingContext, RejectsSizesNoGpuTakes) {
     EXPECT_THROW(vb->uploadFromVector(data, 2, 3), std::invalid_argument);
     EXPECT_THROW(vb->uploadFromVector(std::span<const float>(data, 8), 0, 4), std::invalid_argument);
     EXPECT_THROW(c.setProgramConstants(ProgramType::Fragment, 27, data, 2), std::invalid_argument);
-    EXPECT_THROW(c.setProgramConstants(ProgramType::Vertex, 0, std::span<const float>(data, 4), 2), std::invalid_argument);
+    EXPECT_THROW(c.setProgramConstants(ProgramType::Vertex, 0, std::span<const float>(data, 4), 2),
+                 std::invalid_argument);
     EXPECT_THROW(c.drawTriangles(c.createIndexBuffer(6), 3, 2), std::invalid_argument);
 }
 
@@ -158,7 +178,7 @@ TEST(RecordingContext, DisposeKillsEveryResource) {
     EXPECT_EQ(s.c.driverInfo(), "Recording");
     EXPECT_EQ(s.c.resourcesAlive(), 4);
     s.quad->dispose();
-    s.quad->dispose();  // freeing twice frees once
+    s.quad->dispose(); // freeing twice frees once
     EXPECT_EQ(s.c.gpuFrees(), 1);
     s.c.dispose();
     EXPECT_EQ(s.c.gpuFrees(), 4);
@@ -172,7 +192,7 @@ TEST(RecordingContext, DisposeKillsEveryResource) {
     EXPECT_FALSE(s.indices->alive());
     EXPECT_THROW(s.c.createTexture(4, 4), std::runtime_error);
     s.c.clearLog();
-    s.c.drawTriangles(s.indices);  // ignored
+    s.c.drawTriangles(s.indices); // ignored
     s.c.present();
     EXPECT_TRUE(s.c.calls().empty());
 
@@ -202,4 +222,4 @@ TEST(RecordingContext, CapturesTheNextPresentOnce) {
     EXPECT_EQ(got.at(7, 3), 0xFFFF0000u);
 }
 
-}  // namespace
+} // namespace

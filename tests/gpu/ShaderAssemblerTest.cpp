@@ -11,8 +11,12 @@ using platform::ShaderAssembler;
 
 namespace {
 
-AssembleResult vertex(const std::string& t) { return ShaderAssembler::assemble(ProgramType::Vertex, t); }
-AssembleResult fragment(const std::string& t) { return ShaderAssembler::assemble(ProgramType::Fragment, t); }
+AssembleResult vertex(const std::string& t) {
+    return ShaderAssembler::assemble(ProgramType::Vertex, t);
+}
+AssembleResult fragment(const std::string& t) {
+    return ShaderAssembler::assemble(ProgramType::Fragment, t);
+}
 
 TEST(ShaderAssembler, EngineProgramsAssembleAndLink) {
     for (const auto& p : gpu_test::kAllPrograms) {
@@ -27,7 +31,8 @@ TEST(ShaderAssembler, EngineProgramsAssembleAndLink) {
         EXPECT_EQ(v.shader.attributesRead, 0b11u);
         EXPECT_GE(v.shader.constantRegistersUsed, 26);
         EXPECT_EQ(f.shader.samplersUsed, 1u);
-        EXPECT_NE(ShaderAssembler::glsl(v.shader, v.shader.varyingsWritten).find("gl_Position = op;"), std::string::npos);
+        EXPECT_NE(ShaderAssembler::glsl(v.shader, v.shader.varyingsWritten).find("gl_Position = op;"),
+                  std::string::npos);
     }
     // The fill program also reads vc26 and samples with repeat; the others clamp.
     EXPECT_EQ(vertex(gpu_test::kFillVertex).shader.constantRegistersUsed, 27);
@@ -64,7 +69,7 @@ struct Fault {
     const char* what;
     ProgramType type;
     const char* text;
-    const char* expected;  // part of the error
+    const char* expected; // part of the error
 };
 
 class ShaderAssemblerFaults : public ::testing::TestWithParam<Fault> {};
@@ -77,7 +82,7 @@ TEST_P(ShaderAssemblerFaults, RejectsAndNamesTheLine) {
     EXPECT_TRUE(r.shader.code.empty());
 }
 
-const char* kV = "mov v0, va1\n";  // a good first line, so faults sit on line 2
+const char* kV = "mov v0, va1\n"; // a good first line, so faults sit on line 2
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShaderAssemblerFaults,
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
               "line 2 (mov vt0, vx0): unknown register \"vx0\""},
         Fault{"fragment file in a vertex program", ProgramType::Vertex, "mov vt0, fc0\nm44 op, vt0, vc8",
               "line 1 (mov vt0, fc0): unknown register \"fc0\""},
-        Fault{"vertex file in a fragment program", ProgramType::Fragment, "mov oc, va0", "line 1 (mov oc, va0): unknown register"},
+        Fault{"vertex file in a fragment program", ProgramType::Fragment, "mov oc, va0",
+              "line 1 (mov oc, va0): unknown register"},
         Fault{"register out of range", ProgramType::Vertex, "mov v0, va1\nmov vt0, vc128\nm44 op, vt0, vc8",
               "line 2 (mov vt0, vc128): register \"vc128\" is out of range"},
         Fault{"fragment constant out of range", ProgramType::Fragment, "mov oc, fc28", "out of range"},
@@ -100,18 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"swizzle too long", ProgramType::Vertex, "mov vt0, va0.xyzwx\nm44 op, vt0, vc8", "bad swizzle"},
         Fault{"missing operand", ProgramType::Vertex, "mov v0, va1\nadd vt0, va0\nm44 op, vt0, vc8",
               "line 2 (add vt0, va0): \"add\" takes 3 operands, not 2"},
-        Fault{"writing a constant", ProgramType::Vertex, "mov vc0, va0\nm44 op, va0, vc8", "\"vc0\" cannot be written"},
-        Fault{"reading the output", ProgramType::Fragment, "mov ft0, oc\nmov oc, ft0", "\"oc\" cannot be read"},
-        Fault{"tex without flags", ProgramType::Fragment, "tex ft0, v0.xy, fs0\nmov oc, ft0", "needs sampler flags"},
-        Fault{"tex with an unknown flag", ProgramType::Fragment, "tex ft0, v0.xy, fs0 <2d,clamp,cubic>\nmov oc, ft0",
-              "unknown sampler flag \"cubic\""},
-        Fault{"tex from a non-sampler", ProgramType::Fragment, "tex ft0, v0.xy, fc0 <2d,clamp,linear>\nmov oc, ft0",
-              "tex samples from an fs register"},
-        Fault{"tex in a vertex program", ProgramType::Vertex, "tex vt0, va0, vc0 <2d,clamp,linear>\nm44 op, vt0, vc8",
-              "only works in a fragment program"},
-        Fault{"m44 past the last constant", ProgramType::Vertex, "m44 op, va0, vc125", "m44 matrix runs past"},
+        Fault{"writing a constant", ProgramType::Vertex, "mov vc0, va0\nm44 op, va0, vc8",
+              "\"vc0\" cannot be written"},
+        Fault{"reading the output", ProgramType::Fragment, "mov ft0, oc\nmov oc, ft0",
+              "\"oc\" cannot be read"},
+        Fault{"tex without flags", ProgramType::Fragment, "tex ft0, v0.xy, fs0\nmov oc, ft0",
+              "needs sampler flags"},
+        Fault{"tex with an unknown flag", ProgramType::Fragment,
+              "tex ft0, v0.xy, fs0 <2d,clamp,cubic>\nmov oc, ft0", "unknown sampler flag \"cubic\""},
+        Fault{"tex from a non-sampler", ProgramType::Fragment,
+              "tex ft0, v0.xy, fc0 <2d,clamp,linear>\nmov oc, ft0", "tex samples from an fs register"},
+        Fault{"tex in a vertex program", ProgramType::Vertex,
+              "tex vt0, va0, vc0 <2d,clamp,linear>\nm44 op, vt0, vc8", "only works in a fragment program"},
+        Fault{"m44 past the last constant", ProgramType::Vertex, "m44 op, va0, vc125",
+              "m44 matrix runs past"},
         Fault{"no position written", ProgramType::Vertex, kV, "never writes op"},
-        Fault{"no colour written", ProgramType::Fragment, "tex ft0, v0.xy, fs0 <2d,clamp,linear>", "never writes oc"}),
+        Fault{"no colour written", ProgramType::Fragment, "tex ft0, v0.xy, fs0 <2d,clamp,linear>",
+              "never writes oc"}),
     [](const ::testing::TestParamInfo<Fault>& info) {
         std::string n = info.param.what;
         for (char& c : n)
@@ -123,7 +134,8 @@ TEST(ShaderAssembler, LinkNeedsEveryVaryingTheFragmentReads) {
     auto v = vertex("mov v0, va1\nm44 op, va0, vc8");
     auto f = fragment("mul oc, v0, v1");
     ASSERT_TRUE(v.ok && f.ok);
-    EXPECT_EQ(ShaderAssembler::checkLink(v.shader, f.shader), "fragment program reads v1, which the vertex program never writes");
+    EXPECT_EQ(ShaderAssembler::checkLink(v.shader, f.shader),
+              "fragment program reads v1, which the vertex program never writes");
     EXPECT_NE(ShaderAssembler::checkLink(f.shader, v.shader), "");
 }
 
@@ -133,4 +145,4 @@ TEST(ShaderAssembler, BlankLinesAndCommentsKeepLineNumbers) {
     EXPECT_EQ(r.error.rfind("line 5 (foo vt0, va0):", 0), 0u) << r.error;
 }
 
-}  // namespace
+} // namespace

@@ -1,4 +1,5 @@
 // Key groups, the pointer flag and the logical pointer mapping.
+#include "engine/MEngine.h"
 #include "engine/system/Keys.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,28 @@ TEST_F(KeysTest, PointerFlagAndResetAll) {
 }
 
 TEST_F(KeysTest, PointerMapsThroughTheLetterboxOnlyWhilePressed) {
-    double mx = -1, my = -1;
-    // 1280x720: used 1125x720, multiplier 1.5, left bar 77.5.
-    EXPECT_FALSE(Keys::mapPointer(377.5, 300, 1.5, 77.5, 0, mx, my));
-    EXPECT_EQ(mx, -1);
-    Keys::pointerDown();
-    EXPECT_TRUE(Keys::mapPointer(377.5, 300, 1.5, 77.5, 0, mx, my));
-    EXPECT_DOUBLE_EQ(mx, 200);
-    EXPECT_DOUBLE_EQ(my, 200);
-    EXPECT_FALSE(Keys::mapPointer(2250, 10, 1.5, 77.5, 0, mx, my)); // at twice the logical width
-    EXPECT_DOUBLE_EQ(mx, 200);
-    EXPECT_TRUE(Keys::mapPointer(1000, 56 + 1.3653333333333333 * 480, 1.3653333333333333, 0, 56, mx, my));
-    EXPECT_NEAR(my, 480, 1e-9);
+    using engine::MEngine;
+    struct Device { double multiplier, xShift, yShift; };
+    // 1280x720: multiplier 1.5, left bar 77.5; 1024x768: multiplier 1.3653333333333333, top bar 56.
+    const Device devices[] = {{1.5, 77.5, 0}, {1.3653333333333333, 0, 56}};
+    for (const auto& d : devices) {
+        MEngine::sizeMultiplier = d.multiplier;
+        MEngine::XSHIFT = d.xShift;
+        MEngine::YSHIFT = d.yShift;
+        MEngine::mouseX = MEngine::mouseY = -1;
+        const double rawX = d.xShift + 200 * d.multiplier, rawY = d.yShift + 480 * d.multiplier;
+        MEngine::updateMousePos(rawX, rawY); // not pressed: the pointer keeps its last value
+        EXPECT_EQ(MEngine::mouseX, -1);
+        Keys::pointerDown();
+        MEngine::updateMousePos(rawX, rawY);
+        EXPECT_NEAR(MEngine::mouseX, 200, 1e-9);
+        EXPECT_NEAR(MEngine::mouseY, 480, 1e-9);
+        MEngine::updateMousePos(2 * 750 * d.multiplier, 10); // beyond twice the logical width
+        EXPECT_NEAR(MEngine::mouseX, 200, 1e-9);
+        Keys::pointerUp();
+    }
+    MEngine::sizeMultiplier = 1;
+    MEngine::XSHIFT = MEngine::YSHIFT = 0;
 }
 
 } // namespace

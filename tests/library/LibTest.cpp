@@ -4,6 +4,7 @@
 #include "engine/system/MLocale.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
+#include "engine/MTileGrid.h"
 #include "engine/reest/Reests.h"
 #include "platform/Platform.h"
 
@@ -81,7 +82,7 @@ using libtest::Widget;
 const char* CLASSES = R"(<item name="textures">
   <item cn="engine.MScene" id="1"/><item cn="engine.MDisplayObjectContainer" id="3"/><item cn="engine.MReference" id="14"/>
   <item cn="libtest.Widget" id="200"/><item cn="libtest.Panel" id="201"/><item cn="libtest.Room" id="202"/>
-  <item cn="libtest.Missing" id="203"/></item>)";
+  <item cn="libtest.Missing" id="203"/><item cn="engine.MTileGrid" id="17"/></item>)";
 
 const char* REFLECTIONS = R"(<classes>
   <class id="1"><field name="name" type="3"/><field name="isStatic" type="4"/><field name="bgR" type="0"/></class>
@@ -92,6 +93,7 @@ const char* REFLECTIONS = R"(<classes>
   <class id="201"><field name="name" type="3"/><field name="x" type="1"/><field name="alpha" type="0"/><field name="visible" type="4"/><field name="scale" type="1"/></class>
   <class id="202"><field name="name" type="3"/><field name="isStatic" type="4"/><field name="bgR" type="0"/></class>
   <class id="203"><field name="name" type="3"/></class>
+  <class id="17"><field name="name" type="3"/></class>
 </classes>)";
 
 const char* SCENES = R"(<scenes>
@@ -338,6 +340,27 @@ TEST_F(LibFixture, TimelinesGoToTheirClassesAsCopies) {
     Lib::saveObject(w, "clip2");
     EXPECT_EQ(Lib::objects.find("clip2")->timeline, std::optional<std::string>("changed"));
     Lib::setTimelineHandler(Widget::staticClass(), {});
+}
+
+TEST_F(LibFixture, TileGridsTakeACopyOfTheirMap) {
+    PrototypeRecord r;
+    r.classID = 17;
+    r.fields["name"] = std::string("grid");
+    r.tileMap = "2,2,,6,,,";
+    auto* grid = dynamic_cast<MTileGrid*>(Lib::build(r));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->W, 2);
+    EXPECT_EQ(grid->getTile(0, 1), 6);
+    EXPECT_EQ(grid->getTile(1, 1), -1);
+    grid->setTile(1, 1, 3);
+    EXPECT_EQ(Lib::takeBack(grid).tileMap, std::optional<std::string>("2,2,,6,,3,"));
+    EXPECT_EQ(r.tileMap, std::optional<std::string>("2,2,,6,,,"));  // the prototype keeps its own
+    r.tileMap = "2,2,oops";
+    auto* broken = dynamic_cast<MTileGrid*>(Lib::build(r));
+    EXPECT_TRUE(broken->map.empty());
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.rfind("tile map of grid does not read", 0) == 0; }),
+              1);
 }
 
 TEST_F(LibFixture, PrototypeEditing) {

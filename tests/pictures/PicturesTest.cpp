@@ -184,6 +184,24 @@ TEST_F(PicturesTest, MissingUnsafeAndBrokenClasses) {
   EXPECT_TRUE(Picture::create("walker")) << "a failed load leaves the library usable";
 }
 
+TEST_F(PicturesTest, PreRenderedFramesComeFromNumberedPngs) {
+  const auto dir = std::filesystem::temp_directory_path() / "vellorum_pictures_png";
+  std::filesystem::create_directories(dir);
+  Bitmap(4, 2, 0xFFFF0000).savePNG((dir / "sheet.0.png").string());
+  Bitmap(4, 2, 0x80000080).savePNG((dir / "sheet.1.png").string());
+  Bitmap(3, 3, 0xFF00FF00).savePNG((dir / "single.png").string());
+  Picture::setSearchDirs({dir.string()});
+  PictureRef sheet = load("sheet");
+  ASSERT_EQ(sheet->totalFrames(), 2);
+  expectRect(sheet->getBounds(), 0, 0, 4, 2);
+  sheet->gotoFrame(1);
+  Bitmap b(8, 4);
+  sheet->draw(b, Matrix::scaling(2, 2), false);
+  EXPECT_EQ(b.getPixel32(7, 3), 0x80000080u);
+  EXPECT_EQ(load("single")->totalFrames(), 1);
+  std::filesystem::remove_all(dir);
+}
+
 // ---------------------------------------------------------------- transforms
 
 TEST(SvgTransform, ReadsEveryForm) {

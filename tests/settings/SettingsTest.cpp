@@ -50,7 +50,7 @@ protected:
         Storage::setRoot("");
         fs::remove_all(dir);
     }
-    fs::path gameFile() const { return Storage::pathFor(Settings::gameStoreName()); }
+    fs::path gameFile() const { return Storage::pathFor(std::string("vellorum") + Settings::GAME_ID); }
     // Starts the game again: the stores are forgotten and read back from disk.
     void restart() {
         Settings::close();
@@ -254,6 +254,16 @@ TEST_F(StoreFixture, DamagedStoreAndBackupStartEmptyAndKeepBothFiles) {
     EXPECT_EQ(aside, 2);
     restart();
     EXPECT_EQ(Settings::read("score"), 5);
+}
+
+TEST_F(StoreFixture, AStoreWithoutBackupGetsOneWhenRead) {
+    spit(gameFile(), "{\"crystals\": 1234}");
+    Settings::init(Settings::GAME_ID);
+    EXPECT_EQ(Settings::read("crystals"), 1234);
+    Settings::flush();  // nothing modified: the store file is not rewritten
+    spit(gameFile(), "garbage");
+    restart();
+    EXPECT_EQ(Settings::read("crystals"), 1234);
 }
 
 TEST_F(StoreFixture, InterruptedWriteLeavesTheStoreReadable) {

@@ -69,23 +69,49 @@ TEST_P(RenderedSound, IsAudibleBelowFullScaleAtItsLevel) {
     }
 }
 
-TEST_P(RenderedSound, LoopEndJoinsItsStart) {
+// The largest sample-to-sample step in the first n samples: how much the music
+// itself moves, against which a seam is judged.
+double largestStep(const std::vector<float>& s, size_t n) {
+    double m = 0;
+    for (size_t i = 1; i < std::min(n, s.size()); ++i) m = std::max(m, static_cast<double>(std::fabs(s[i] - s[i - 1])));
+    return m;
+}
+
+// The loop an intro hands over to.
+std::string loopOf(const std::string& intro) {
+    if (intro.rfind("Mus_boss", 0) == 0) return "Mus_boss";
+    if (intro == "Mus_f3_2_i") return "Mus_f3";
+    return intro.substr(0, intro.size() - 2);
+}
+
+TEST_P(RenderedSound, JoinsWhatComesNextWithoutAClick) {
     const std::string name = GetParam();
     const auto& s = d.samples;
-    // Every sound starts and ends at silence, so a hand-over never clicks.
-    EXPECT_LT(std::fabs(s.front()), 0.005);
-    EXPECT_LT(std::fabs(s.back()), 0.005);
-    if (!isLoop(name)) return;
-    EXPECT_GE(s.size(), static_cast<size_t>(16 * 60 * 4 / 130.0 * d.rate)) << "at least 16 bars at 130 BPM";
-    // Across the seam the music carries on: the last and first moments are as
-    // alive as the piece (no ring-out gap of silence before the repeat, no
-    // silent lead-in), and the rendered tails were folded onto the start.
-    const size_t edge = static_cast<size_t>(0.005 * d.rate), win = static_cast<size_t>(0.15 * d.rate);
-    double whole = rms(s, 0, s.size());
-    double end = rms(s, s.size() - edge - win, s.size() - edge);
-    double start = rms(s, edge, edge + win);
-    EXPECT_GT(dbfs(end / whole), -20) << "end " << end << " whole " << whole;
-    EXPECT_GT(dbfs(start / whole), -20) << "start " << start << " whole " << whole;
+    if (!isMusic(name) || name == "Mus_win") {
+        // Played on their own: they start and end at silence.
+        EXPECT_LT(std::fabs(s.front()), 0.005);
+        EXPECT_LT(std::fabs(s.back()), 0.005);
+        return;
+    }
+    const double local = largestStep(s, 4410);
+    if (isLoop(name)) {
+        EXPECT_GE(s.size(), static_cast<size_t>(16 * 60 * 4 / 130.0 * d.rate)) << "at least 16 bars at 130 BPM";
+        // The repeat goes from the last sample straight into the first one.
+        EXPECT_LE(std::fabs(s.back() - s.front()), 2 * local) << "seam step against the music's own steps";
+        // And the music carries on across it: no ring-out gap or silent lead-in.
+        const size_t win = static_cast<size_t>(0.15 * d.rate);
+        double whole = rms(s, 0, s.size());
+        EXPECT_GT(dbfs(rms(s, s.size() - win, s.size()) / whole), -20);
+        EXPECT_GT(dbfs(rms(s, 0, win) / whole), -20);
+    } else {
+        platform::audio::Decoded loop;
+        std::string err;
+        ASSERT_TRUE(platform::audio::decodeFile(platform::Audio::soundsDir() + "/" + loopOf(name) + ".wav", loop, err))
+            << loopOf(name);
+        EXPECT_LE(std::fabs(s.back() - loop.samples.front()), 2 * largestStep(loop.samples, 4410))
+            << "the intro leads into " << loopOf(name);
+        EXPECT_GT(rms(s, s.size() - 4410, s.size()), 0.003) << "no silence before the loop";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRegistrySounds, RenderedSound, ::testing::ValuesIn(registryNames()),

@@ -1,6 +1,8 @@
 // Music pairs: intro and loop, fades, dialogs, background, switches, settings.
 #include "SoundFixture.h"
 
+#include "engine/MScene.h"
+
 namespace soundtest {
 namespace {
 
@@ -50,6 +52,13 @@ TEST_F(MusicPairs, TheIntroHandsOverToItsLoopAndTheLoopRepeats) {
         EXPECT_TRUE(current()->playing) << round;
         EXPECT_NEAR(pitch(FRAME), LOOP_HZ, 70) << round;
     }
+    // Not a moment of silence at the hand-over or at any repeat.
+    size_t run = 0, longest = 0;
+    for (size_t i = 4096; i < heard.size(); ++i) {
+        run = std::fabs(heard[i]) < 0.02f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 4u);
 }
 
 TEST_F(MusicPairs, TheSamePairInTheNextSceneKeepsPlayingWithoutARestart) {
@@ -194,6 +203,16 @@ TEST_F(MusicPairs, ASecondSoundTableForgetsEverySoundAndPair) {
     EXPECT_TRUE(Music::pairs.empty());
     EXPECT_EQ(Audio::playingCount(), 0);
     EXPECT_EQ(Sounder::getSound(INTRO), nullptr);
+}
+
+TEST_F(MusicPairs, AScenesMusicVolumeReachesThePlayerAtOnce) {
+    Music::playMusic(INTRO, LOOP);
+    engine::MScene sc;
+    sc.setMusicVolume(0.5);
+    EXPECT_EQ(Music::sceneMusVol, 0.5);
+    EXPECT_EQ(current()->targetVol, 0.5);
+    EXPECT_GT(framesToSettle(), 20) << "the playing pair fades to it";
+    EXPECT_EQ(current()->volume, 0.5);
 }
 
 // --- volumes and their settings keys

@@ -58,8 +58,8 @@ protected:
         ASSERT_EQ(Audio::open(Audio::Mode::Loopback), Audio::Mode::Loopback);
         Audio::loadSamples("t_fx", tone(0.5, 2000, 0.5), RATE);
         Audio::loadSamples("t_fx2", tone(0.5, 3000, 0.5), RATE);
-        Audio::loadSamples("t_intro", tone(0.3, INTRO_HZ), RATE);
-        Audio::loadSamples("t_loop", tone(0.2, LOOP_HZ), RATE);
+        Audio::loadSamples("t_intro", tone(0.31, INTRO_HZ), RATE); // not whole frames long
+        Audio::loadSamples("t_loop", tone(0.21, LOOP_HZ), RATE);
         Audio::loadSamples("t_long", tone(2.0, LONG_HZ), RATE);
         Audio::loadSamples("t_win", tone(0.25, INTRO_HZ), RATE);
         SoundVols::reset();

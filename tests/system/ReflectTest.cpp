@@ -122,11 +122,13 @@ TEST(ClassTable, FreeListsAreKeptPerExactClass) {
     Gadget* g = ClassTable::make<Gadget>();
     auto* c = ClassTable::make<engine::MDisplayObjectContainer>();
     std::size_t gFree = Gadget::staticClass().freeCount();
+    std::size_t gMade = Gadget::staticClass().madeCount();
     g->remove();
     c->remove();
     EXPECT_EQ(Gadget::staticClass().freeCount(), gFree + 1);
     EXPECT_EQ(ClassTable::make<engine::MDisplayObjectContainer>(), c);
     EXPECT_EQ(ClassTable::make<Gadget>(), g);
+    EXPECT_EQ(Gadget::staticClass().madeCount(), gMade); // nothing new was made
     g->remove();
     c->remove();
 }

@@ -28,12 +28,12 @@ const char* kTable = R"(<fonts>
 
 class TextFieldTest : public testgpu::GpuTest {
 protected:
-    testgpu::FakeTexture* sheet = nullptr;
+    engine::MTexture* sheet = nullptr;
     void SetUp() override {
         GpuTest::SetUp();
         sheet = addTexture(15, 256, 256);
         MFont::fonts = MFont::parse(kTable);
-        for (MFont& f : MFont::fonts) f.texture = testgpu::asTexture(sheet);
+        for (MFont& f : MFont::fonts) f.texture = sheet;
         MTextField::resetFonts();
     }
     MTextField* field(const std::string& text, int align = MTextField::CENTER) {
@@ -109,7 +109,7 @@ TEST_F(TextFieldTest, DrawsGlyphQuadsWithFillAndOutlineColours) {
     EXPECT_EQ(engine::Context::currentPROGRAMM, engine::Context::D_TEXT_PROGRAMM);
     EXPECT_EQ(engine::Context::currentVB, -1);
     EXPECT_EQ(d.numTriangles, 4);
-    EXPECT_EQ(d.textures[0], platform::RecordingContext::idOf(sheet->gpu.get()));
+    EXPECT_EQ(d.textures[0], platform::RecordingContext::idOf(sheet->t.get()));
     auto vc24 = d.vc(24);
     EXPECT_FLOAT_EQ(vc24[0], 300);
     EXPECT_FLOAT_EQ(vc24[1], 200.5);
@@ -152,7 +152,7 @@ TEST_F(TextFieldTest, DrawsAgainAfterAContextLoss) {
     f->render();
     newContext();
     EXPECT_FALSE(f->hasVertexBuffer());
-    for (MFont& font : MFont::fonts) font.texture = testgpu::asTexture(sheet);
+    for (MFont& font : MFont::fonts) font.texture = sheet;
     const size_t before = ctx->draws().size();
     f->render();
     auto draws = drawsSince(before);

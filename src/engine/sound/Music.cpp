@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/MScene.h"
 #include "engine/sound/SoundVols.h"
 #include "engine/sound/Sounder.h"
 #include "platform/Platform.h"
@@ -18,6 +19,15 @@ double Music::tickPhase = 0;
 std::function<bool()> Music::isEngineActive;
 std::function<bool()> Music::isDialogShown;
 std::function<std::optional<std::pair<int, int>>()> Music::currentScenePair;
+
+namespace {
+// A scene's music volume goes to the music player the moment it changes, also
+// while the scene is still being built.
+const bool sceneVolumeHooked = [] {
+    MScene::musicVolumeListener() = [](MScene&, double v) { Music::setSceneMusVol(v); };
+    return true;
+}();
+}  // namespace
 
 Music::Music(int introId, int loopId)
     : introId(introId), loopId(loopId), intro(Sounder::getSound(introId)), loop(Sounder::getSound(loopId)) {}
@@ -61,24 +71,42 @@ void Music::start() {
 }
 
 void Music::startChannel() {
-    auto ended = [this](Channel c) { onEnd(c); };
     if (positionInLoop || !intro) {
         positionInLoop = true;
-        channel = loop ? loop->play(position, volume, ended) : 0;
+        channel = loop ? loop->play(position, volume) : 0;
     } else {
-        channel = intro->play(position, volume, ended);
+        channel = intro->play(position, volume);
     }
+    watch();
+}
+
+// Watches the channel's end; the loop is queued behind whatever plays, so the
+// hand-over from the intro and every repeat of the loop leave no gap.
+void Music::watch() {
+    if (!channel) return;
+    platform::Audio::setEndHandler(channel, [this](Channel c) { onEnd(c); });
+    if (loop) platform::Audio::setFollowUp(channel, loop->data);
 }
 
 void Music::onEnd(Channel c) {
-    if (c != channel) return; // a channel released since
+    Channel next = platform::Audio::takeFollowUp(c);
+    if (c != channel) { // a channel released since
+        platform::Audio::stop(next);
+        return;
+    }
     channel = 0;
     position = 0;
     playing = false;
     if (!stoper) {
         if (loop) {
             positionInLoop = true;
-            startChannel();
+            if (next) {
+                channel = next; // already playing the loop from its start
+                platform::Audio::setVolume(channel, volume);
+                watch();
+            } else {
+                startChannel();
+            }
             if (channel) playing = true;
         } else {
             stopMoving();
@@ -87,6 +115,7 @@ void Music::onEnd(Channel c) {
             release();
         }
     } else {
+        platform::Audio::stop(next);
         positionInLoop = loop != nullptr;
         release();
     }

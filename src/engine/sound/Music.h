@@ -65,6 +65,7 @@ private:
     static Music& pair(int introId, int loopId);
     void start();
     void startChannel();
+    void watch();
     void fadeStep();
     void onEnd(Channel c);
     void release();

@@ -20,36 +20,26 @@ bool* Keys::flagFor(int code) {
 }
 
 int Keys::keyDown(int code) {
-    if (listening_)
-        if (bool* f = flagFor(code)) *f = true;
+    if (bool* f = flagFor(code)) *f = true;
     return code == BACK_KEY ? 27 : code;
 }
 
 void Keys::keyUp(int code) {
-    if (!listening_) return;
     if (bool* f = flagFor(code)) *f = false;
 }
 
 void Keys::pointerDown() {
-    if (listening_) is_click = true;
+    is_click = true;
 }
 
 void Keys::pointerUp() {
-    if (listening_) is_click = false;
+    is_click = false;
 }
 
 void Keys::resetAll() {
     is_space = is_esc = is_left = is_up = is_right = is_down = false;
     is_1 = is_2 = is_3 = false;
     is_click = false;
-}
-
-bool Keys::mapPointer(double rawX, double rawY, double sizeMultiplier, double xShift, double yShift,
-                      double& mouseX, double& mouseY) {
-    if (!is_click || !(rawX < 2 * 750 * sizeMultiplier) || sizeMultiplier <= 0) return false;
-    mouseX = (rawX - xShift) / sizeMultiplier;
-    mouseY = (rawY - yShift) / sizeMultiplier;
-    return true;
 }
 
 } // namespace engine::system

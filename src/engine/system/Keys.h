@@ -18,8 +18,8 @@ public:
     // The device's back key as the platform delivers it.
     static constexpr int BACK_KEY = 16777238;
 
-    // Starts taking notifications; before it the handlers below do nothing. The
-    // engine hands every key and pointer notification here before the stage sees it.
+    // Marks the start of listening; the engine hands every key and pointer
+    // notification here (once it listens) before the stage sees it.
     static void init();
     static bool isListening() { return listening_; }
 
@@ -33,12 +33,6 @@ public:
 
     // The flag of a key's group, or null for a key of no group.
     static bool* flagFor(int code);
-
-    // Logical pointer from device pixels through the letterbox: only while the
-    // pointer is pressed and the raw x lies within twice the logical width.
-    // Returns whether mouseX and mouseY were changed.
-    static bool mapPointer(double rawX, double rawY, double sizeMultiplier, double xShift, double yShift,
-                           double& mouseX, double& mouseY);
 
 private:
     static inline bool listening_ = false;

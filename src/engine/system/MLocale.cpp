@@ -2,6 +2,8 @@
 
 #include "engine/system/Settings.h"
 
+#include "engine/system/Log.h"
+
 #include <stdexcept>
 
 namespace engine::system {
@@ -39,6 +41,11 @@ std::vector<std::string> splitAll(const std::string& text, const std::string& se
 std::string languageOnly(const std::string& code) {
     size_t cut = code.find_first_of("-_");
     return cut == std::string::npos ? code : code.substr(0, cut);
+}
+
+void say(const std::string& line) {
+    if (MLocale::log) MLocale::log(line);
+    else engine::system::log(line);
 }
 
 }  // namespace
@@ -86,8 +93,7 @@ MLocale::Table MLocale::parseTable(const std::string& fileText) {
 
 void MLocale::parse(const std::string& fileText) {
     Table table = parseTable(fileText);
-    if (log)
-        for (const std::string& key : table.disabled) log("Language " + key + " is not full and will be disabled.");
+    for (const std::string& key : table.disabled) say("Language " + key + " is not full and will be disabled.");
     languagesKey = std::move(table.keys);
     languages = std::move(table.languages);
 }

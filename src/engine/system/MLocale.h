@@ -28,6 +28,7 @@ public:
     static std::string deviceLanguage;
     static std::string loadAddress;
 
+    // Where log lines go; the debug log when unset.
     static std::function<void(const std::string&)> log;
 
     // Reads every block and chooses a language. Throws std::runtime_error when

@@ -30,7 +30,9 @@ Reflected* ClassInfo::create() {
         return o;
     }
     if (!factory_) throw std::invalid_argument("class " + name_ + " cannot be created");
-    return factory_();
+    Reflected* o = factory_();
+    made_.push_back(o);
+    return o;
 }
 
 void ClassInfo::recycle(Reflected* obj) {
@@ -94,9 +96,10 @@ void ClassInfo::unlinkSlot(Reflected* parent, std::string_view n, Reflected* chi
 }
 
 namespace {
+// Lives for the whole run (never destroyed, so classes stay reachable at exit).
 std::map<std::string, ClassInfo*, std::less<>>& table() {
-    static std::map<std::string, ClassInfo*, std::less<>> t;
-    return t;
+    static auto* t = new std::map<std::string, ClassInfo*, std::less<>>();
+    return *t;
 }
 } // namespace
 

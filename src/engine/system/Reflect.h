@@ -92,6 +92,8 @@ public:
     // Puts an instance into this class's free list; an instance already there is ignored.
     void recycle(Reflected* obj);
     std::size_t freeCount() const { return free_.size(); }
+    // Instances ever made of this exact class (objects are never deleted).
+    std::size_t madeCount() const { return made_.size(); }
 
     // Look-ups walk up the bases; null when there is none.
     const FieldInfo* findField(std::string_view n) const;
@@ -122,6 +124,7 @@ private:
     std::string name_;
     ClassInfo* base_;
     std::vector<Reflected*> free_;
+    std::vector<Reflected*> made_; // keeps every instance reachable for the whole run
 };
 
 class ClassTable {

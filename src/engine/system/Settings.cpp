@@ -2,6 +2,8 @@
 
 #include "platform/Storage.h"
 
+#include "engine/system/Log.h"
+
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
@@ -30,10 +32,15 @@ const char* errorName(const std::exception& e) {
     return "Error";
 }
 
+void say(const std::string& line) {
+    if (Settings::log) Settings::log(line);
+    else engine::system::log(line);
+}
+
 }  // namespace
 
 void Settings::report(const std::exception& e) {
-    if (log) log(std::string("Caught this error: ") + errorName(e) + " " + e.what());
+    say(std::string("Caught this error: ") + errorName(e) + " " + e.what());
 }
 
 // Numbers are 64-bit reals whatever their written form.

@@ -21,7 +21,7 @@ public:
     static std::string gameID;
     static bool isModifed;
 
-    // Where log lines go ("Caught this error: ..."); silent when empty.
+    // Where log lines go ("Caught this error: ..."); the debug log when unset.
     static std::function<void(const std::string&)> log;
     // Run after an import replaced the permanent store, so the achievements
     // show the imported state at once. A failure inside it is ignored.

@@ -29,6 +29,7 @@ struct ChannelData {
     Audio::Sound sound = 0;
     double volume = 1;
     Audio::EndHandler onEnd;
+    Audio::Sound followUp = 0; // queued behind the sound on the same source
 };
 
 struct State {
@@ -43,6 +44,7 @@ struct State {
     std::map<Audio::Channel, ChannelData> channels; // ordered by start
     std::vector<ALuint> freeSources;
     Audio::Channel nextChannel = 1;
+    std::map<Audio::Channel, Audio::Channel> continued; // ended channel -> its follow-up, until the next poll
 };
 
 State& st() {
@@ -157,6 +159,7 @@ void Audio::close() {
     s.problems.clear();
     s.channels.clear();
     s.freeSources.clear();
+    s.continued.clear();
 }
 
 Audio::Mode Audio::mode() { return st().mode; }
@@ -219,7 +222,9 @@ Audio::Channel Audio::play(Sound s, double startMs, double volume, EndHandler on
         alSource3f(src, AL_POSITION, 0, 0, 0);
     }
     alSourcei(src, AL_LOOPING, AL_FALSE);
-    alSourcei(src, AL_BUFFER, static_cast<ALint>(sd.buffer));
+    alSourcei(src, AL_BUFFER, 0);
+    ALuint buf = sd.buffer;
+    alSourceQueueBuffers(src, 1, &buf); // queued, so a follow-up can join without a gap
     double v = std::clamp(std::isfinite(volume) ? volume : 0.0, 0.0, 1.0);
     alSourcef(src, AL_GAIN, static_cast<ALfloat>(v));
     alSourcei(src, AL_SAMPLE_OFFSET, static_cast<ALint>(offset));
@@ -230,8 +235,38 @@ Audio::Channel Audio::play(Sound s, double startMs, double volume, EndHandler on
     }
     Channel id = S.nextChannel++;
     if (S.nextChannel == 0) S.nextChannel = 1;
-    S.channels[id] = ChannelData{src, s, v, std::move(onEnd)};
+    S.channels[id] = ChannelData{src, s, v, std::move(onEnd), 0};
     return id;
+}
+
+void Audio::setEndHandler(Channel c, EndHandler onEnd) {
+    if (ChannelData* ch = findChannel(c)) ch->onEnd = std::move(onEnd);
+}
+
+bool Audio::setFollowUp(Channel c, Sound next) {
+    ChannelData* ch = findChannel(c);
+    State& S = st();
+    if (!ch || ch->followUp || next <= 0 || static_cast<size_t>(next) >= S.sounds.size()) return false;
+    const SoundData& a = S.sounds[static_cast<size_t>(ch->sound)];
+    const SoundData& b = S.sounds[static_cast<size_t>(next)];
+    if (!b.buffer || a.rate != b.rate) return false;
+    ALint state = 0;
+    alGetSourcei(ch->source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) return false; // too late: it has ended already
+    alGetError();
+    ALuint buf = b.buffer;
+    alSourceQueueBuffers(ch->source, 1, &buf);
+    if (alGetError() != AL_NO_ERROR) return false;
+    ch->followUp = next;
+    return true;
+}
+
+Audio::Channel Audio::takeFollowUp(Channel ended) {
+    auto it = st().continued.find(ended);
+    if (it == st().continued.end()) return 0;
+    Channel c = it->second;
+    st().continued.erase(it);
+    return c;
 }
 
 void Audio::setVolume(Channel c, double volume) {
@@ -263,25 +298,45 @@ double Audio::position(Channel c) {
     alGetSourcei(ch->source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) return lengthMs(ch->sound);
     alGetSourcei(ch->source, AL_SAMPLE_OFFSET, &offset);
-    return sd.rate ? offset * 1000.0 / sd.rate : 0;
+    // Past the sound's end a follow-up is already playing: the sound itself is over.
+    double frames = std::min(static_cast<double>(offset), static_cast<double>(sd.frames));
+    return sd.rate ? frames * 1000.0 / sd.rate : 0;
 }
 
 int Audio::playingCount() { return static_cast<int>(st().channels.size()); }
 
 void Audio::poll() {
     State& S = st();
+    // Follow-ups not taken by an end handler play on as ordinary channels.
+    S.continued.clear();
     if (!haveOutput() || S.channels.empty()) return;
     std::vector<std::pair<Channel, EndHandler>> ended;
+    std::vector<std::pair<Channel, ChannelData>> follow;
     for (auto it = S.channels.begin(); it != S.channels.end();) {
-        ALint state = 0;
-        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-        if (state == AL_STOPPED) {
-            ended.emplace_back(it->first, std::move(it->second.onEnd));
-            releaseSource(it->second.source);
+        ChannelData& ch = it->second;
+        ALint state = 0, processed = 0;
+        alGetSourcei(ch.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(ch.source, AL_BUFFERS_PROCESSED, &processed);
+        if (ch.followUp && processed > 0) {
+            // The sound is over and its follow-up carries on on the same source.
+            ALuint done = 0;
+            alSourceUnqueueBuffers(ch.source, 1, &done);
+            follow.emplace_back(it->first, ChannelData{ch.source, ch.followUp, ch.volume, {}, 0});
+            ended.emplace_back(it->first, std::move(ch.onEnd));
+            it = S.channels.erase(it);
+        } else if (state == AL_STOPPED) {
+            ended.emplace_back(it->first, std::move(ch.onEnd));
+            releaseSource(ch.source);
             it = S.channels.erase(it);
         } else {
             ++it;
         }
+    }
+    for (auto& [old, data] : follow) {
+        Channel id = S.nextChannel++;
+        if (S.nextChannel == 0) S.nextChannel = 1;
+        S.channels[id] = std::move(data);
+        S.continued[old] = id;
     }
     // Handlers may start or stop channels, so they run after the sweep.
     for (auto& [id, fn] : ended)

@@ -26,22 +26,32 @@ namespace {
 
 GLenum blendEnum(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return GL_ZERO;
-        case BlendFactor::One: return GL_ONE;
-        case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
-        case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case BlendFactor::DestinationAlpha: return GL_DST_ALPHA;
-        case BlendFactor::OneMinusDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case BlendFactor::SourceColor: return GL_SRC_COLOR;
-        case BlendFactor::OneMinusSourceColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::DestinationColor: return GL_DST_COLOR;
-        case BlendFactor::OneMinusDestinationColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SourceAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSourceAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestinationAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDestinationAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SourceColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSourceColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DestinationColor:
+        return GL_DST_COLOR;
+    case BlendFactor::OneMinusDestinationColor:
+        return GL_ONE_MINUS_DST_COLOR;
     }
     return GL_ONE;
 }
 
 class GlVertexBuffer final : public VertexBuffer, public Gles2Context::Object {
-public:
+  public:
     GlVertexBuffer(Gles2Context* c, std::shared_ptr<bool> alive, int n, int per)
         : VertexBuffer(c, std::move(alive), n, per), Object(c) {
         glGenBuffers(1, &name);
@@ -63,7 +73,7 @@ public:
     }
     void freeGl() override { glDeleteBuffers(1, &name); }
 
-protected:
+  protected:
     void release() override {
         freeGl();
         ctx->forget(this);
@@ -72,37 +82,51 @@ protected:
 };
 
 class GlIndexBuffer final : public IndexBuffer, public Gles2Context::Object {
-public:
-    GlIndexBuffer(Gles2Context* c, std::shared_ptr<bool> alive, int n) : IndexBuffer(c, std::move(alive), n), Object(c) {
+  public:
+    GlIndexBuffer(Gles2Context* c, std::shared_ptr<bool> alive, int n)
+        : IndexBuffer(c, std::move(alive), n), Object(c), shadow(static_cast<std::size_t>(n), 0) {
         glGenBuffers(1, &name);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * 2, nullptr, GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * 2, shadow.data(), GL_STATIC_DRAW);
+    }
+    // Highest index in [first, first + count): the GPU must never read past a vertex buffer.
+    int highest(int first, int count) const {
+        if (count >= numIndices() - first && first == 0) return maxAll;
+        return *std::max_element(shadow.begin() + first, shadow.begin() + first + count);
     }
     ~GlIndexBuffer() override {
         if (alive()) dispose();
     }
     void uploadFromVector(std::span<const std::uint16_t> src, int startOffset, int count) override {
-        if (startOffset < 0 || count < 0 || startOffset + count > numIndices() || src.size() < static_cast<std::size_t>(count))
+        if (startOffset < 0 || count < 0 || startOffset + count > numIndices() ||
+            src.size() < static_cast<std::size_t>(count))
             throw std::invalid_argument("index upload of " + std::to_string(count) + " indices at " +
                                         std::to_string(startOffset) + " does not fit");
         if (!alive() || count == 0) return;
+        std::copy_n(src.begin(), count, shadow.begin() + startOffset);
+        maxAll = *std::max_element(shadow.begin(), shadow.end());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(startOffset) * 2, static_cast<GLsizeiptr>(count) * 2,
-                        src.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(startOffset) * 2,
+                        static_cast<GLsizeiptr>(count) * 2, src.data());
     }
     void freeGl() override { glDeleteBuffers(1, &name); }
 
-protected:
+  protected:
     void release() override {
         freeGl();
         ctx->forget(this);
         ctx->forgetNames();
     }
+
+  private:
+    std::vector<std::uint16_t> shadow;
+    int maxAll = 0;
 };
 
 class GlTexture final : public Texture, public Gles2Context::Object {
-public:
-    GlTexture(Gles2Context* c, std::shared_ptr<bool> alive, int w, int h) : Texture(c, std::move(alive), w, h), Object(c) {
+  public:
+    GlTexture(Gles2Context* c, std::shared_ptr<bool> alive, int w, int h)
+        : Texture(c, std::move(alive), w, h), Object(c) {
         glGenTextures(1, &name);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -150,14 +174,14 @@ public:
     }
     void freeGl() override { glDeleteTextures(1, &name); }
 
-protected:
+  protected:
     void release() override {
         freeGl();
         ctx->forget(this);
         ctx->forgetNames();
     }
 
-private:
+  private:
     SamplerFlags params;
     bool paramsSet = false;
 };
@@ -187,7 +211,7 @@ GLuint compile(GLenum kind, const std::string& source) {
 }
 
 class GlProgram final : public Program, public Gles2Context::Object {
-public:
+  public:
     GlProgram(Gles2Context* c, std::shared_ptr<bool> alive) : Program(c, std::move(alive)), Object(c) {}
     ~GlProgram() override {
         if (alive()) dispose();
@@ -208,7 +232,8 @@ public:
         glAttachShader(p, vs);
         glAttachShader(p, fs);
         for (int i = 0; i < kVertexAttributes; ++i)
-            if (v.attributesRead & (1u << i)) glBindAttribLocation(p, static_cast<GLuint>(i), ("va" + std::to_string(i)).c_str());
+            if (v.attributesRead & (1u << i))
+                glBindAttribLocation(p, static_cast<GLuint>(i), ("va" + std::to_string(i)).c_str());
         glLinkProgram(p);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -229,15 +254,24 @@ public:
         samplerFlags = f.samplers;
         vcCount = v.constantRegistersUsed;
         fcCount = f.constantRegistersUsed;
-        vcLocation = glGetUniformLocation(p, "vc");
-        fcLocation = glGetUniformLocation(p, "fc");
+        // Each element's own location: GL does not promise that array elements sit side by side.
+        auto locations = [p](const char* array, int count) {
+            std::vector<GLint> l(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                l[static_cast<std::size_t>(i)] =
+                    glGetUniformLocation(p, (std::string(array) + "[" + std::to_string(i) + "]").c_str());
+            return l;
+        };
+        vcLocations = locations("vc", vcCount);
+        fcLocations = locations("fc", fcCount);
         vcVersion = fcVersion = 0;
         // Sampler i reads texture unit i.
         GLint previous = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
         glUseProgram(p);
         for (int i = 0; i < kSamplers; ++i)
-            if (samplers & (1u << i)) glUniform1i(glGetUniformLocation(p, ("fs" + std::to_string(i)).c_str()), i);
+            if (samplers & (1u << i))
+                glUniform1i(glGetUniformLocation(p, ("fs" + std::to_string(i)).c_str()), i);
         glUseProgram(static_cast<GLuint>(previous));
     }
     void freeGl() override {
@@ -247,10 +281,10 @@ public:
     unsigned attributes = 0, samplers = 0;
     std::array<SamplerFlags, kSamplers> samplerFlags{};
     int vcCount = 0, fcCount = 0;
-    GLint vcLocation = -1, fcLocation = -1;
+    std::vector<GLint> vcLocations, fcLocations;
     unsigned long long vcVersion = 0, fcVersion = 0;
 
-protected:
+  protected:
     void release() override {
         freeGl();
         ctx->forget(this);
@@ -258,7 +292,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 Gles2Context::Gles2Context(Gles2Placement placement, std::function<void()> swap)
     : placement_(placement), swap_(std::move(swap)) {
@@ -278,9 +312,10 @@ void Gles2Context::resetGlState() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ZERO);
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);  // clockwise on screen, since the projection turns y upward
+    glFrontFace(GL_CCW); // clockwise on screen, since the projection turns y upward
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    for (int i = 0; i < kVertexAttributes; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+    for (int i = 0; i < kVertexAttributes; ++i)
+        glDisableVertexAttribArray(static_cast<GLuint>(i));
     applyViewport();
 }
 
@@ -297,13 +332,15 @@ void Gles2Context::setPlacement(Gles2Placement placement) {
 
 void Gles2Context::applyViewport() {
     const int drawableH = placement_.drawableHeight > 0 ? placement_.drawableHeight : backBufferHeight_;
-    glViewport(placement_.x, drawableH - placement_.y - backBufferHeight_, backBufferWidth_, backBufferHeight_);
+    glViewport(placement_.x, drawableH - placement_.y - backBufferHeight_, backBufferWidth_,
+               backBufferHeight_);
 }
 
 void Gles2Context::configureBackBuffer(int width, int height, bool, bool) {
     if (disposed()) return;
     if (width < 1 || height < 1 || width > 8192 || height > 8192)
-        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " + std::to_string(height));
+        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " +
+                                    std::to_string(height));
     backBufferWidth_ = width;
     backBufferHeight_ = height;
     applyViewport();
@@ -336,18 +373,23 @@ std::shared_ptr<Program> Gles2Context::createProgram() {
 }
 
 void Gles2Context::forgetNames() {
-    for (auto& t : glTextures_) t = ~0u;
+    for (auto& t : glTextures_)
+        t = ~0u;
     glProgram_ = 0;
-    for (auto& a : attributes_) a.dirty = true;
+    for (auto& a : attributes_)
+        a.dirty = true;
 }
 
 void Gles2Context::doDispose() {
     // Free every GL object while the names are still ours; afterwards the handles are dead.
-    for (Object* o : objects_) o->freeGl();
+    for (Object* o : objects_)
+        o->freeGl();
     objects_.clear();
     program_.reset();
-    for (auto& a : attributes_) a = Attribute{};
-    for (auto& t : textures_) t.reset();
+    for (auto& a : attributes_)
+        a = Attribute{};
+    for (auto& t : textures_)
+        t.reset();
     glUseProgram(0);
     forgetNames();
 }
@@ -356,13 +398,20 @@ void Gles2Context::doSetProgram(const std::shared_ptr<Program>& program) {
     program_ = program && owns(program.get()) ? program : nullptr;
 }
 
-void Gles2Context::doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) {
+void Gles2Context::doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
+                                         int numRegisters) {
     if (type == ProgramType::Vertex) {
-        std::memcpy(vc_ + 4 * firstRegister, data, sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
+        std::memcpy(vc_ + 4 * firstRegister, data,
+                    sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
         ++vcVersion_;
+        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
+            vcStamp_[r] = vcVersion_;
     } else {
-        std::memcpy(fc_ + 4 * firstRegister, data, sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
+        std::memcpy(fc_ + 4 * firstRegister, data,
+                    sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
         ++fcVersion_;
+        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
+            fcStamp_[r] = fcVersion_;
     }
 }
 
@@ -398,21 +447,25 @@ void Gles2Context::setCulling(TriangleFace face) {
         return;
     }
     glEnable(GL_CULL_FACE);
-    glCullFace(face == TriangleFace::Front ? GL_FRONT : face == TriangleFace::Back ? GL_BACK : GL_FRONT_AND_BACK);
+    glCullFace(face == TriangleFace::Front  ? GL_FRONT
+               : face == TriangleFace::Back ? GL_BACK
+                                            : GL_FRONT_AND_BACK);
 }
 
 void Gles2Context::clear(double red, double green, double blue, double alpha) {
     if (disposed()) return;
     const int drawableW = placement_.drawableWidth > 0 ? placement_.drawableWidth : backBufferWidth_;
     const int drawableH = placement_.drawableHeight > 0 ? placement_.drawableHeight : backBufferHeight_;
-    const bool bars = placement_.x != 0 || placement_.y != 0 || drawableW != backBufferWidth_ || drawableH != backBufferHeight_;
+    const bool bars = placement_.x != 0 || placement_.y != 0 || drawableW != backBufferWidth_ ||
+                      drawableH != backBufferHeight_;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (bars) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(placement_.x, drawableH - placement_.y - backBufferHeight_, backBufferWidth_, backBufferHeight_);
+        glScissor(placement_.x, drawableH - placement_.y - backBufferHeight_, backBufferWidth_,
+                  backBufferHeight_);
     }
     glClearColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green), static_cast<GLfloat>(blue),
                  static_cast<GLfloat>(alpha));
@@ -420,7 +473,8 @@ void Gles2Context::clear(double red, double green, double blue, double alpha) {
     if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
-void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) {
+void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                   int numTriangles) {
     auto* prog = dynamic_cast<GlProgram*>(program_.get());
     auto* ib = dynamic_cast<GlIndexBuffer*>(indices.get());
     if (!prog || !owns(prog) || !prog->name || !ib || !owns(ib) || numTriangles == 0) return;
@@ -428,19 +482,35 @@ void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, 
         glUseProgram(prog->name);
         glProgram_ = prog->name;
     }
-    if (prog->vcVersion != vcVersion_ && prog->vcCount > 0 && prog->vcLocation >= 0) {
-        glUniform4fv(prog->vcLocation, prog->vcCount, vc_);
-        prog->vcVersion = vcVersion_;
-    }
-    if (prog->fcVersion != fcVersion_ && prog->fcCount > 0 && prog->fcLocation >= 0) {
-        glUniform4fv(prog->fcLocation, prog->fcCount, fc_);
-        prog->fcVersion = fcVersion_;
-    }
+    // Upload only the registers set since this program last received them.
+    auto upload = [](const std::vector<GLint>& locations, const float* values,
+                     const unsigned long long* stamps, unsigned long long& seen, unsigned long long now) {
+        if (seen == now) return;
+        const int count = static_cast<int>(locations.size());
+        int lo = count, hi = -1;
+        for (int r = 0; r < count; ++r)
+            if (stamps[r] > seen) lo = std::min(lo, r), hi = r;
+        // Registers the program never reads have no location; skip them at the ends.
+        while (lo <= hi && locations[static_cast<std::size_t>(lo)] < 0)
+            ++lo;
+        if (hi >= lo) glUniform4fv(locations[static_cast<std::size_t>(lo)], hi - lo + 1, values + 4 * lo);
+        seen = now;
+    };
+    upload(prog->vcLocations, vc_, vcStamp_, prog->vcVersion, vcVersion_);
+    upload(prog->fcLocations, fc_, fcStamp_, prog->fcVersion, fcVersion_);
+    int vertices = 65536;
+    for (int i = 0; i < kVertexAttributes; ++i)
+        if ((prog->attributes & (1u << i)) && attributes_[i].buffer)
+            vertices = std::min(vertices, attributes_[i].buffer->numVertices());
+    if (const int top = ib->highest(firstIndex, numTriangles * 3); top >= vertices)
+        throw std::invalid_argument("index " + std::to_string(top) +
+                                    " is past the end of a vertex buffer of " + std::to_string(vertices) +
+                                    " vertices");
     for (int i = 0; i < kVertexAttributes; ++i) {
         Attribute& a = attributes_[i];
         const bool wanted = (prog->attributes & (1u << i)) != 0;
         if (!wanted || !a.buffer || !owns(a.buffer.get())) {
-            if (wanted) return;  // nothing sensible to draw
+            if (wanted) return; // nothing sensible to draw
             if (a.enabled) glDisableVertexAttribArray(static_cast<GLuint>(i)), a.enabled = false;
             continue;
         }
@@ -471,8 +541,14 @@ void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, 
 }
 
 void Gles2Context::doPresent() {
-    if (swap_) swap_();
-    else glFlush();
+    if (swap_)
+        swap_();
+    else
+        glFlush();
+}
+
+void Gles2Context::finish() {
+    if (!disposed()) glFinish();
 }
 
 PixelImage Gles2Context::readBackBuffer() {
@@ -498,4 +574,4 @@ PixelImage Gles2Context::readBackBuffer() {
     return img;
 }
 
-}  // namespace platform
+} // namespace platform

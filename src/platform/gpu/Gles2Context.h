@@ -14,14 +14,14 @@
 namespace platform {
 
 struct Gles2Placement {
-    int x = 0;               // back buffer's left edge in drawable pixels
-    int y = 0;               // back buffer's top edge in drawable pixels (from the top)
-    int drawableWidth = 0;   // 0: the same as the back buffer
-    int drawableHeight = 0;  // 0: the same as the back buffer
+    int x = 0;              // back buffer's left edge in drawable pixels
+    int y = 0;              // back buffer's top edge in drawable pixels (from the top)
+    int drawableWidth = 0;  // 0: the same as the back buffer
+    int drawableHeight = 0; // 0: the same as the back buffer
 };
 
 class Gles2Context final : public RenderContext {
-public:
+  public:
     // `swap` shows the finished frame (for example SDL_GL_SwapWindow); it may be empty.
     explicit Gles2Context(Gles2Placement placement = {}, std::function<void()> swap = {});
     ~Gles2Context() override;
@@ -29,7 +29,8 @@ public:
     void setPlacement(Gles2Placement placement);
     const Gles2Placement& placement() const { return placement_; }
 
-    void configureBackBuffer(int width, int height, bool antiAlias = false, bool depthAndStencil = false) override;
+    void configureBackBuffer(int width, int height, bool antiAlias = false,
+                             bool depthAndStencil = false) override;
     std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
     std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
     std::shared_ptr<Texture> createTexture(int width, int height) override;
@@ -41,6 +42,9 @@ public:
     void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
     PixelImage readBackBuffer() override;
 
+    // Waits until the GPU has finished everything drawn so far (for measuring).
+    void finish();
+
     // Number of GL objects this context holds now (buffers, textures, programs).
     int liveObjects() const { return static_cast<int>(objects_.size()); }
 
@@ -50,16 +54,18 @@ public:
     // Drops the cached GL bindings (after GL objects were made or freed behind the cache's back).
     void forgetNames();
 
-protected:
+  protected:
     std::string doDriverInfo() const override;
     void doDispose() override;
     void doSetProgram(const std::shared_ptr<Program>& program) override;
-    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) override;
+    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
+                               int numRegisters) override;
     void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
-    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) override;
+    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                         int numTriangles) override;
     void doPresent() override;
 
-private:
+  private:
     void applyViewport();
     void resetGlState();
 
@@ -71,6 +77,9 @@ private:
     float vc_[4 * kVertexConstantRegisters] = {};
     float fc_[4 * kFragmentConstantRegisters] = {};
     unsigned long long vcVersion_ = 1, fcVersion_ = 1;
+    // Version at which each register was last set (registers never set count as set at 1).
+    unsigned long long vcStamp_[kVertexConstantRegisters] = {};
+    unsigned long long fcStamp_[kFragmentConstantRegisters] = {};
     struct Attribute {
         std::shared_ptr<VertexBuffer> buffer;
         int offset = 0;
@@ -80,8 +89,8 @@ private:
     };
     Attribute attributes_[kVertexAttributes];
     std::shared_ptr<Texture> textures_[kSamplers];
-    unsigned glTextures_[kSamplers] = {};  // names bound to each texture unit
-    unsigned glProgram_ = 0;               // program in use
+    unsigned glTextures_[kSamplers] = {}; // names bound to each texture unit
+    unsigned glProgram_ = 0;              // program in use
 };
 
-}  // namespace platform
+} // namespace platform

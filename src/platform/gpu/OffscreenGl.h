@@ -9,7 +9,7 @@
 namespace platform {
 
 class OffscreenGl {
-public:
+  public:
     // Makes the window and context and makes the context current. Throws std::runtime_error
     // with SDL's reason when that is impossible.
     OffscreenGl(int width, int height);
@@ -21,10 +21,10 @@ public:
     int height() const { return height_; }
     void swap();
 
-private:
-    void* window_ = nullptr;   // SDL_Window
-    void* context_ = nullptr;  // SDL_GLContext
+  private:
+    void* window_ = nullptr;  // SDL_Window
+    void* context_ = nullptr; // SDL_GLContext
     int width_, height_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -10,26 +10,40 @@ namespace {
 
 const char* blendName(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return "Zero";
-        case BlendFactor::One: return "One";
-        case BlendFactor::SourceAlpha: return "SourceAlpha";
-        case BlendFactor::OneMinusSourceAlpha: return "OneMinusSourceAlpha";
-        case BlendFactor::DestinationAlpha: return "DestinationAlpha";
-        case BlendFactor::OneMinusDestinationAlpha: return "OneMinusDestinationAlpha";
-        case BlendFactor::SourceColor: return "SourceColor";
-        case BlendFactor::OneMinusSourceColor: return "OneMinusSourceColor";
-        case BlendFactor::DestinationColor: return "DestinationColor";
-        case BlendFactor::OneMinusDestinationColor: return "OneMinusDestinationColor";
+    case BlendFactor::Zero:
+        return "Zero";
+    case BlendFactor::One:
+        return "One";
+    case BlendFactor::SourceAlpha:
+        return "SourceAlpha";
+    case BlendFactor::OneMinusSourceAlpha:
+        return "OneMinusSourceAlpha";
+    case BlendFactor::DestinationAlpha:
+        return "DestinationAlpha";
+    case BlendFactor::OneMinusDestinationAlpha:
+        return "OneMinusDestinationAlpha";
+    case BlendFactor::SourceColor:
+        return "SourceColor";
+    case BlendFactor::OneMinusSourceColor:
+        return "OneMinusSourceColor";
+    case BlendFactor::DestinationColor:
+        return "DestinationColor";
+    case BlendFactor::OneMinusDestinationColor:
+        return "OneMinusDestinationColor";
     }
     return "?";
 }
 
 const char* faceName(TriangleFace f) {
     switch (f) {
-        case TriangleFace::None: return "None";
-        case TriangleFace::Front: return "Front";
-        case TriangleFace::Back: return "Back";
-        case TriangleFace::FrontAndBack: return "FrontAndBack";
+    case TriangleFace::None:
+        return "None";
+    case TriangleFace::Front:
+        return "Front";
+    case TriangleFace::Back:
+        return "Back";
+    case TriangleFace::FrontAndBack:
+        return "FrontAndBack";
     }
     return "?";
 }
@@ -38,13 +52,15 @@ const char* faceName(TriangleFace f) {
 struct Recorded {
     int id = 0;
     bool filled = false;
-    std::shared_ptr<int> frees;  // the context's count of freed GPU objects
+    std::shared_ptr<int> frees; // the context's count of freed GPU objects
 };
 
 class RecVertexBuffer final : public VertexBuffer, public Recorded {
-public:
-    RecVertexBuffer(const void* o, std::shared_ptr<bool> a, int n, int per, std::vector<std::string>* problems)
-        : VertexBuffer(o, std::move(a), n, per), data(static_cast<std::size_t>(n) * per, 0.0f), problems_(problems) {}
+  public:
+    RecVertexBuffer(const void* o, std::shared_ptr<bool> a, int n, int per,
+                    std::vector<std::string>* problems)
+        : VertexBuffer(o, std::move(a), n, per), data(static_cast<std::size_t>(n) * per, 0.0f),
+          problems_(problems) {}
     void uploadFromVector(std::span<const float> src, int startVertex, int numVertices) override {
         if (startVertex < 0 || numVertices < 0 || startVertex + numVertices > this->numVertices() ||
             src.size() < static_cast<std::size_t>(numVertices) * data32PerVertex())
@@ -60,19 +76,20 @@ public:
     }
     std::vector<float> data;
 
-protected:
+  protected:
     void release() override { ++*frees; }
 
-private:
+  private:
     std::vector<std::string>* problems_;
 };
 
 class RecIndexBuffer final : public IndexBuffer, public Recorded {
-public:
+  public:
     RecIndexBuffer(const void* o, std::shared_ptr<bool> a, int n, std::vector<std::string>* problems)
         : IndexBuffer(o, std::move(a), n), data(static_cast<std::size_t>(n), 0), problems_(problems) {}
     void uploadFromVector(std::span<const std::uint16_t> src, int startOffset, int count) override {
-        if (startOffset < 0 || count < 0 || startOffset + count > numIndices() || src.size() < static_cast<std::size_t>(count))
+        if (startOffset < 0 || count < 0 || startOffset + count > numIndices() ||
+            src.size() < static_cast<std::size_t>(count))
             throw std::invalid_argument("index upload of " + std::to_string(count) + " indices at " +
                                         std::to_string(startOffset) + " does not fit");
         if (!alive()) {
@@ -84,15 +101,15 @@ public:
     }
     std::vector<std::uint16_t> data;
 
-protected:
+  protected:
     void release() override { ++*frees; }
 
-private:
+  private:
     std::vector<std::string>* problems_;
 };
 
 class RecTexture final : public Texture, public Recorded {
-public:
+  public:
     RecTexture(const void* o, std::shared_ptr<bool> a, int w, int h, std::vector<std::string>* problems)
         : Texture(o, std::move(a), w, h), problems_(problems) {}
     void uploadFromPixels(const std::uint32_t* px, int stride) override {
@@ -105,20 +122,21 @@ public:
         }
         pixels.resize(static_cast<std::size_t>(width()) * height());
         for (int y = 0; y < height(); ++y)
-            std::copy_n(px + static_cast<std::size_t>(y) * stride, width(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width());
+            std::copy_n(px + static_cast<std::size_t>(y) * stride, width(),
+                        pixels.begin() + static_cast<std::ptrdiff_t>(y) * width());
         filled = true;
     }
     std::vector<std::uint32_t> pixels;
 
-protected:
+  protected:
     void release() override { ++*frees; }
 
-private:
+  private:
     std::vector<std::string>* problems_;
 };
 
 class RecProgram final : public Program, public Recorded {
-public:
+  public:
     RecProgram(const void* o, std::shared_ptr<bool> a) : Program(o, std::move(a)) {}
     void upload(const AssembledShader& v, const AssembledShader& f) override {
         if (auto why = ShaderAssembler::checkLink(v, f); !why.empty()) throw std::runtime_error(why);
@@ -128,7 +146,7 @@ public:
     }
     AssembledShader vertex, fragment;
 
-protected:
+  protected:
     void release() override { ++*frees; }
 };
 
@@ -151,53 +169,102 @@ bool runVertex(const AssembledShader& s, const std::array<Vec4, kVertexAttribute
     auto read = [&](const Operand& o, int row = 0) -> Vec4 {
         Vec4 raw{};
         switch (o.file) {
-            case RegisterFile::Attribute: raw = va[o.index]; break;
-            case RegisterFile::Constant: std::copy_n(vc + 4 * (o.index + row), 4, raw.begin()); break;
-            case RegisterFile::Temporary: raw = vt[o.index]; break;
-            default: break;
+        case RegisterFile::Attribute:
+            raw = va[o.index];
+            break;
+        case RegisterFile::Constant:
+            std::copy_n(vc + 4 * (o.index + row), 4, raw.begin());
+            break;
+        case RegisterFile::Temporary:
+            raw = vt[o.index];
+            break;
+        default:
+            break;
         }
         if (row) return raw;
         Vec4 r;
-        for (int c = 0; c < 4; ++c) r[c] = raw[o.swizzle[c]];
+        for (int c = 0; c < 4; ++c)
+            r[c] = raw[o.swizzle[c]];
         return r;
     };
     for (const auto& ins : s.code) {
         Vec4 a = read(ins.source[0]), b{}, r{};
         if (ins.sourceCount > 1 && ins.opcode != Opcode::M44) b = read(ins.source[1]);
         auto each = [&](auto fn) {
-            for (int c = 0; c < 4; ++c) r[c] = fn(a[c], b[c]);
+            for (int c = 0; c < 4; ++c)
+                r[c] = fn(a[c], b[c]);
         };
         switch (ins.opcode) {
-            case Opcode::Mov: r = a; break;
-            case Opcode::Add: each([](float x, float y) { return x + y; }); break;
-            case Opcode::Sub: each([](float x, float y) { return x - y; }); break;
-            case Opcode::Mul: each([](float x, float y) { return x * y; }); break;
-            case Opcode::Div: each([](float x, float y) { return x / y; }); break;
-            case Opcode::Min: each([](float x, float y) { return std::min(x, y); }); break;
-            case Opcode::Max: each([](float x, float y) { return std::max(x, y); }); break;
-            case Opcode::Neg: each([](float x, float) { return -x; }); break;
-            case Opcode::Abs: each([](float x, float) { return std::fabs(x); }); break;
-            case Opcode::Sat: each([](float x, float) { return std::clamp(x, 0.0f, 1.0f); }); break;
-            case Opcode::Rcp: each([](float x, float) { return 1.0f / x; }); break;
-            case Opcode::Frc: each([](float x, float) { return x - std::floor(x); }); break;
-            case Opcode::Sqt: each([](float x, float) { return std::sqrt(x); }); break;
-            case Opcode::Rsq: each([](float x, float) { return 1.0f / std::sqrt(x); }); break;
-            case Opcode::Dp3: r.fill(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]); break;
-            case Opcode::Dp4: r.fill(a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]); break;
-            case Opcode::M44:
-                for (int row = 0; row < 4; ++row) {
-                    Vec4 m = read(ins.source[1], row);
-                    r[row] = a[0] * m[0] + a[1] * m[1] + a[2] * m[2] + a[3] * m[3];
-                }
-                break;
-            case Opcode::Tex: return false;
+        case Opcode::Mov:
+            r = a;
+            break;
+        case Opcode::Add:
+            each([](float x, float y) { return x + y; });
+            break;
+        case Opcode::Sub:
+            each([](float x, float y) { return x - y; });
+            break;
+        case Opcode::Mul:
+            each([](float x, float y) { return x * y; });
+            break;
+        case Opcode::Div:
+            each([](float x, float y) { return x / y; });
+            break;
+        case Opcode::Min:
+            each([](float x, float y) { return std::min(x, y); });
+            break;
+        case Opcode::Max:
+            each([](float x, float y) { return std::max(x, y); });
+            break;
+        case Opcode::Neg:
+            each([](float x, float) { return -x; });
+            break;
+        case Opcode::Abs:
+            each([](float x, float) { return std::fabs(x); });
+            break;
+        case Opcode::Sat:
+            each([](float x, float) { return std::clamp(x, 0.0f, 1.0f); });
+            break;
+        case Opcode::Rcp:
+            each([](float x, float) { return 1.0f / x; });
+            break;
+        case Opcode::Frc:
+            each([](float x, float) { return x - std::floor(x); });
+            break;
+        case Opcode::Sqt:
+            each([](float x, float) { return std::sqrt(x); });
+            break;
+        case Opcode::Rsq:
+            each([](float x, float) { return 1.0f / std::sqrt(x); });
+            break;
+        case Opcode::Dp3:
+            r.fill(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+            break;
+        case Opcode::Dp4:
+            r.fill(a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]);
+            break;
+        case Opcode::M44:
+            for (int row = 0; row < 4; ++row) {
+                Vec4 m = read(ins.source[1], row);
+                r[row] = a[0] * m[0] + a[1] * m[1] + a[2] * m[2] + a[3] * m[3];
+            }
+            break;
+        case Opcode::Tex:
+            return false;
         }
         Vec4* d = nullptr;
         switch (ins.dest.file) {
-            case RegisterFile::Temporary: d = &vt[ins.dest.index]; break;
-            case RegisterFile::Varying: d = &out.varyings[ins.dest.index]; break;
-            case RegisterFile::Output: d = &op; break;
-            default: return false;
+        case RegisterFile::Temporary:
+            d = &vt[ins.dest.index];
+            break;
+        case RegisterFile::Varying:
+            d = &out.varyings[ins.dest.index];
+            break;
+        case RegisterFile::Output:
+            d = &op;
+            break;
+        default:
+            return false;
         }
         for (int c = 0; c < 4; ++c)
             if (ins.dest.mask & (1u << c)) (*d)[c] = r[c];
@@ -206,7 +273,7 @@ bool runVertex(const AssembledShader& s, const std::array<Vec4, kVertexAttribute
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::array<float, 4> DrawRecord::vc(int reg) const {
     std::array<float, 4> r;
@@ -260,7 +327,8 @@ void RecordingContext::clearLog() {
 void RecordingContext::configureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) {
     if (disposed()) return;
     if (width < 1 || height < 1 || width > 8192 || height > 8192)
-        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " + std::to_string(height));
+        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " +
+                                    std::to_string(height));
     backBufferWidth_ = width;
     backBufferHeight_ = height;
     log("configureBackBuffer " + std::to_string(width) + " " + std::to_string(height) + " " +
@@ -297,7 +365,8 @@ std::shared_ptr<Texture> RecordingContext::createTexture(int width, int height) 
     t->id = nextId_++;
     t->frees = frees_;
     made_.push_back(t);
-    log("createTexture " + std::to_string(width) + " " + std::to_string(height) + " -> " + std::to_string(t->id));
+    log("createTexture " + std::to_string(width) + " " + std::to_string(height) + " -> " +
+        std::to_string(t->id));
     return t;
 }
 
@@ -316,32 +385,38 @@ void RecordingContext::doDispose() {
     for (const auto& w : made_)
         if (auto r = w.lock(); r && r->alive()) ++*frees_;
     program_.reset();
-    for (auto& t : textures_) t.reset();
-    for (auto& b : buffers_) b.reset();
+    for (auto& t : textures_)
+        t.reset();
+    for (auto& b : buffers_)
+        b.reset();
 }
 
 void RecordingContext::doSetProgram(const std::shared_ptr<Program>& program) {
-    log("setProgram " + std::to_string(idOf(program.get())));
+    if (recording_) log("setProgram " + std::to_string(idOf(program.get())));
     if (program && !owns(program.get())) flag("setProgram with a dead or foreign program");
     program_ = program;
 }
 
-void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) {
-    std::ostringstream line;
-    line << "setProgramConstants " << (type == ProgramType::Vertex ? "vertex " : "fragment ") << firstRegister << " "
-         << numRegisters;
-    log(line.str());
+void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
+                                             int numRegisters) {
+    if (recording_) {
+        std::ostringstream line;
+        line << "setProgramConstants " << (type == ProgramType::Vertex ? "vertex " : "fragment ")
+             << firstRegister << " " << numRegisters;
+        log(line.str());
+    }
     float* dst = type == ProgramType::Vertex ? vc_.data() : fc_.data();
     std::copy_n(data, 4 * numRegisters, dst + 4 * firstRegister);
 }
 
-void RecordingContext::setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset,
-                                         VertexFormat format) {
+void RecordingContext::setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer,
+                                         int bufferOffset, VertexFormat format) {
     if (disposed()) return;
     if (index < 0 || index >= kVertexAttributes)
         throw std::invalid_argument("vertex attribute " + std::to_string(index) + " is out of range");
-    log("setVertexBufferAt " + std::to_string(index) + " " + std::to_string(idOf(buffer.get())) + " " +
-        std::to_string(bufferOffset) + " " + std::to_string(static_cast<int>(format)));
+    if (recording_)
+        log("setVertexBufferAt " + std::to_string(index) + " " + std::to_string(idOf(buffer.get())) + " " +
+            std::to_string(bufferOffset) + " " + std::to_string(static_cast<int>(format)));
     if (buffer && !owns(buffer.get())) flag("setVertexBufferAt with a dead or foreign vertex buffer");
     if (buffer && (bufferOffset < 0 || bufferOffset + static_cast<int>(format) > buffer->data32PerVertex()))
         flag("attribute " + std::to_string(index) + " reads past the end of a vertex");
@@ -350,7 +425,8 @@ void RecordingContext::setVertexBufferAt(int index, const std::shared_ptr<Vertex
 }
 
 void RecordingContext::doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) {
-    log("setTextureAt " + std::to_string(sampler) + " " + std::to_string(idOf(texture.get())));
+    if (recording_)
+        log("setTextureAt " + std::to_string(sampler) + " " + std::to_string(idOf(texture.get())));
     if (texture && !owns(texture.get())) flag("setTextureAt with a dead or foreign texture");
     textures_[sampler] = texture;
 }
@@ -377,16 +453,18 @@ void RecordingContext::clear(double red, double green, double blue, double alpha
     cleared_ = true;
 }
 
-void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) {
+void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                       int numTriangles) {
+    if (!recording_) return;
     log("drawTriangles " + std::to_string(idOf(indices.get())) + " " + std::to_string(firstIndex) + " " +
         std::to_string(numTriangles));
-    if (!recording_) return;
     DrawRecord d;
     d.frame = presentedFrames();
     d.program = idOf(program_.get());
     d.vertexConstants = vc_;
     d.fragmentConstants = fc_;
-    for (int i = 0; i < kSamplers; ++i) d.textures[i] = idOf(textures_[i].get());
+    for (int i = 0; i < kSamplers; ++i)
+        d.textures[i] = idOf(textures_[i].get());
     d.attributes = attributes_;
     d.blendSource = blendSource_;
     d.blendDestination = blendDestination_;
@@ -397,8 +475,10 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
 
     auto& problems = d.problems;
     auto* ib = dynamic_cast<RecIndexBuffer*>(indices.get());
-    if (!ib || !owns(ib)) problems.push_back("draw with a dead or foreign index buffer");
-    else if (!ib->filled) problems.push_back("draw with an index buffer that was never filled");
+    if (!ib || !owns(ib))
+        problems.push_back("draw with a dead or foreign index buffer");
+    else if (!ib->filled)
+        problems.push_back("draw with an index buffer that was never filled");
     if (!cleared_) problems.push_back("draw before the back buffer was cleared this frame");
 
     auto* prog = dynamic_cast<RecProgram*>(program_.get());
@@ -417,17 +497,25 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
         for (int i = 0; i < kVertexAttributes; ++i) {
             if (!(prog->vertex.attributesRead & (1u << i))) continue;
             vb[i] = dynamic_cast<RecVertexBuffer*>(buffers_[i].get());
-            if (!vb[i]) problems.push_back("program reads va" + std::to_string(i) + ", which has no vertex buffer");
-            else if (!owns(vb[i])) problems.push_back("va" + std::to_string(i) + " is bound to a dead vertex buffer"), vb[i] = nullptr;
-            else if (attributes_[i].offset + static_cast<int>(attributes_[i].format) > vb[i]->data32PerVertex())
-                problems.push_back("va" + std::to_string(i) + " reads past the end of a vertex"), vb[i] = nullptr;
+            if (!vb[i])
+                problems.push_back("program reads va" + std::to_string(i) + ", which has no vertex buffer");
+            else if (!owns(vb[i]))
+                problems.push_back("va" + std::to_string(i) + " is bound to a dead vertex buffer"),
+                    vb[i] = nullptr;
+            else if (attributes_[i].offset + static_cast<int>(attributes_[i].format) >
+                     vb[i]->data32PerVertex())
+                problems.push_back("va" + std::to_string(i) + " reads past the end of a vertex"),
+                    vb[i] = nullptr;
         }
         for (int i = 0; i < kSamplers; ++i) {
             if (!(prog->fragment.samplersUsed & (1u << i))) continue;
             auto* t = dynamic_cast<RecTexture*>(textures_[i].get());
-            if (!t) problems.push_back("program samples fs" + std::to_string(i) + ", which has no texture");
-            else if (!owns(t)) problems.push_back("fs" + std::to_string(i) + " is bound to a dead texture");
-            else if (!t->filled) problems.push_back("fs" + std::to_string(i) + " is bound to a texture that was never filled");
+            if (!t)
+                problems.push_back("program samples fs" + std::to_string(i) + ", which has no texture");
+            else if (!owns(t))
+                problems.push_back("fs" + std::to_string(i) + " is bound to a dead texture");
+            else if (!t->filled)
+                problems.push_back("fs" + std::to_string(i) + " is bound to a texture that was never filled");
         }
     }
 
@@ -448,7 +536,9 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
                     break;
                 }
                 Vec4 a{0, 0, 0, 1};
-                const float* src = vb[i]->data.data() + static_cast<std::size_t>(index) * vb[i]->data32PerVertex() + attributes_[i].offset;
+                const float* src = vb[i]->data.data() +
+                                   static_cast<std::size_t>(index) * vb[i]->data32PerVertex() +
+                                   attributes_[i].offset;
                 std::copy_n(src, static_cast<int>(attributes_[i].format), a.begin());
                 va[i] = a;
             }
@@ -477,12 +567,14 @@ PixelImage RecordingContext::readBackBuffer() {
     PixelImage img;
     img.width = backBufferWidth_;
     img.height = backBufferHeight_;
-    auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    auto channel = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    };
     const double a = clearColour_[3];
-    const std::uint32_t px = channel(a) << 24 | channel(clearColour_[0] * a) << 16 | channel(clearColour_[1] * a) << 8 |
-                             channel(clearColour_[2] * a);
+    const std::uint32_t px = channel(a) << 24 | channel(clearColour_[0] * a) << 16 |
+                             channel(clearColour_[1] * a) << 8 | channel(clearColour_[2] * a);
     img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, px);
     return img;
 }
 
-}  // namespace platform
+} // namespace platform

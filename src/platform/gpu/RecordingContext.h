@@ -15,23 +15,23 @@
 namespace platform {
 
 struct AttributeBinding {
-    int buffer = 0;  // id of the bound vertex buffer, 0 = none
+    int buffer = 0; // id of the bound vertex buffer, 0 = none
     int offset = 0;
     VertexFormat format = VertexFormat::Float4;
 };
 
 // One vertex as the vertex program left it.
 struct RecordedVertex {
-    std::array<float, 4> position{};                 // clip space (op)
-    std::array<std::array<float, 4>, 8> varyings{};  // v0..v7
+    std::array<float, 4> position{};                // clip space (op)
+    std::array<std::array<float, 4>, 8> varyings{}; // v0..v7
 };
 
 struct DrawRecord {
-    long long frame = 0;  // presented frames before this draw
-    int program = 0;      // id, 0 = none
+    long long frame = 0; // presented frames before this draw
+    int program = 0;     // id, 0 = none
     std::array<float, 4 * kVertexConstantRegisters> vertexConstants{};
     std::array<float, 4 * kFragmentConstantRegisters> fragmentConstants{};
-    std::array<int, kSamplers> textures{};  // ids, 0 = none
+    std::array<int, kSamplers> textures{}; // ids, 0 = none
     std::array<AttributeBinding, kVertexAttributes> attributes{};
     BlendFactor blendSource = BlendFactor::One;
     BlendFactor blendDestination = BlendFactor::Zero;
@@ -39,19 +39,20 @@ struct DrawRecord {
     int indexBuffer = 0;
     int firstIndex = 0;
     int numTriangles = 0;
-    std::vector<RecordedVertex> vertices;  // 3 per triangle, in index order (empty when not runnable)
-    std::vector<std::string> problems;     // empty when a GPU would draw it as meant
+    std::vector<RecordedVertex> vertices; // 3 per triangle, in index order (empty when not runnable)
+    std::vector<std::string> problems;    // empty when a GPU would draw it as meant
 
     std::array<float, 4> vc(int reg) const;
     std::array<float, 4> fc(int reg) const;
 };
 
 class RecordingContext final : public RenderContext {
-public:
+  public:
     RecordingContext();
     ~RecordingContext() override;
 
-    void configureBackBuffer(int width, int height, bool antiAlias = false, bool depthAndStencil = false) override;
+    void configureBackBuffer(int width, int height, bool antiAlias = false,
+                             bool depthAndStencil = false) override;
     std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
     std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
     std::shared_ptr<Texture> createTexture(int width, int height) override;
@@ -84,16 +85,18 @@ public:
 
     std::array<double, 4> clearColour() const { return clearColour_; }
 
-protected:
+  protected:
     std::string doDriverInfo() const override { return "Recording"; }
     void doDispose() override;
     void doSetProgram(const std::shared_ptr<Program>& program) override;
-    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data, int numRegisters) override;
+    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
+                               int numRegisters) override;
     void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
-    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) override;
+    void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                         int numTriangles) override;
     void doPresent() override;
 
-private:
+  private:
     void log(std::string line);
     void flag(std::string problem);
 
@@ -118,4 +121,4 @@ private:
     bool cleared_ = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -20,14 +20,17 @@ RenderContext::~RenderContext() {
     *alive_ = false;
 }
 
-std::string RenderContext::driverInfo() const { return disposed() ? "Disposed" : doDriverInfo(); }
+std::string RenderContext::driverInfo() const {
+    return disposed() ? "Disposed" : doDriverInfo();
+}
 
 void RenderContext::dispose() {
     if (disposed()) return;
     doDispose();
     *alive_ = false;
     currentProgram_ = nullptr;
-    for (auto& t : boundTextures_) t = nullptr;
+    for (auto& t : boundTextures_)
+        t = nullptr;
 }
 
 void RenderContext::requireAlive() const {
@@ -36,8 +39,8 @@ void RenderContext::requireAlive() const {
 
 void RenderContext::checkVertexBufferSize(int numVertices, int data32PerVertex) {
     if (numVertices < 1 || numVertices > 65535 || data32PerVertex < 1 || data32PerVertex > 64)
-        throw std::invalid_argument("bad vertex buffer size: " + std::to_string(numVertices) + " vertices of " +
-                                    std::to_string(data32PerVertex) + " values");
+        throw std::invalid_argument("bad vertex buffer size: " + std::to_string(numVertices) +
+                                    " vertices of " + std::to_string(data32PerVertex) + " values");
 }
 
 void RenderContext::checkIndexBufferSize(int numIndices) {
@@ -48,8 +51,9 @@ void RenderContext::checkIndexBufferSize(int numIndices) {
 void RenderContext::checkTextureSize(int width, int height) {
     auto pot = [](int v) { return v >= 1 && v <= kMaxTextureSize && (v & (v - 1)) == 0; };
     if (!pot(width) || !pot(height))
-        throw std::invalid_argument("texture sides must be powers of two up to " + std::to_string(kMaxTextureSize) +
-                                    ", not " + std::to_string(width) + " x " + std::to_string(height));
+        throw std::invalid_argument("texture sides must be powers of two up to " +
+                                    std::to_string(kMaxTextureSize) + ", not " + std::to_string(width) +
+                                    " x " + std::to_string(height));
 }
 
 void RenderContext::setProgram(const std::shared_ptr<Program>& program) {
@@ -70,14 +74,16 @@ void RenderContext::setProgramConstants(ProgramType type, int firstRegister, std
         throw std::invalid_argument("constant registers " + std::to_string(firstRegister) + " to " +
                                     std::to_string(firstRegister + numRegisters - 1) + " are out of range");
     if (static_cast<std::size_t>(numRegisters) * 4 > data.size())
-        throw std::invalid_argument("constant data holds fewer than " + std::to_string(numRegisters) + " registers");
+        throw std::invalid_argument("constant data holds fewer than " + std::to_string(numRegisters) +
+                                    " registers");
     if (numRegisters == 0) return;
     doSetProgramConstants(type, firstRegister, data.data(), numRegisters);
 }
 
 void RenderContext::setTextureAt(int sampler, const std::shared_ptr<Texture>& texture) {
     if (disposed()) return;
-    if (sampler < 0 || sampler >= kSamplers) throw std::invalid_argument("sampler " + std::to_string(sampler) + " is out of range");
+    if (sampler < 0 || sampler >= kSamplers)
+        throw std::invalid_argument("sampler " + std::to_string(sampler) + " is out of range");
     if (texture.get() != boundTextures_[sampler]) {
         if (texture) ++frame_.textureBinds;
         boundTextures_[sampler] = texture.get();
@@ -85,7 +91,8 @@ void RenderContext::setTextureAt(int sampler, const std::shared_ptr<Texture>& te
     doSetTextureAt(sampler, texture);
 }
 
-void RenderContext::drawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) {
+void RenderContext::drawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                  int numTriangles) {
     if (disposed()) return;
     if (!indices) throw std::invalid_argument("drawTriangles needs an index buffer");
     if (numTriangles < 0) numTriangles = (indices->numIndices() - firstIndex) / 3;
@@ -110,6 +117,8 @@ void RenderContext::present() {
     ++presentedFrames_;
 }
 
-void RenderContext::captureNextPresent(std::function<void(PixelImage&&)> sink) { captureSink_ = std::move(sink); }
+void RenderContext::captureNextPresent(std::function<void(PixelImage&&)> sink) {
+    captureSink_ = std::move(sink);
+}
 
-}  // namespace platform
+} // namespace platform

@@ -734,7 +734,7 @@ Rect Picture::getBounds(const Matrix& m) const {
   const int w = static_cast<int>(std::ceil((x1 - ox + 2) * s));
   const int h = static_cast<int>(std::ceil((y1 - oy + 2) * s));
   Bitmap b(w, h);
-  draw(b, Matrix::scaling(s, s) * Matrix::translation(-ox, -oy) * m, true);
+  draw(b, Matrix::scaling(s, s) * Matrix::translation(-ox, -oy) * m, false);
   const Rect r = b.nonEmptyBounds();
   if (r.empty()) return {};
   return {ox + r.x / s, oy + r.y / s, r.width / s, r.height / s};

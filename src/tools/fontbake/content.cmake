@@ -6,7 +6,9 @@ set(VELLORUM_FONT_OUTPUTS
   ${CMAKE_SOURCE_DIR}/content/pictures/Font_clip_title.png
   ${CMAKE_SOURCE_DIR}/data/fonts.xml)
 add_custom_command(OUTPUT ${VELLORUM_FONT_OUTPUTS}
-  COMMAND vellorum-fontbake --font ${VELLORUM_FONT_FACE} --root ${CMAKE_SOURCE_DIR}
+  # A build step, not a test: leak reports of the sanitizer build must not stop it.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:vellorum-fontbake> --font ${VELLORUM_FONT_FACE} --root ${CMAKE_SOURCE_DIR}
   DEPENDS vellorum-fontbake ${VELLORUM_FONT_FACE}
   COMMENT "Baking the font sheets"
   VERBATIM)

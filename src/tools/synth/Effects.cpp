@@ -22,9 +22,9 @@ Buffer fx(std::vector<Tone> layers, double peakDb = -6) {
 // An explosion: a noise body closing from bright to dark, a low thump and rumble.
 Buffer explosion(double seconds, double bright, double thumpHz, uint64_t seed, double peakDb = -6) {
     return fx({
-        {.wave = W::Noise, .gate = seconds * 0.15, .gain = 1, .lowpass = bright, .lowpassEnd = 250, .resonance = 0.1,
-         .env = {.attack = 0.002, .decay = seconds * 0.3, .sustain = 0, .release = seconds * 0.25}, .seed = seed},
-        {.wave = W::Sine, .gate = seconds * 0.3, .freq = thumpHz, .freqEnd = thumpHz * 0.35, .gain = 0.9,
+        {.wave = W::Noise, .gate = seconds * 0.3, .gain = 1.3, .lowpass = bright, .lowpassEnd = 250, .resonance = 0.1,
+         .env = {.attack = 0.002, .decay = seconds * 0.35, .sustain = 0, .release = seconds * 0.2}, .seed = seed},
+        {.wave = W::Sine, .gate = seconds * 0.3, .freq = thumpHz, .freqEnd = thumpHz * 0.35, .gain = 0.7,
          .env = hit(seconds * 0.25)},
         {.wave = W::Noise, .at = 0.02, .gate = seconds * 0.5, .gain = 0.5, .lowpass = 180,
          .env = {.attack = 0.05, .decay = seconds * 0.4, .sustain = 0, .release = seconds * 0.2}, .seed = seed + 1},

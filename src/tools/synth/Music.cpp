@@ -2,6 +2,10 @@
 // (see Song.h for the pattern notation). Loops are 16 bars; intros are four bars
 // that end on the chord leading into their loop's first bar, with a drum fill
 // and a rising sweep so the hand-over lands on the loop's downbeat.
+#include <future>
+#include <map>
+#include <mutex>
+
 #include "tools/synth/Recipes.h"
 #include "tools/synth/Song.h"
 
@@ -94,12 +98,12 @@ Song map() {
     s.padTone = padGlass();
     s.pad = "x---------------";
     s.bassTone = bassSquare();
-    s.bassTone.gain = 0.25;
+    s.bassTone.gain = 0.16;
     s.bassTone.lowpass = 600;
     s.bass = "R--------------- ";
     s.arpTone = arpPluck();
-    s.arpTone.wave = Wave::Triangle;
-    s.arpTone.gain = 0.2;
+    s.arpTone.gain = 0.16;
+    s.arpTone.env.decay = 0.2;
     s.arp = "0...2...3...4...";
     s.leadTone = leadSquare();
     s.leadTone.wave = Wave::Sine;
@@ -437,29 +441,55 @@ Song win() {
     return s;
 }
 
+// Each loop is rendered once, even when intros ask for it too (recipes run in parallel).
+const Buffer& loopOf(const std::string& name, Song (*make)()) {
+    static std::mutex guard;
+    static std::map<std::string, std::shared_future<Buffer>> cache;
+    std::shared_future<Buffer> f;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        auto it = cache.find(name);
+        if (it == cache.end())
+            it = cache.emplace(name, std::async(std::launch::deferred, [make] { return render(make()); }).share()).first;
+        f = it->second;
+    }
+    return f.get();
+}
+
+Recipe loopRecipe(const std::string& name, Song (*make)()) {
+    return {name, [name, make] { return loopOf(name, make); }};
+}
+
+Recipe introRecipe(const std::string& name, std::function<Song()> intro, const std::string& loopName, Song (*loop)()) {
+    return {name, [intro, loopName, loop] {
+                Buffer b = render(intro());
+                leadInto(b, loopOf(loopName, loop));
+                return b;
+            }};
+}
+
 } // namespace
 
 std::vector<Recipe> musicRecipes() {
-    auto song = [](Song (*make)()) { return [make] { return render(make()); }; };
     return {
-        {"Mus_title", song(title)},
-        {"Mus_title_i", song(titleIntro)},
-        {"Mus_boss", song(boss)},
-        {"Mus_boss1_i", [] { return render(bossIntro(1)); }},
-        {"Mus_boss2_i", [] { return render(bossIntro(2)); }},
-        {"Mus_boss3_i", [] { return render(bossIntro(3)); }},
-        {"Mus_f3", song(level)},
-        {"Mus_f3_i", song(levelIntro)},
-        {"Mus_f3_2_i", song(levelIntro2)},
-        {"Mus_fn3", song(level2)},
-        {"Mus_fn3_i", song(level2Intro)},
-        {"Mus_fn3_i2", song(level2Dark)},
-        {"Mus_win", song(win)},
-        {"Mus_hangar", song(hangar)},
-        {"Mus_map", song(map)},
-        {"Mus_shop", song(shop)},
-        {"Mus_settings", song(settings)},
-        {"Mus_preview", song(preview)},
+        loopRecipe("Mus_title", title),
+        introRecipe("Mus_title_i", titleIntro, "Mus_title", title),
+        loopRecipe("Mus_boss", boss),
+        introRecipe("Mus_boss1_i", [] { return bossIntro(1); }, "Mus_boss", boss),
+        introRecipe("Mus_boss2_i", [] { return bossIntro(2); }, "Mus_boss", boss),
+        introRecipe("Mus_boss3_i", [] { return bossIntro(3); }, "Mus_boss", boss),
+        loopRecipe("Mus_f3", level),
+        introRecipe("Mus_f3_i", levelIntro, "Mus_f3", level),
+        introRecipe("Mus_f3_2_i", levelIntro2, "Mus_f3", level),
+        loopRecipe("Mus_fn3", level2),
+        introRecipe("Mus_fn3_i", level2Intro, "Mus_fn3", level2),
+        loopRecipe("Mus_fn3_i2", level2Dark),
+        {"Mus_win", [] { return render(win()); }},
+        loopRecipe("Mus_hangar", hangar),
+        loopRecipe("Mus_map", map),
+        loopRecipe("Mus_shop", shop),
+        loopRecipe("Mus_settings", settings),
+        loopRecipe("Mus_preview", preview),
     };
 }
 

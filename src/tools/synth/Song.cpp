@@ -221,10 +221,24 @@ Buffer render(const Song& s) {
         dry.resize(length + static_cast<size_t>(s.tail * RATE));
     }
     scaleToPeak(dry, s.peakDb);
-    // Both ends reach silence, so the hand-over between sounds never clicks.
-    fadeIn(dry, 0.003);
-    fadeOut(dry, s.loop ? 0.003 : (s.tail > 0 ? s.tail * 0.8 : 0.006));
+    // A loop is continuous from its last sample into its first, so it needs no
+    // fades; a piece that ends rings out to silence.
+    if (!s.loop) {
+        fadeIn(dry, 0.003);
+        fadeOut(dry, s.tail > 0 ? s.tail * 0.8 : 0.006);
+    }
     return dry;
+}
+
+void leadInto(Buffer& intro, const Buffer& loop, double seconds) {
+    // The intro's last moments cross over into the loop's last moments, so the
+    // intro's final sample is where the loop itself comes from when it repeats.
+    const size_t n = std::min({static_cast<size_t>(seconds * RATE), intro.size(), loop.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const double w = static_cast<double>(i + 1) / static_cast<double>(n);
+        double& a = intro[intro.size() - n + i];
+        a = a * (1 - w) + loop[loop.size() - n + i] * w;
+    }
 }
 
 Tone padWarm() {

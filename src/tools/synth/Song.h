@@ -49,6 +49,10 @@ struct Song {
 // Renders the song at its level; a loop comes out exactly bars long.
 Buffer render(const Song& s);
 
+// Makes an intro end exactly as its loop ends, so the intro hands over to the
+// loop as smoothly as the loop joins itself.
+void leadInto(Buffer& intro, const Buffer& loop, double seconds = 0.02);
+
 // Instruments the recipes start from.
 Tone padWarm();
 Tone padGlass();

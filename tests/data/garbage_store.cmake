@@ -1,0 +1,40 @@
+# A game store file replaced by garbage: the game starts, the garbage stays
+# beside the store under another name, and the value written before comes
+# back from the backup into the store.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(store ${WORK}/vellorumorejby_bzdt_sqb_em_kmyz.json)
+
+# A first run writes the stores; a value goes in through an import-free route:
+# the store file itself, as a previous run would have left it.
+file(WRITE ${store} "{\"crystals\": 1234.0}\n")
+execute_process(COMMAND ${GAME} --headless --frames 5 --data-dir ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "first run: exit status ${status}")
+endif()
+file(READ ${store} first)
+string(FIND "${first}" "1234" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the stored value did not survive a run: ${first}")
+endif()
+
+file(WRITE ${store} "\u0001garbage{{{")
+execute_process(COMMAND ${GAME} --headless --frames 60 --data-dir ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "start with a garbage store: exit status ${status}")
+endif()
+file(GLOB aside ${WORK}/vellorumorejby_bzdt_sqb_em_kmyz.json.damaged-*)
+list(LENGTH aside count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the garbage file was not kept aside: ${aside}")
+endif()
+file(READ ${aside} kept)
+string(FIND "${kept}" "garbage{{{" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the kept file is not the garbage: ${kept}")
+endif()
+file(READ ${store} now)
+string(FIND "${now}" "1234" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the value written before is lost: ${now}")
+endif()

@@ -1,0 +1,11 @@
+# The game binary's own command line: a malformed script line is reported with its number and
+# exit status 2; an unknown option too; a plain headless run writes its tree dump and exits 0.
+add_test(NAME harness.bad_script_exits_2
+  COMMAND sh -c "out=$($<TARGET_FILE:vellorum> --headless --no-gpu --frames 5 --script ${dir}/bad_script.txt 2>&1); \
+status=$?; echo \"$out\"; [ $status -eq 2 ] && echo \"$out\" | grep -q 'bad_script.txt:3:'")
+add_test(NAME harness.unknown_option_exits_2
+  COMMAND sh -c "$<TARGET_FILE:vellorum> --headless --fly 2>/dev/null; [ $? -eq 2 ]")
+add_test(NAME harness.headless_dump
+  COMMAND sh -c "f=$(mktemp); $<TARGET_FILE:vellorum> --headless --frames 30 --dump-tree 29:$f && grep -q '\"frame\": 29' $f; s=$?; rm -f $f; exit $s")
+set_tests_properties(harness.bad_script_exits_2 harness.unknown_option_exits_2 harness.headless_dump
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
