@@ -13,6 +13,10 @@ class MScene;
 
 namespace links {
 
+// The engine's initialisation: the key and pointer flags start listening, the music learns how to
+// ask for the engine's state.
+void connect();
+
 // --- first render-context set-up, in this order
 void readTextTable(const std::string& text);
 void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds);
