@@ -4,6 +4,8 @@
 
 #include "GpuFixture.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/system/text/MFont.h"
 
@@ -188,6 +190,7 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
         if (name == "flyText") return ClassTable::make<FlyText>();
         return ClassTable::make<MTextField>();
     };
+    auto stageLayer = FlyText::messageLayer;
     FlyText::messageLayer = [] { return gLayer; };
 
     FlyText* f = FlyText::flyText("0000000000", 375, 240);
@@ -223,6 +226,21 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
     // a library object of another class is refused and recycled
     EXPECT_THROW(FlyText::flyText("x", 1, 1, "plain"), std::invalid_argument);
     gLayer->remove();
-    FlyText::messageLayer = nullptr;
+
+    // By default a message goes to the modal dialog when one is shown, else to the scene.
+    FlyText::messageLayer = stageLayer;
+    auto* scene = ClassTable::make<engine::MScene>();
+    auto* dialog = ClassTable::make<MDisplayObjectContainer>();
+    engine::MStage::currentScene = scene;
+    FlyText* inScene = FlyText::flyText("A");
+    engine::MStage::modalDialog = dialog;
+    FlyText* inDialog = FlyText::flyText("A");
+    EXPECT_EQ(inScene->parent, scene);
+    EXPECT_EQ(inDialog->parent, dialog);
+    engine::MStage::modalDialog = nullptr;
+    engine::MStage::currentScene = nullptr;
+    EXPECT_EQ(FlyText::flyText("A"), nullptr); // nothing shown: nothing to hold it
+    dialog->remove();
+    scene->remove();
     engine::MDisplayObjectContainer::libraryLoader() = nullptr;
 }
