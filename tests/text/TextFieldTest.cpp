@@ -7,6 +7,7 @@
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/system/Call.h"
 #include "engine/system/text/MFont.h"
 
 using engine::FlyText;
@@ -223,6 +224,15 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
         EXPECT_DOUBLE_EQ(g->x, std::clamp(asked, m, 750 - m));
         g->remove();
     }
+    // game data reaches it by a call path with the message as its one argument
+    const size_t shown = gLayer->childrens.size();
+    engine::system::call("engine.FlyText\xe2\x90\x9e" "flyText\xe2\x90\x9eWAVE 3", nullptr);
+    ASSERT_EQ(gLayer->childrens.size(), shown + 1);
+    auto* wave = dynamic_cast<FlyText*>(gLayer->childrens.back());
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getText(), "WAVE 3");
+    EXPECT_EQ(wave->holdCounter, 36);
+    wave->remove();
     // a library object of another class is refused and recycled
     EXPECT_THROW(FlyText::flyText("x", 1, 1, "plain"), std::invalid_argument);
     gLayer->remove();
