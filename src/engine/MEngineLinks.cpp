@@ -12,6 +12,7 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
@@ -20,6 +21,7 @@
 #include "engine/system/text/MFont.h"
 #include "engine/Lib.h"
 #include "engine/reest/Reests.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "engine/system/Log.h"
 
@@ -73,7 +75,7 @@ void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
 void resolveRegistries() { Lib::resolveRegistries(); }
 void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() { system::MT::initAll(); }
-void setUpSoundTable() {}
+void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
@@ -86,9 +88,16 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() {}
-void musicDeactivate() {}
-void musicActivate() {}
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
+}
+void musicDeactivate() { sound::Music::deactivate(); }
+void musicActivate() { sound::Music::activate(); }
 
 // --- scenes
 MScene* loadScene(const std::string& name) {
