@@ -24,6 +24,7 @@
 #include "engine/Lib.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "engine/system/Log.h"
 
@@ -102,7 +103,14 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() { sound::Sounder::onFrame(); }
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
+}
 void musicDeactivate() { sound::Music::deactivate(); }
 void musicActivate() { sound::Music::activate(); }
 
