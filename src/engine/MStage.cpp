@@ -42,7 +42,9 @@ VELLORUM_STATICS(engine::MStage, "engine.MStage",
                          V_METHOD(closeCurrentScene) V_METHOD(closeAllScenes) V_METHOD(faderShoot) V_METHOD(faderEnd)
                              V_METHOD(hideQuestion) V_METHOD(modalDialogRemove) V_METHOD(pause)
                                  V_METHOD(showWaitScreen) V_METHOD(exitQuestion) V_METHOD(openURL)
-                                     V_METHOD(closeAllScenesOfType))
+                                     V_METHOD(closeAllScenesOfType)
+    .method("showItSceneNow", static_cast<void (*)(const std::string&)>(&MStage::showItSceneNow))
+    .method("showItSceneLater", static_cast<void (*)(const std::string&)>(&MStage::showItSceneLater)))
 
 void MStage::init() { listening = true; }
 
