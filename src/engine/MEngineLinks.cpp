@@ -172,7 +172,9 @@ void setButtonLabel(MDisplayObject* button, const std::string& translatableText)
     if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
 }
 void setText(MDisplayObject* textField, const std::string& text) {
-    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
+    if (!textField) return;
+    const system::FieldInfo* f = textField->classInfo().findField("text");
+    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
 }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 
