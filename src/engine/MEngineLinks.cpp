@@ -12,6 +12,7 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
@@ -73,7 +74,7 @@ void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
 void resolveRegistries() { Lib::resolveRegistries(); }
 void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
 void createTextures() { system::MT::initAll(); }
-void setUpSoundTable() {}
+void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
@@ -86,9 +87,9 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() {}
-void musicDeactivate() {}
-void musicActivate() {}
+void soundFrameTick() { sound::Sounder::onFrame(); }
+void musicDeactivate() { sound::Music::deactivate(); }
+void musicActivate() { sound::Music::activate(); }
 
 // --- scenes
 MScene* loadScene(const std::string& name) {
@@ -163,7 +164,9 @@ void setButtonLabel(MDisplayObject* button, const std::string& translatableText)
     if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
 }
 void setText(MDisplayObject* textField, const std::string& text) {
-    if (auto* f = dynamic_cast<MTextField*>(textField)) f->setText(text);
+    if (!textField) return;
+    const system::FieldInfo* f = textField->classInfo().findField("text");
+    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
 }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 

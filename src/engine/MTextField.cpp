@@ -38,8 +38,8 @@ struct Shared {
     system::text::TextLayout staging;
 };
 Shared& shared() {
-    static Shared s;
-    return s;
+    static auto* s = new Shared(); // lives for the whole run, like the fields it lists
+    return *s;
 }
 
 const char* kVertexProgram =
