@@ -171,6 +171,25 @@ TEST_F(Menu, QuitButtonAndYesLeaveTheGameReportingTheLevel) {
         }
 }
 
+int spacePaintings = 0;
+void countSpacePainting(const gameObjects::Background::SpaceTextures&) { ++spacePaintings; }
+
+TEST_F(Menu, ANewRenderContextRepaintsTheSkyOnceWhateverSceneIsShown) {
+    boot();
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    void (*painter)(const gameObjects::Background::SpaceTextures&) = gameObjects::Background::painter;
+    gameObjects::Background::painter = &countSpacePainting;
+    spacePaintings = 0;
+    h->loseContext();
+    h->step(30);
+    gameObjects::Background::painter = painter;
+    EXPECT_EQ(spacePaintings, 1);
+    EXPECT_EQ(gameObjects::Background::currentTextures, gameObjects::scenes::SettingsScene::SKY_SEED)
+        << "repainted for the sky last asked for";
+    EXPECT_EQ(sceneName(), "settings");
+}
+
 TEST_F(Menu, APressMadeBeforeASwapCannotClickAfterIt) {
     boot();
     // Pressed on the menu's settings button, then the screen changes under the finger
