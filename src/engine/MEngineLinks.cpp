@@ -24,6 +24,7 @@
 #include "engine/Lib.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "engine/system/Log.h"
 
@@ -64,22 +65,30 @@ void connect() {
 }
 
 // --- first render-context set-up
+// An engine started without data (the engine's own tests) has no texts to read:
+// each step then leaves its part empty, as it was before any data.
 void readTextTable(const std::string& text) {
+    if (text.empty()) return;
     if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
     system::MLocale::init(text);
 }
 void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
-    reest::Reests::greest.fromXML(textures);
-    reest::Reests::oreest.fromXML(classes);
-    reest::Reests::sreest.fromXML(sounds);
+    if (!textures.empty()) reest::Reests::greest.fromXML(textures);
+    if (!classes.empty()) reest::Reests::oreest.fromXML(classes);
+    if (!sounds.empty()) reest::Reests::sreest.fromXML(sounds);
 }
-void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
+void readReflections(const std::string& text) {
+    if (!text.empty()) Lib::reflectionsFromXML(text);
+}
 void resolveRegistries() {
     Lib::resolveRegistries();
     // The texture store makes textures only from picture classes its own resolver handed out.
     reest::Reests::greest.initTextureRectangleData(&TextureCreator::resolvePicture);
 }
-void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
+void readLibraries(const std::string& scenes, const std::string& objects) {
+    if (!scenes.empty() || !objects.empty())
+        Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
+}
 void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
@@ -94,7 +103,14 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() { sound::Sounder::onFrame(); }
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
+}
 void musicDeactivate() { sound::Music::deactivate(); }
 void musicActivate() { sound::Music::activate(); }
 
