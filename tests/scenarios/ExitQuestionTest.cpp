@@ -45,7 +45,8 @@ TEST(ExitQuestion, BackKeyAsksAndBackKeyAgainAnswersNo) {
 namespace scenarios {
 
 // On the GPU: losing the render context in the middle of a run rebuilds programs and textures in
-// place, and the question looks exactly as without the loss.
+// place, and the screen looks exactly as without the loss. The loss costs two display frames
+// without steps (the one that notices it and the one that sets up the new context).
 TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
     auto shot = [](bool lose) -> platform::PixelImage {
         harness::Options o = harness::Harness::testOptions();
@@ -53,8 +54,8 @@ TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
         harness::Harness h(o);
         std::string file = h.dataDir() + "/shot.png";
         if (lose) h.schedule(harness::parseScript("100 lose-context\n"));
-        h.schedule(harness::parseScript("130 key 27\n"));
-        h.screenshotAt(180, file);
+        h.schedule(harness::parseScript(lose ? "132 key 27\n" : "130 key 27\n"));
+        h.screenshotAt(lose ? 182 : 180, file);
         h.step(185);
         EXPECT_TRUE(h.outputErrors().empty());
         return platform::readPng(file);
