@@ -12,6 +12,18 @@
 
 namespace engine {
 
+namespace {
+// The device's idle mode is a wish: a platform that refuses it changes nothing in the game.
+void keepAwake(platform::Platform* p, bool on) {
+    if (!p) return;
+    try {
+        p->setKeepAwake(on);
+    } catch (...) {
+    }
+}
+}  // namespace
+
+
 MEngine* MEngine::instance = nullptr;
 bool MEngine::active = true;
 double MEngine::sizeMultiplier = 1;
@@ -314,7 +326,7 @@ void MEngine::imitateContextLose() {
 
 void MEngine::onDeactivate() {
     if (!focusListening_ || ended()) return;
-    platform_->setKeepAwake(false);
+    keepAwake(platform_, false);
     if (onDeactivateCallBack) onDeactivateCallBack();
     if (active) {
         active = false;
@@ -333,16 +345,13 @@ void MEngine::onActivate() {
     if (MStage::currentScene)
         updateKeepAvake();
     else
-        platform_->setKeepAwake(false);
+        keepAwake(platform_, false);
     if (onActivateCallBack) onActivateCallBack();
     links::musicActivate();
     resetTimer();
 }
 
-void MEngine::updateKeepAvake() {
-    if (!platform()) return;
-    platform()->setKeepAwake(MStage::currentSceneKeepsAwake());
-}
+void MEngine::updateKeepAvake() { keepAwake(platform(), MStage::currentSceneKeepsAwake()); }
 
 // ---------------------------------------------------------------- quit
 
