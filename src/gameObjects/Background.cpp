@@ -4,6 +4,11 @@
 #include "engine/MEngine.h"
 #include "engine/MFillSprite.h"
 #include "engine/MSprite.h"
+#include "engine/TextureCreator.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/Log.h"
+#include "engine/system/MT.h"
+#include "platform/Pictures.h"
 #include "engine/system/Arith.h"
 #include "platform/Platform.h"
 
@@ -82,7 +87,45 @@ int Background::lastSeed = -1;
 double Background::spaceR = 0;
 double Background::spaceG = 0;
 double Background::spaceB = 0;
-void (*Background::painter)(const SpaceTextures&) = nullptr;
+
+namespace {
+
+// Redraws every frame of a picture texture through a colour matrix. Textures that do
+// not exist (no render context yet, or a picture that is missing) are left alone.
+void paintTexture(int id, const Background::Matrix& matrix) {
+    if (!engine::system::MT::getAnim(id)) return;
+    const engine::reest::GreestRecord* rec = engine::reest::Reests::greest.getItemByID(id);
+    if (!rec || !rec->c || !rec->rect) return;
+    platform::PictureRef pic = engine::TextureCreator::createPicture(rec->c);
+    if (!pic) return;
+    engine::reest::Rectangle r = *rec->rect;
+    // Repainted frames are drawn at the texture store's own sizing (2 on large screens).
+    const double k = engine::TextureCreator::textureSizing >= 2 ? 2 : 1;
+    int n = 0;
+    for (int f = 0; f < pic->totalFrames(); ++f) {
+        pic->gotoFrame(f);
+        if (pic->getChildByName("loopFrameMarker")) continue;
+        platform::Bitmap bitmap(arith::toInt(r.width * k), arith::toInt(r.height * k));
+        pic->removeChildrenWithPrefix("point_");
+        pic->draw(bitmap, platform::Matrix::translation(-r.x * k, -r.y * k) * platform::Matrix::scaling(k, k), true);
+        bitmap.applyColorMatrix(matrix);
+        engine::system::MT::overwriteTexture(id, bitmap, n++);
+    }
+}
+
+void paintSpace(const Background::SpaceTextures& t) {
+    try {
+        paintTexture(25, t.stars);
+        paintTexture(27, t.stars);
+        for (int i = 0; i < 3; ++i) paintTexture(28 + i, t.planets[static_cast<std::size_t>(i)]);
+    } catch (const std::exception& e) {
+        engine::system::log(std::string("space textures not painted: ") + e.what());
+    }
+}
+
+} // namespace
+
+void (*Background::painter)(const SpaceTextures&) = &paintSpace;
 
 bool Background::createBGtextures(int seed) {
     if (seed == -1) {

@@ -171,6 +171,64 @@ TEST_F(Menu, QuitButtonAndYesLeaveTheGameReportingTheLevel) {
         }
 }
 
+TEST_F(Menu, AReleaseClicksOnlyWithinTheToleranceOfThePress) {
+    struct Case {
+        double dx, dy;
+        bool clicks;
+    };
+    const Case cases[] = {{35, 0, true}, {36, 0, false}, {0, 20, true}, {-35, 0, true}, {-36, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "moved " << c.dx << "," << c.dy);
+        boot();
+        engine::MDisplayObject* b = child("settingsBtn");
+        ASSERT_NE(b, nullptr);
+        const double x = b->x_Global, y = b->y_Global;
+        h->down(x, y);
+        h->step(1);
+        h->move(x + c.dx, y + c.dy);
+        h->step(1);
+        h->up(x + c.dx, y + c.dy);
+        h->step(1);
+        EXPECT_EQ(MStage::currentFader != nullptr, c.clicks);
+        h->step(120);
+        EXPECT_EQ(sceneName(), c.clicks ? "settings" : "mainMenu");
+        h.reset();
+    }
+}
+
+TEST_F(Menu, AOneFingerTapClicksTheButton) {
+    boot();
+    engine::MDisplayObject* b = child("settingsBtn");
+    ASSERT_NE(b, nullptr);
+    h->touchBegin(1, b->x_Global, b->y_Global);
+    h->step(1);
+    h->touchEnd(1, b->x_Global, b->y_Global);
+    ASSERT_TRUE(stepUntilShown("settings"));
+    EXPECT_EQ(MStage::showStack.size(), 1u) << "only the menu waits under the settings screen";
+    h->step(60);
+    EXPECT_EQ(sceneName(), "settings");
+    EXPECT_EQ(MStage::showStack.size(), 1u);
+}
+
+int spacePaintings = 0;
+void countSpacePainting(const gameObjects::Background::SpaceTextures&) { ++spacePaintings; }
+
+TEST_F(Menu, ANewRenderContextRepaintsTheSkyOnceWhateverSceneIsShown) {
+    boot();
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    void (*painter)(const gameObjects::Background::SpaceTextures&) = gameObjects::Background::painter;
+    gameObjects::Background::painter = &countSpacePainting;
+    spacePaintings = 0;
+    h->loseContext();
+    h->step(30);
+    gameObjects::Background::painter = painter;
+    EXPECT_EQ(spacePaintings, 1);
+    EXPECT_EQ(gameObjects::Background::currentTextures, gameObjects::scenes::SettingsScene::SKY_SEED)
+        << "repainted for the sky last asked for";
+    EXPECT_EQ(sceneName(), "settings");
+}
+
 TEST_F(Menu, APressMadeBeforeASwapCannotClickAfterIt) {
     boot();
     // Pressed on the menu's settings button, then the screen changes under the finger
