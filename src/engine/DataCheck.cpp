@@ -387,7 +387,18 @@ struct Checker {
         }
         if (pugi::xml_attribute tm = n.attribute("tm")) {
             try {
-                tileMapFromText(tm.as_string());
+                const TileMap map = tileMapFromText(tm.as_string());
+                // Tiles must name cells of the grid's sheet (its registry rectangle).
+                const double cw = n.attribute("tileW").as_double() + 2 * n.attribute("wField").as_double();
+                const double ch = n.attribute("tileH").as_double() + 2 * n.attribute("hField").as_double();
+                const reest::GreestRecord* sheet = textures.getItemByID(n.attribute("image").as_int(-1));
+                if (sheet && sheet->rect && cw > 0 && ch > 0) {
+                    const int32_t cells = int32_t(sheet->rect->width / cw) * int32_t(sheet->rect->height / ch);
+                    if (auto beyond = firstTileBeyond(map, cells))
+                        error(file, where, "tile map (tm): tile " + std::to_string(beyond->tile) + " at (" +
+                                               std::to_string(beyond->x) + ", " + std::to_string(beyond->y) +
+                                               ") is beyond the " + std::to_string(cells) + " cells of its sheet");
+                }
             } catch (const std::exception& e) {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }
