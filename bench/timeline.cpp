@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MMovieClip.h"
 #include "engine/tween/TimeLineField.h"
 #include "engine/tween/TimelineText.h"
 
@@ -57,5 +58,37 @@ static void BM_Write(benchmark::State& state) {
     for (auto* f : tl) f->dispose();
 }
 BENCHMARK(BM_Write);
+
+// Whole clip steps (timeline, then the sprite step) of many animated objects,
+// and building and recycling clips the way bullets and effects do.
+static void BM_ClipSteps(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto tracks = parseTimeline(kClip);
+    std::vector<engine::MMovieClip*> clips;
+    for (int i = 0; i < n; ++i) {
+        auto* c = engine::system::ClassTable::make<engine::MMovieClip>();
+        c->setTimeLine(tracks);
+        c->constructorInner();
+        clips.push_back(c);
+    }
+    for (auto _ : state)
+        for (auto* c : clips) c->updateInner();
+    state.SetItemsProcessed(state.iterations() * n);
+    for (auto* c : clips) c->remove();
+    for (auto* f : tracks) f->dispose();
+}
+BENCHMARK(BM_ClipSteps)->Arg(100)->Arg(1000);
+
+static void BM_ClipMadeAndRecycled(benchmark::State& state) {
+    auto tracks = parseTimeline(kClip);
+    for (auto _ : state) {
+        auto* c = engine::system::ClassTable::make<engine::MMovieClip>();
+        c->setTimeLine(tracks);
+        c->constructorInner();
+        c->remove();
+    }
+    for (auto* f : tracks) f->dispose();
+}
+BENCHMARK(BM_ClipMadeAndRecycled);
 
 BENCHMARK_MAIN();

@@ -287,6 +287,19 @@ struct Checker {
             }
         }
         LibFiles::readReflections(text, reflections);
+        // Every stored field must be a member of its class, or nodes cannot set it.
+        for (const auto& [id, rec] : reflections) {
+            const reest::GreestRecord* row = classes.getItemByID(id);
+            if (!row) continue;
+            const system::ClassInfo* cls = system::ClassTable::find(reest::Reest::lookUpName(row->className));
+            if (!cls) continue;
+            for (const auto& [name, type] : rec.fields) {
+                const system::FieldInfo* f = cls->findField(name);
+                if (!f || f->readOnly || f->isStatic)
+                    warning(DataFiles::REFLECTIONS, "class " + std::to_string(id),
+                            "stored field \"" + name + "\" is not a writable member of " + row->className + " yet");
+            }
+        }
         for (const auto& item : classes.items)
             if (item && !reflections.count(int(item->id)))
                 error(DataFiles::REFLECTIONS, "", "class " + std::to_string(item->id) + " (" + item->className + ") has no reflection record");
@@ -347,7 +360,18 @@ struct Checker {
         }
         if (pugi::xml_attribute tm = n.attribute("tm")) {
             try {
-                tileMapFromText(tm.as_string());
+                const TileMap map = tileMapFromText(tm.as_string());
+                // Tiles must name cells of the grid's sheet (its registry rectangle).
+                const double cw = n.attribute("tileW").as_double() + 2 * n.attribute("wField").as_double();
+                const double ch = n.attribute("tileH").as_double() + 2 * n.attribute("hField").as_double();
+                const reest::GreestRecord* sheet = textures.getItemByID(n.attribute("image").as_int(-1));
+                if (sheet && sheet->rect && cw > 0 && ch > 0) {
+                    const int32_t cells = int32_t(sheet->rect->width / cw) * int32_t(sheet->rect->height / ch);
+                    if (auto beyond = firstTileBeyond(map, cells))
+                        error(file, where, "tile map (tm): tile " + std::to_string(beyond->tile) + " at (" +
+                                               std::to_string(beyond->x) + ", " + std::to_string(beyond->y) +
+                                               ") is beyond the " + std::to_string(cells) + " cells of its sheet");
+                }
             } catch (const std::exception& e) {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }

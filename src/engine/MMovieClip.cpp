@@ -137,7 +137,8 @@ namespace {
 // Library prototypes keep their timeline texts for the whole run; each text is
 // read once and every clip built from it takes copies from the pools.
 const std::vector<tween::TimeLineField*>& parsedTimeline(const std::string& text) {
-    static std::unordered_map<std::string, std::vector<tween::TimeLineField*>> cache;
+    static auto* cacheOwner = new std::unordered_map<std::string, std::vector<tween::TimeLineField*>>();
+    auto& cache = *cacheOwner;
     auto it = cache.find(text);
     if (it != cache.end()) return it->second;
     std::vector<tween::TimeLineField*> tracks;

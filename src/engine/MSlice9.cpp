@@ -18,8 +18,8 @@ struct Shared {
     std::array<float, 64> staging{};
 };
 Shared& shared() {
-    static Shared s;
-    return s;
+    static auto* s = new Shared(); // lives for the whole run, like the panels it lists
+    return *s;
 }
 
 bool contextUsable() { return Context::context && !Context::context->disposed(); }

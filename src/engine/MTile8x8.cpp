@@ -21,8 +21,8 @@ struct Shared {
     std::vector<float> staging = std::vector<float>(VERTICES * 4);
 };
 Shared& shared() {
-    static Shared s;
-    return s;
+    static auto* s = new Shared(); // lives for the whole run, like the blocks it lists
+    return *s;
 }
 
 bool contextUsable() { return Context::context && !Context::context->disposed(); }

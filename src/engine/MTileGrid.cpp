@@ -146,7 +146,7 @@ const bool kLibraryHandler = [] {
                                     grid->setMap(&m);
                                 } catch (const std::exception& e) {
                                     // The data check reports it; the grid keeps its own size.
-                                    system::log(std::string("Tile map error: ") + e.what());
+                                    system::log(std::string("Tile map error: the grid's tile map does not read: ") + e.what());
                                 }
                             },
                             [](system::Reflected* o) -> std::optional<std::string> {

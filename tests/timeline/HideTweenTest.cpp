@@ -1,6 +1,7 @@
 // The hide tween: takes the object's place, fades and shrinks it, destroys both.
 #include <gtest/gtest.h>
 
+#include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/tween/HideTween.h"
 
@@ -56,5 +57,18 @@ TEST(HideTweenTest, WaitsOutItsDelay) {
     t->updateInner();
     EXPECT_EQ(t->alpha, 0.75);
     EXPECT_EQ(HideTween::hideIt(ClassTable::make<MDisplayObject>()), nullptr); // nothing to take the place of
+    box->remove();
+}
+
+TEST(HideTweenTest, ButtonStaysDisabledWhileItFades) {
+    auto* box = ClassTable::make<MDisplayObjectContainer>();
+    auto* b = ClassTable::make<engine::MButton>();
+    box->addChild(b);
+    ASSERT_TRUE(b->isEnabled());
+    HideTween* t = HideTween::hideIt(b, 10);
+    EXPECT_FALSE(b->isEnabled());
+    for (int i = 0; i < 5; ++i) t->updateInner();
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_GT(t->alpha, 0);
     box->remove();
 }

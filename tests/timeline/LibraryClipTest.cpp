@@ -105,7 +105,7 @@ TEST_F(LibraryClip, GridTakesItsMapAndGivesItBack) {
     auto* h = Lib::loadObjectAs<MTileGrid>("badCave"); // too few cells: keeps the default size
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->W, 25);
-    EXPECT_TRUE(loggedWith("Tile map error"));
+    EXPECT_TRUE(loggedWith("does not read"));
     g->remove();
     h->remove();
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/MButton.h"
+
 namespace engine::tween {
 
 VELLORUM_REFLECT(engine::tween::HideTween, "engine.tween.HideTween", engine::MDisplayObjectContainer,
@@ -35,8 +37,7 @@ HideTween* HideTween::hideIt(MDisplayObject* o, int32_t steps, int32_t delay) {
     o->y = 0;
     o->parent->addChildAfter2(t, o);
     // A fading button must not be pressed any more.
-    if (auto* button = system::ClassTable::find("engine.MButton"); button && o->isA(*button))
-        if (button->findField("enabled")) button->setField(o, "enabled", system::Value(false));
+    if (auto* button = dynamic_cast<MButton*>(o)) button->disable();
     t->addChild(o);
     t->recalcGlobals();
     return t;

@@ -4,8 +4,8 @@ namespace engine::tween {
 
 namespace {
 std::vector<TimeLineField*>& pool() {
-    static std::vector<TimeLineField*> p;
-    return p;
+    static auto* p = new std::vector<TimeLineField*>(); // never destroyed: pooled tracks stay reachable
+    return *p;
 }
 constexpr double DAMPING = 0.85;
 } // namespace

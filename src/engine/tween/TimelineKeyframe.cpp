@@ -8,8 +8,8 @@ namespace {
 // Keyframes are never freed: clips are built and destroyed all the time, so
 // every keyframe goes back here and is handed out again.
 std::vector<TimelineKeyframe*>& pool() {
-    static std::vector<TimelineKeyframe*> p;
-    return p;
+    static auto* p = new std::vector<TimelineKeyframe*>(); // never destroyed: pooled keyframes stay reachable
+    return *p;
 }
 } // namespace
 
