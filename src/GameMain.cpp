@@ -6,6 +6,7 @@
 #include "engine/Context.h"
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
+#include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/SoundVols.h"
@@ -62,6 +63,7 @@ void GameMain::resetForNewRun() {
     engine::system::Settings::close();
     engine::system::MLocale::reset();
     engine::reest::Reests::reset();
+    for (auto& [name, scene] : engine::Lib::staticScenes) engine::MStage::forgetTree(scene);
     engine::Lib::reset();
     engine::system::MT::reset();
     engine::system::Keys::resetAll();

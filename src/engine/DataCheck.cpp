@@ -287,6 +287,19 @@ struct Checker {
             }
         }
         LibFiles::readReflections(text, reflections);
+        // Every stored field must be a member of its class, or nodes cannot set it.
+        for (const auto& [id, rec] : reflections) {
+            const reest::GreestRecord* row = classes.getItemByID(id);
+            if (!row) continue;
+            const system::ClassInfo* cls = system::ClassTable::find(reest::Reest::lookUpName(row->className));
+            if (!cls) continue;
+            for (const auto& [name, type] : rec.fields) {
+                const system::FieldInfo* f = cls->findField(name);
+                if (!f || f->readOnly || f->isStatic)
+                    warning(DataFiles::REFLECTIONS, "class " + std::to_string(id),
+                            "stored field \"" + name + "\" is not a writable member of " + row->className + " yet");
+            }
+        }
         for (const auto& item : classes.items)
             if (item && !reflections.count(int(item->id)))
                 error(DataFiles::REFLECTIONS, "", "class " + std::to_string(item->id) + " (" + item->className + ") has no reflection record");

@@ -36,17 +36,40 @@ double MStage::mouseDownY = 0;
 bool MStage::downedInThisScene = false;
 bool MStage::listening = false;
 
-VELLORUM_STATICS(engine::MStage, "engine.MStage",
-                 V_FIELD(SHOOTTIME) V_FIELD(modalHidding) V_FIELD(paused) V_FIELD(cursorPointer) V_FIELD(scrollX)
-                     V_FIELD(scrollY) V_FIELD(mouseDownX) V_FIELD(mouseDownY) V_FIELD(downedInThisScene)
-                         V_METHOD(closeCurrentScene) V_METHOD(closeAllScenes) V_METHOD(faderShoot) V_METHOD(faderEnd)
-                             V_METHOD(hideQuestion) V_METHOD(modalDialogRemove) V_METHOD(pause)
-                                 V_METHOD(showWaitScreen) V_METHOD(exitQuestion) V_METHOD(openURL)
-                                     V_METHOD(closeAllScenesOfType))
+// The stage's members that call paths reach ("engine.MStage␞faderShoot", ...). The reference keeps
+// the class record reachable for the whole run (the leak checker looks at exit).
+system::ClassInfo* stageReflection = &system::reflect_detail::buildClass<MStage>(
+    "engine.MStage", nullptr, false, [](system::ClassBuilder<MStage>& b) {
+        using Self = MStage;
+        b V_FIELD(SHOOTTIME) V_FIELD(modalHidding) V_FIELD(paused) V_FIELD(cursorPointer) V_FIELD(scrollX)
+            V_FIELD(scrollY) V_FIELD(mouseDownX) V_FIELD(mouseDownY) V_FIELD(downedInThisScene)
+                V_METHOD(closeCurrentScene) V_METHOD(closeAllScenes) V_METHOD(faderShoot) V_METHOD(faderEnd)
+                    V_METHOD(hideQuestion) V_METHOD(modalDialogRemove) V_METHOD(pause) V_METHOD(showWaitScreen)
+                        V_METHOD(exitQuestion) V_METHOD(openURL) V_METHOD(closeAllScenesOfType)
+                            .method("showItSceneNow", static_cast<void (*)(const std::string&)>(&MStage::showItSceneNow))
+                            .method("showItSceneLater",
+                                    static_cast<void (*)(const std::string&)>(&MStage::showItSceneLater));
+    });
 
 void MStage::init() { listening = true; }
 
+void MStage::forgetTree(MDisplayObject* object) {
+    if (!object || object->isInFreeList()) return;
+    if (MDisplayObjectContainer* c = object->asContainer()) {
+        std::vector<MDisplayObject*> children = std::move(c->childrens);
+        c->childrens.clear();
+        for (MDisplayObject* child : children) forgetTree(child);
+    }
+    object->parent = nullptr;
+    object->classInfo().recycle(object);
+}
+
 void MStage::reset() {
+    // Everything held goes back to the free lists as it is, without hooks.
+    if (modalDialog) forgetTree(modalDialog);
+    if (currentFader) forgetTree(currentFader);
+    for (MScene* s : showStack) forgetTree(s);
+    if (currentScene) forgetTree(currentScene);
     currentScene = nullptr;
     showStack.clear();
     currentFader = nullptr;

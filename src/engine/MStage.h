@@ -36,8 +36,11 @@ public:
 
     // Starts the input routing (the engine calls it at its initialisation).
     static void init();
-    // Forgets every scene, dialog and transition without running their hooks (a fresh engine).
+    // Forgets every scene, dialog and transition without running their hooks (a fresh engine);
+    // their objects go back to the free lists.
     static void reset();
+    // Puts an object and its subtree into the free lists without any hook.
+    static void forgetTree(MDisplayObject* object);
 
     // --- scenes
     static void showItSceneNow(MScene* scene);

@@ -130,6 +130,16 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
     }
 }
 
+TEST_F(BrokenCopy, StoredFieldsTheClassLacksAreWarnings) {
+    edit("data/reflections.xml", "<class id=\"3\">", "<class id=\"3\">\n    <field name=\"wobble\" type=\"1\"/>");
+    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    int found = 0;
+    for (const auto& p : r.problems)
+        found += !p.error && p.line().find("\"wobble\" is not a writable member of engine.MDisplayObjectContainer") != std::string::npos;
+    EXPECT_EQ(found, 1) << allLines(r);
+    EXPECT_EQ(r.errors, 0) << allLines(r);
+}
+
 TEST_F(BrokenCopy, MissingFileAndUnresolvedNames) {
     fs::remove(dir / "data/reflections.xml");
     DataCheck::Report r = DataCheck::run(dir.string(), false);

@@ -9,6 +9,7 @@
 
 #include "ProgramTexts.h"
 #include "engine/Context.h"
+#include "platform/ShaderAssembler.h"
 #include "platform/gpu/Gles2Context.h"
 #include "platform/gpu/OffscreenGl.h"
 
@@ -278,6 +279,66 @@ TEST_F(Gles2Fixture, ConstantsBelongToTheContextNotToAProgram) {
     EXPECT_TRUE(near(img.at(575, 395), RED))
         << "the plain program missed the placement set under the other one";
     EXPECT_TRUE(near(img.at(75, 75), RED));
+}
+
+// Each opcode, mask and swizzle as the GPU runs it: a full-screen quad whose fragment program
+// works on two constant registers into ft0, written out unblended. (The program ends with an add
+// of a zero register: Mesa's llvmpipe takes a shortcut for programs made of constants only and
+// gets some of them wrong; the engine's programs all sample a texture and are checked above.)
+TEST_F(Gles2Fixture, OpcodesMasksAndSwizzlesRunAsWritten) {
+    struct Case {
+        const char* text;
+        std::array<float, 4> a, b, want;
+    };
+    const Case cases[] = {
+        {"add ft0, fc0, fc1", {0.25f, 0.5f, 0, 1}, {0.25f, 0, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 1}},
+        {"sub ft0, fc0, fc1", {0.75f, 0.5f, 1, 1}, {0.25f, 0.5f, 0.5f, 0}, {0.5f, 0, 0.5f, 1}},
+        {"mul ft0, fc0, fc1", {0.5f, 1, 0.5f, 1}, {1, 0.25f, 0.5f, 1}, {0.5f, 0.25f, 0.25f, 1}},
+        {"div ft0, fc0, fc1", {0.5f, 0.25f, 0.1f, 1}, {1, 0.5f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}},
+        {"min ft0, fc0, fc1", {0.5f, 0.25f, 1, 1}, {0.75f, 0.0f, 0.5f, 1}, {0.5f, 0, 0.5f, 1}},
+        {"max ft0, fc0, fc1", {0.5f, 0.25f, 1, 1}, {0.75f, 0.0f, 0.5f, 1}, {0.75f, 0.25f, 1, 1}},
+        {"neg ft0, fc0", {-0.5f, -1, 0, -1}, {}, {0.5f, 1, 0, 1}},
+        {"abs ft0, fc0", {-0.5f, 0.25f, -1, 1}, {}, {0.5f, 0.25f, 1, 1}},
+        {"sat ft0, fc0", {1.5f, -0.5f, 0.5f, 1}, {}, {1, 0, 0.5f, 1}},
+        {"rcp ft0, fc0", {2, 4, 1, 1}, {}, {0.5f, 0.25f, 1, 1}},
+        {"frc ft0, fc0", {1.25f, 2.5f, -0.25f, 1.5f}, {}, {0.25f, 0.5f, 0.75f, 0.5f}},
+        {"sqt ft0, fc0", {0.25f, 0.0625f, 1, 1}, {}, {0.5f, 0.25f, 1, 1}},
+        {"rsq ft0, fc0", {4, 16, 1, 1}, {}, {0.5f, 0.25f, 1, 1}},
+        {"dp3 ft0, fc0, fc1", {0.5f, 0.5f, 0.5f, 9}, {0.2f, 0.4f, 0.4f, 9}, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"dp4 ft0, fc0, fc1", {0.5f, 0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f, 0.4f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+        // Destination x takes swizzle position x (w), destination z position z (y).
+        {"mov ft0, fc0\nmov ft0.xz, fc1.wzyx",
+         {0.1f, 0.2f, 0.3f, 1},
+         {0.9f, 0.8f, 0.7f, 0.6f},
+         {0.6f, 0.2f, 0.8f, 1}},
+        // A short swizzle repeats its last letter.
+        {"mov ft0, fc1.zx", {}, {0.9f, 0.8f, 0.7f, 0.6f}, {0.7f, 0.9f, 0.9f, 0.9f}},
+    };
+    auto vs = ShaderAssembler::assemble(ProgramType::Vertex, "mov op, va0");
+    ASSERT_TRUE(vs.ok) << vs.error;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        auto fs =
+            ShaderAssembler::assemble(ProgramType::Fragment, std::string(k.text) + "\nadd oc, ft0, fc2");
+        ASSERT_TRUE(fs.ok) << fs.error;
+        auto program = ctx->createProgram();
+        program->upload(vs.shader, fs.shader);
+        ctx->clear(0, 0, 0, 0);
+        ctx->setBlendFactors(BlendFactor::One, BlendFactor::Zero);
+        ctx->setProgram(program);
+        ctx->setVertexBufferAt(0, Context::quad, 0, VertexFormat::Float2);
+        float fc[12] = {};
+        std::copy(k.a.begin(), k.a.end(), fc);
+        std::copy(k.b.begin(), k.b.end(), fc + 4);
+        ctx->setProgramConstants(ProgramType::Fragment, 0, fc);
+        ctx->drawTriangles(indices);
+        const std::uint32_t got = ctx->readBackBuffer().at(375, 240);
+        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+        const std::uint32_t want =
+            byte(k.want[3]) << 24 | byte(k.want[0]) << 16 | byte(k.want[1]) << 8 | byte(k.want[2]);
+        EXPECT_TRUE(near(got, want));
+    }
+    Context::set2dBuffers();
 }
 
 TEST_F(Gles2Fixture, IndicesPastTheVertexBufferAreRefused) {

@@ -1,4 +1,5 @@
 // The text table grammar, the language choice and the shipped table.
+#include "Galaxy.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/Settings.h"
 #include "platform/Storage.h"
@@ -173,6 +174,31 @@ TEST_F(Locale, ShippedTable) {
             EXPECT_FALSE(MLocale::languages[i].at(k).empty()) << k;
         for (const char* k : {"GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"}) EXPECT_EQ(MLocale::languages[i].at(k), def.at(k)) << k;
         for (const auto& [key, text] : def) EXPECT_EQ(MLocale::languages[i].count(key), 1u) << key;
+    }
+}
+
+// The syllables of every shipped language give the game's planet names.
+TEST_F(Locale, EveryLanguageNamesThePlanetsAlike) {
+    std::ifstream in(std::string(VELLORUM_SOURCE_ASSETS) + "/data/texts.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    struct {
+        int x, y;
+        const char* name;
+    } planets[] = {{0, 0, "ARCHYENIX"}, {1, 1, "QUASIDOR-CUROD"}, {2, -2, "UKR"}, {2, -1, "LIY-MINO"},
+                   {2, 0, "ZIBR"},      {4, 0, "POLYAERG-4"},      {6, 2, "TOR-PERETS"}};
+    MLocale::Table table = MLocale::parseTable(ss.str());
+    for (const std::string& lang : table.keys) {
+        SCOPED_TRACE(lang);
+        MLocale::reset();
+        MLocale::deviceLanguage = lang;
+        MLocale::init(ss.str());
+        ASSERT_EQ(MLocale::chosen, lang);
+        Galaxy::init();
+        for (const auto& p : planets) {
+            Galaxy::generateName(p.x * 17 + p.y * 1825 + 266226);
+            EXPECT_EQ(Galaxy::name, p.name) << p.x << "," << p.y;
+        }
     }
 }
 

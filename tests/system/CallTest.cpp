@@ -38,9 +38,18 @@ VELLORUM_REFLECT(ctest::Panel, "test.calls.Panel", engine::MDisplayObjectContain
     V_FIELD(submits) V_FIELD(level) V_FIELD(currentScene) V_METHOD(submit) V_METHOD(take) V_METHOD(explode)
     V_METHOD(shout))
 
+// A service class: static members only, not a display object.
+struct Service {
+    static inline int opened = 0;
+    static inline Panel* target = nullptr;
+    static void open() { ++opened; }
+};
+VELLORUM_STATICS(ctest::Service, "test.calls.Service", V_FIELD(opened) V_FIELD(target) V_METHOD(open))
+
 } // namespace ctest
 
 using ctest::Panel;
+using ctest::Service;
 
 namespace {
 
@@ -86,6 +95,19 @@ TEST_F(CallPaths, ClassStartReachesStaticFieldsAndMethods) {
     EXPECT_EQ(call(path({"test.calls.Panel", "shout", "hey"}), nullptr), Value("hey!"));
     EXPECT_EQ(call(path({"test.calls.Panel", "currentScene", "$okBtn", "submit"}), nullptr), Value(1));
     EXPECT_EQ(button->submits, 1);
+}
+
+TEST_F(CallPaths, ServiceClassesReachTheirStaticMembers) {
+    Service::opened = 0;
+    Service::target = button;
+    EXPECT_TRUE(call(path({"test.calls.Service", "open"}), nullptr).isNone());
+    EXPECT_EQ(Service::opened, 1);
+    EXPECT_EQ(getObjectByName(path({"test.calls.Service", "opened"}), nullptr), Value(1));
+    EXPECT_EQ(call(path({"test.calls.Service", "target", "parent", "submit"}), nullptr), Value(1));
+    EXPECT_EQ(root->submits, 1);
+    Service::target = nullptr;
+    EXPECT_FALSE(engine::system::ClassTable::find("test.calls.Service")->canCreate());
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(CallPaths, ElementAfterMethodIsItsTextArgumentAndTheRestIsIgnored) {

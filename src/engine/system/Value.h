@@ -100,6 +100,10 @@ public:
     static const char* kindName(Kind k);
 
     bool operator==(const Value& o) const;
+    // A hidden friend, so that other pointers are never converted to print them.
+    friend std::ostream& operator<<(std::ostream& os, const Value& v) {
+        return os << kindName(v.kind()) << " " << v.toString();
+    }
 
 private:
     // Plain members rather than a variant: only the one of kind_ is meaningful.
@@ -111,10 +115,6 @@ private:
     Rectangle r_;
     std::shared_ptr<const struct Method> m_;
 };
-
-inline std::ostream& operator<<(std::ostream& os, const Value& v) {
-    return os << Value::kindName(v.kind()) << " " << v.toString();
-}
 
 // Shortest text of a real that reads back to the same value ("1", "0.1", "-2.5").
 std::string numberToText(double v);

@@ -61,6 +61,15 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    // Video and the GL driver stay loaded for the rest of the process once started: drivers keep
+    // state behind their own globals, and unloading them (a new platform per test, per run) only
+    // costs time and hides that state from the leak checker of the sanitizer build.
+    static const bool keptLoaded = [] {
+        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_GL_LoadLibrary(nullptr);
+        return true;
+    }();
+    (void)keptLoaded;
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
