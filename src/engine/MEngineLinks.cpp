@@ -80,11 +80,7 @@ void readRegistries(const std::string& textures, const std::string& classes, con
 void readReflections(const std::string& text) {
     if (!text.empty()) Lib::reflectionsFromXML(text);
 }
-void resolveRegistries() {
-    Lib::resolveRegistries();
-    // The texture store makes textures only from picture classes its own resolver handed out.
-    reest::Reests::greest.initTextureRectangleData(&TextureCreator::resolvePicture);
-}
+void resolveRegistries() { Lib::resolveRegistries(); }
 void readLibraries(const std::string& scenes, const std::string& objects) {
     if (!scenes.empty() || !objects.empty())
         Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);

@@ -1,22 +1,23 @@
 #include "engine/TextureCreator.h"
 
-#include <set>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/Context.h"
+#include "engine/MEngine.h"
 #include "engine/system/Arith.h"
+#include "platform/Platform.h"
 
 namespace engine {
 
 int32_t TextureCreator::textureSizing = 1;
-double (*TextureCreator::screenScale)() = nullptr;
 
 namespace {
 
-// Resolved picture classes are their interned content names.
-std::set<std::string>& classNames() {
-    static std::set<std::string> names;
-    return names;
+// Pictures resolved here stay alive for the run; the registry holds them by handle.
+std::vector<platform::PictureRef>& resolved() {
+    static std::vector<platform::PictureRef> pictures;
+    return pictures;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ MTexture* TextureCreator::getTextureFromVectorPic(MTexture* texture, platform::P
                                                   const reest::Rectangle& rect) {
     reest::Rectangle r = rect;
     double scale = 1;
-    if (screenScale && screenScale() >= 1.75) {
+    if (MEngine::sizeMultiplier >= 1.75) {
         textureSizing = 2;
         scale = 2;
         r.x *= 2;
@@ -104,27 +105,29 @@ void TextureCreator::disposeTexture(const TextureSetRef& set) {
 }
 
 std::optional<reest::ResolvedPicture> TextureCreator::resolvePicture(const std::string& name) {
-    platform::PictureRef pic = platform::Picture::create(name);
+    platform::PictureRef pic;
+    try {
+        pic = platform::Picture::create(name);
+    } catch (const std::exception& e) {
+        platform::debugLog("picture " + name + " is unusable: " + e.what());
+    }
     if (!pic) return std::nullopt;
     const platform::Rect b = pic->getBounds();
+    resolved().push_back(pic);
     reest::ResolvedPicture out;
-    out.source = &*classNames().insert(name).first;
+    out.source = pic.get();
     out.bounds = {b.x, b.y, b.width, b.height};
     return out;
 }
 
 platform::PictureRef TextureCreator::createPicture(const void* pictureClass) {
     if (!pictureClass) return nullptr;
-    return platform::Picture::create(pictureName(pictureClass));
+    return static_cast<const platform::Picture*>(pictureClass)->clone();
 }
 
 const std::string& TextureCreator::pictureName(const void* pictureClass) {
     static const std::string none;
-    if (!pictureClass) return none;
-    // Only handles this resolver gave out name a picture.
-    for (const std::string& n : classNames())
-        if (&n == pictureClass) return n;
-    return none;
+    return pictureClass ? static_cast<const platform::Picture*>(pictureClass)->className() : none;
 }
 
 }  // namespace engine

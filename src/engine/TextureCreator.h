@@ -17,10 +17,6 @@ public:
     // stays 2 for the run). Game code drawing its own bitmaps for MT::overwriteTexture draws
     // them at this factor.
     static int32_t textureSizing;
-    // Device pixels per logical unit (MEngine's sizeMultiplier); the frame loop points this at
-    // it. Unset means 1.
-    static double (*screenScale)();
-
     static int32_t getNextPowerOfTwo(int32_t n);
 
     // `texture` refilled from the bitmap (or a new texture when none is given). The bitmap is
@@ -39,8 +35,11 @@ public:
     static void disposeTexture(MTexture* texture);
     static void disposeTexture(const TextureSetRef& set);
 
-    // The texture registry's picture resolver: the picture class of a content name, with its
-    // bounding box, or none when content has no such picture.
+    // A resolved picture class (the `c` of a texture registry record) is a pristine
+    // `const platform::Picture*` kept alive for the run by whoever resolved it.
+    //
+    // A texture registry resolver: the picture class of a content name with its bounding box;
+    // none when content has no such picture or it cannot be read (that is logged).
     static std::optional<reest::ResolvedPicture> resolvePicture(const std::string& name);
     // A new instance of a resolved picture class; nullptr for none.
     static platform::PictureRef createPicture(const void* pictureClass);

@@ -99,8 +99,8 @@ void paintTexture(int id, const Background::Matrix& matrix) {
     platform::PictureRef pic = engine::TextureCreator::createPicture(rec->c);
     if (!pic) return;
     engine::reest::Rectangle r = *rec->rect;
-    double k = 1;
-    if (engine::TextureCreator::screenScale && engine::TextureCreator::screenScale() >= 1.75) k = 2;
+    // Repainted frames are drawn at the texture store's own sizing (2 on large screens).
+    const double k = engine::TextureCreator::textureSizing >= 2 ? 2 : 1;
     int n = 0;
     for (int f = 0; f < pic->totalFrames(); ++f) {
         pic->gotoFrame(f);

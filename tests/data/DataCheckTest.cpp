@@ -110,6 +110,8 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
         {"data/objects.xml", "<objects>", "<objects><node ueuaaie=\"x\" classID=\"2\"", {"data/objects.xml", "does not parse"}},
         {"data/objects.xml", "tl=\"alpha{0{0{", "tl=\"alpha{zero{0{", {"defaultFader", "timeline (tl) does not read"}},
         {"data/objects.xml", "</objects>", "<node ueuaaie=\"grid\" classID=\"17\" tm=\"2,2,1\" ></node></objects>", {"grid", "tile map (tm) does not read"}},
+        {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \u20ac\n", {"data/fonts.xml", "no glyph for character 8364", "\"OK\""}},
+        {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \xff\n", {"data/texts.txt", "not valid UTF-8"}},
         {"data/objects.xml", "</objects>", "<node ueuaaie=\"cave\" classID=\"17\" image=\"26\" tileW=\"50\" tileH=\"50\" wField=\"7\" hField=\"7\" tm=\"1,2,3,16,\" ></node></objects>", {"cave", "tile 16 at (0, 1) is beyond the 16 cells"}},
         {"data/texts.txt", "#L_A_N_G#: default", "#L_A_N_G#: english", {"no usable \"default\""}},
     };

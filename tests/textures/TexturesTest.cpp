@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/Context.h"
+#include "engine/MEngine.h"
 #include "engine/MTexture.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
@@ -77,8 +78,6 @@ const PixelContext::Tex& pixelsOf(const MTexture* t) {
     return *static_cast<const PixelContext::Tex*>(t->t.get());
 }
 
-double two() { return 2.0; }
-double oneAndAHalf() { return 1.5; }
 
 const char* kRegistry = R"(<item name="textures" prefixes="BG_">
   <item cn="NoImagePic" id="0"/>
@@ -99,14 +98,14 @@ protected:
         Reests::greest.initTextureRectangleData(TextureCreator::resolvePicture);
         MT::reset();
         TextureCreator::textureSizing = 1;
-        TextureCreator::screenScale = nullptr;
+        engine::MEngine::sizeMultiplier = 1;
         ctx = std::make_unique<PixelContext>();
         Context::context = ctx.get();
     }
     void TearDown() override {
         MT::reset();
         Context::context = nullptr;
-        TextureCreator::screenScale = nullptr;
+        engine::MEngine::sizeMultiplier = 1;
         TextureCreator::textureSizing = 1;
         Reests::reset();
         platform::Picture::setSearchDirs({});
@@ -148,12 +147,12 @@ TEST_F(TexturesTest, BitmapsArePaddedIntoTheTopLeftCorner) {
 
 TEST_F(TexturesTest, LargeScreensRasteriseAtTwiceTheSize) {
     struct Case {
-        double (*scale)();
+        double sizeMultiplier;
         int texW, texH, sizing;
-    } cases[] = {{nullptr, 64, 32, 1}, {oneAndAHalf, 64, 32, 1}, {two, 128, 64, 2}};
+    } cases[] = {{1, 64, 32, 1}, {1.5, 64, 32, 1}, {1.75, 128, 64, 2}, {2, 128, 64, 2}};
     for (const Case& c : cases) {
         TextureCreator::textureSizing = 1;
-        TextureCreator::screenScale = c.scale;
+        engine::MEngine::sizeMultiplier = c.sizeMultiplier;
         MT::initAll();
         TextureSetRef set = MT::getAnim(3);
         ASSERT_TRUE(set && set->size() == 1);
@@ -167,7 +166,7 @@ TEST_F(TexturesTest, LargeScreensRasteriseAtTwiceTheSize) {
         EXPECT_EQ(pixelsOf(t).at(c.texW / 4, c.texH / 2), 0xFFFF0000u);
         EXPECT_EQ(pixelsOf(t).at(c.texW * 3 / 4, c.texH / 2), 0xFF0000FFu);
     }
-    TextureCreator::screenScale = oneAndAHalf;
+    engine::MEngine::sizeMultiplier = 1.5;
     MT::initAll();
     EXPECT_EQ(TextureCreator::textureSizing, 2) << "once 2, the sizing stays 2";
 }
