@@ -1,6 +1,7 @@
 // Buttons in the running game: pointer, touch and keys go from the platform
 // through the engine and the stage to a button of the current scene.
 #include "engine/MButton.h"
+#include "engine/MJoystick.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "harness/Harness.h"
@@ -82,6 +83,28 @@ TEST_F(Routing, NothingClicksDuringATransition) {
     engine::MStage::currentFader = nullptr;
     fader->remove();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Routing, TouchDragMovesTheStickItBeganOn) {
+    auto* stick = ClassTable::make<engine::MJoystick>();
+    stick->x = 600;
+    stick->y = 380;
+    h->scene()->addChild(stick);
+    stick->constructorInner();
+    h->step(2);
+    h->touchBegin(9, 600, 380);
+    h->step();
+    h->touchMove(9, 630, 420);
+    h->step(2);
+    EXPECT_TRUE(stick->downed);
+    EXPECT_NEAR(stick->x, 624, 1e-6);
+    EXPECT_NEAR(stick->y, 412, 1e-6);
+    h->touchEnd(9, 630, 420);
+    h->step(60);
+    EXPECT_FALSE(stick->downed);
+    EXPECT_NEAR(stick->x, 600, 0.01);
+    EXPECT_EQ(clicks, 0); // the probe button elsewhere is untouched
+    stick->remove();
 }
 
 } // namespace

@@ -210,6 +210,26 @@ TEST_F(Menu, AOneFingerTapClicksTheButton) {
     EXPECT_EQ(MStage::showStack.size(), 1u);
 }
 
+TEST_F(Menu, VolumeButtonsStepThroughTheirFramesFromFullToOffAndUp) {
+    for (const char* name : {"musicButton", "fxButton"}) {
+        SCOPED_TRACE(name);
+        boot();
+        auto* b = dynamic_cast<engine::MButton*>(child(name));
+        ASSERT_NE(b, nullptr);
+        const int frames = b->totalFrames();
+        ASSERT_GE(frames, 3) << "a volume picture needs off, steps and full";
+        EXPECT_EQ(b->frame, frames - 1) << "a fresh game plays at full volume";
+        const std::vector<int> expected = {0, 1, 2};
+        for (int want : expected) {
+            h->click(b->x_Global, b->y_Global);
+            h->step(2);
+            EXPECT_EQ(b->frame, want);
+        }
+        EXPECT_EQ(sceneName(), "mainMenu");
+        h.reset();
+    }
+}
+
 int spacePaintings = 0;
 void countSpacePainting(const gameObjects::Background::SpaceTextures&) { ++spacePaintings; }
 
