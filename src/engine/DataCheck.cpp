@@ -128,10 +128,37 @@ struct Checker {
     }
 
     // ---------------------------------------------------------------- texts
+    system::MLocale::Table table;
+
+    // Code points of a UTF-8 text; a broken sequence gives -1.
+    static std::vector<long> codePoints(const std::string& s) {
+        std::vector<long> out;
+        for (size_t i = 0; i < s.size();) {
+            unsigned char c = (unsigned char)s[i];
+            int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+            bool ok = n >= 0 && i + size_t(n) < s.size();
+            long cp = ok ? (n == 0 ? long(c) : long(c & (0x3F >> n))) : 0;
+            for (int k = 1; ok && k <= n; ++k) {
+                unsigned char d = (unsigned char)s[i + size_t(k)];
+                if ((d & 0xC0) != 0x80) ok = false;
+                else cp = (cp << 6) | (d & 0x3F);
+            }
+            if (!ok) {
+                out.push_back(-1);
+                ++i;
+                continue;
+            }
+            out.push_back(cp);
+            i += size_t(n) + 1;
+        }
+        return out;
+    }
+
     void texts() {
         std::string text;
         if (!readFile(DataFiles::TEXTS, text)) return;
         system::MLocale::Table t = system::MLocale::parseTable(text);
+        table = t;
         for (const std::string& k : t.disabled)
             warning(DataFiles::TEXTS, "language " + k, "marked incomplete (\"!!\") and disabled");
         int def = -1;
@@ -308,6 +335,16 @@ struct Checker {
     // ---------------------------------------------------------------- libraries
     std::set<std::string> objectNames;
 
+    // Whether nodes of a class carry timelines: movie clips and their subclasses.
+    bool isClipClass(int classID) const {
+        const reest::GreestRecord* row = classes.getItemByID(classID);
+        const system::ClassInfo* clip = system::ClassTable::find("engine.MMovieClip");
+        const system::ClassInfo* cls = row ? system::ClassTable::find(reest::Reest::lookUpName(row->className)) : nullptr;
+        if (clip && cls) return cls->isSubclassOf(*clip);
+        // Not built yet: the clip classes of the class registry.
+        return classID == 8 || classID == 13 || classID == 21 || classID == 150;
+    }
+
     void node(const char* file, pugi::xml_node n, const std::string& where) {
         pugi::xml_attribute cid = n.attribute("classID");
         const ReflectionRecord* rec = nullptr;
@@ -360,12 +397,23 @@ struct Checker {
         }
         if (pugi::xml_attribute tm = n.attribute("tm")) {
             try {
-                tileMapFromText(tm.as_string());
+                const TileMap map = tileMapFromText(tm.as_string());
+                // Tiles must name cells of the grid's sheet (its registry rectangle).
+                const double cw = n.attribute("tileW").as_double() + 2 * n.attribute("wField").as_double();
+                const double ch = n.attribute("tileH").as_double() + 2 * n.attribute("hField").as_double();
+                const reest::GreestRecord* sheet = textures.getItemByID(n.attribute("image").as_int(-1));
+                if (sheet && sheet->rect && cw > 0 && ch > 0) {
+                    const int32_t cells = int32_t(sheet->rect->width / cw) * int32_t(sheet->rect->height / ch);
+                    if (auto beyond = firstTileBeyond(map, cells))
+                        error(file, where, "tile map (tm): tile " + std::to_string(beyond->tile) + " at (" +
+                                               std::to_string(beyond->x) + ", " + std::to_string(beyond->y) +
+                                               ") is beyond the " + std::to_string(cells) + " cells of its sheet");
+                }
             } catch (const std::exception& e) {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }
         }
-        if (n.attribute("tl") && rec && rec->classID != 8 && rec->classID != 13 && rec->classID != 21 && rec->classID != 150)
+        if (n.attribute("tl") && rec && !isClipClass(rec->classID))
             warning(file, where, "a timeline (tl) on a class that is not a movie clip is ignored");
         int i = 0;
         for (pugi::xml_node c : n.children()) {
@@ -453,6 +501,19 @@ struct Checker {
             }
             for (int need : {48, 33})
                 if (!codes.count(need)) error(DataFiles::FONTS, where, "glyph " + std::to_string(need) + " is required");
+            // Every character of every text must be drawable.
+            std::set<long> reported;
+            for (size_t l = 0; l < table.keys.size(); ++l)
+                for (const auto& [key, value] : table.languages[l])
+                    for (long cp : codePoints(value)) {
+                        if (cp == 32 || cp == '\n' || cp == '\r' || cp == '\t' || codes.count(int(cp)) || !reported.insert(cp).second)
+                            continue;
+                        if (cp < 0)
+                            error(DataFiles::TEXTS, "language " + table.keys[l] + " key " + key, "the text is not valid UTF-8");
+                        else
+                            error(DataFiles::FONTS, where, "no glyph for character " + std::to_string(cp) + " used by \"" + key +
+                                                               "\" in language " + table.keys[l]);
+                    }
         }
         if (count == 0) error(DataFiles::FONTS, "", "no font");
     }

@@ -4,7 +4,6 @@
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MReference.h"
 #include "engine/MScene.h"
-#include "engine/MTileGrid.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -85,28 +84,6 @@ FieldValue fromValue(const Value& v, int type) {
     if (v.isText()) return TextForm::leadingNumber(v.asText());
     return 0.0;
 }
-
-// Tile grids take a copy of their prototype's map; a map that does not read
-// leaves the grid as it is.
-[[maybe_unused]] const bool tileGridsTakeMaps = [] {
-    Lib::setTileMapHandler(MTileGrid::staticClass(),
-                           {[](Reflected* o, const std::string* text) {
-                                if (!text) return;
-                                auto* grid = static_cast<MTileGrid*>(o);
-                                try {
-                                    TileMap m = tileMapFromText(*text);
-                                    grid->setMap(&m);
-                                } catch (const std::exception& e) {
-                                    system::log("tile map of " + grid->name + " does not read: " + e.what());
-                                }
-                            },
-                            [](Reflected* o) -> std::optional<std::string> {
-                                auto* grid = static_cast<MTileGrid*>(o);
-                                if (grid->map.empty()) return std::nullopt;
-                                return tileMapToText(grid->map);
-                            }});
-    return true;
-}();
 
 void runQueuedMoves() {
     while (!Lib::innerConstructors.empty()) {

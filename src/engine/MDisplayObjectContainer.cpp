@@ -13,20 +13,27 @@ std::function<MDisplayObject*(const std::string&)>& MDisplayObjectContainer::lib
     return loader;
 }
 
+// A container cannot hold itself or one of its ancestors: the tree would become a loop.
+void MDisplayObjectContainer::checkInsertable(MDisplayObject* child, const char* op) {
+    if (!child) throw std::invalid_argument(std::string(op) + ": no child");
+    for (MDisplayObject* a = this; a; a = a->parent)
+        if (a == child) throw std::invalid_argument(std::string(op) + ": " + child->toString() + " would contain itself");
+}
+
 int MDisplayObjectContainer::indexOf(MDisplayObject* child) const {
     auto it = std::find(childrens.begin(), childrens.end(), child);
     return it == childrens.end() ? -1 : static_cast<int>(it - childrens.begin());
 }
 
 void MDisplayObjectContainer::addChild(MDisplayObject* child) {
-    if (!child) throw std::invalid_argument("addChild: no child");
+    checkInsertable(child, "addChild");
     if (child->parent) child->detachFromParent();
     childrens.push_back(child);
     child->parent = this;
 }
 
 void MDisplayObjectContainer::addChildAt(MDisplayObject* child, int index) {
-    if (!child) throw std::invalid_argument("addChildAt: no child");
+    checkInsertable(child, "addChildAt");
     if (child->parent) child->detachFromParent();
     index = std::clamp(index, 0, static_cast<int>(childrens.size()));
     childrens.insert(childrens.begin() + index, child);
@@ -34,7 +41,7 @@ void MDisplayObjectContainer::addChildAt(MDisplayObject* child, int index) {
 }
 
 void MDisplayObjectContainer::addChildAfter2(MDisplayObject* child, MDisplayObject* sibling) {
-    if (!child) throw std::invalid_argument("addChildAfter2: no child");
+    checkInsertable(child, "addChildAfter2");
     if (child->parent) child->detachFromParent();
     int i = sibling ? indexOf(sibling) : -1;
     childrens.insert(childrens.begin() + (i + 1), child);
@@ -42,7 +49,7 @@ void MDisplayObjectContainer::addChildAfter2(MDisplayObject* child, MDisplayObje
 }
 
 void MDisplayObjectContainer::addChildAfter(MDisplayObject* child, MDisplayObject* sibling) {
-    if (!child) throw std::invalid_argument("addChildAfter: no child");
+    checkInsertable(child, "addChildAfter");
     if (indexOf(sibling) < 0 || sibling == child)
         throw std::invalid_argument("addChildAfter: the sibling is not a child of this container");
     if (child->parent) child->detachFromParent();

@@ -18,6 +18,7 @@ class MDisplayObjectContainer : public MDisplayObject {
     static std::function<MDisplayObject*(const std::string&)>& libraryLoader();
 
     // Each add first detaches the child from its current parent. Names are not linked.
+    // Adding a container into itself or its own subtree throws std::invalid_argument.
     void addChild(MDisplayObject* child);
     void addChildAt(MDisplayObject* child, int index); // index clamped to 0..length
     void addChildAfter2(MDisplayObject* child, MDisplayObject* sibling); // right after sibling
@@ -40,6 +41,7 @@ class MDisplayObjectContainer : public MDisplayObject {
 private:
     friend class MDisplayObject;
     void destroyChildren();
+    void checkInsertable(MDisplayObject* child, const char* op);
     int indexOf(MDisplayObject* child) const;
 };
 

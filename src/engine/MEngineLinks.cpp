@@ -12,6 +12,8 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/sound/Music.h"
+#include "engine/sound/SoundVols.h"
+#include "engine/system/Arith.h"
 #include "engine/sound/Sounder.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
@@ -20,7 +22,9 @@
 #include "engine/system/Settings.h"
 #include "engine/system/text/MFont.h"
 #include "engine/Lib.h"
+#include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "engine/system/Log.h"
 
@@ -61,18 +65,26 @@ void connect() {
 }
 
 // --- first render-context set-up
+// An engine started without data (the engine's own tests) has no texts to read:
+// each step then leaves its part empty, as it was before any data.
 void readTextTable(const std::string& text) {
+    if (text.empty()) return;
     if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
     system::MLocale::init(text);
 }
 void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
-    reest::Reests::greest.fromXML(textures);
-    reest::Reests::oreest.fromXML(classes);
-    reest::Reests::sreest.fromXML(sounds);
+    if (!textures.empty()) reest::Reests::greest.fromXML(textures);
+    if (!classes.empty()) reest::Reests::oreest.fromXML(classes);
+    if (!sounds.empty()) reest::Reests::sreest.fromXML(sounds);
 }
-void readReflections(const std::string& text) { Lib::reflectionsFromXML(text); }
+void readReflections(const std::string& text) {
+    if (!text.empty()) Lib::reflectionsFromXML(text);
+}
 void resolveRegistries() { Lib::resolveRegistries(); }
-void readLibraries(const std::string& scenes, const std::string& objects) { Lib::fromXML(scenes, objects); }
+void readLibraries(const std::string& scenes, const std::string& objects) {
+    if (!scenes.empty() || !objects.empty())
+        Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
+}
 void createTextures() { system::MT::initAll(); }
 void setUpSoundTable() { sound::Sounder::initAllSounds(); }
 void readFonts(const std::string& text) {
@@ -87,7 +99,14 @@ void readFonts(const std::string& text) {
 }
 
 // --- frames and the background
-void soundFrameTick() { sound::Sounder::onFrame(); }
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
+}
 void musicDeactivate() { sound::Music::deactivate(); }
 void musicActivate() { sound::Music::activate(); }
 
@@ -119,7 +138,63 @@ void musicPlayScene(MScene& scene) {
     sound::Music::setSceneMusVol(scene.getMusicVolume());
     sound::Music::playMusic(scene.music_intro, scene.music_loop);
 }
-void setUpVolumeButtons(MScene&) {}
+namespace {
+
+// Frames of the button's picture, from the texture store (the sprite may not have fetched its
+// set yet when a scene is being shown).
+int framesOf(MButton* button) {
+    TextureSetRef set = system::MT::getAnim(button->animation);
+    return set ? static_cast<int>(set->size()) : 0;
+}
+
+// One press moves a volume button to its next frame: frame k of n shows the volume k/(n-1); past
+// the last frame the sound goes off at frame 0. A button with a single frame only switches.
+void stepVolume(MButton* button, bool music) {
+    using sound::SoundVols;
+    const int n = framesOf(button);
+    if (n < 2) {
+        if (music)
+            SoundVols::enableMusic(!SoundVols::musON);
+        else
+            SoundVols::enableFX(!SoundVols::fxON);
+        return;
+    }
+    int next = button->frame + 1;
+    if (next >= n) {
+        next = 0;
+        if (music)
+            SoundVols::enableMusic(false);
+        else
+            SoundVols::enableFX(false);
+    } else {
+        const double volume = static_cast<double>(next) / (n - 1);
+        if (music) {
+            SoundVols::setMusicVol(volume);
+            SoundVols::enableMusic(true);
+        } else {
+            SoundVols::setFXVol(volume);
+            SoundVols::enableFX(true);
+        }
+    }
+    button->frame = next;
+}
+
+void setUpVolumeButton(MButton* button, bool music) {
+    if (!button) return;
+    using sound::SoundVols;
+    const bool on = music ? SoundVols::musON : SoundVols::fxON;
+    const double volume = music ? SoundVols::musVol : SoundVols::fxVol;
+    const int n = framesOf(button);
+    button->frame = on && n > 1 ? arith::toInt((n - 1) * volume) : 0;
+    button->callback = [button, music] { stepVolume(button, music); };
+}
+
+}  // namespace
+
+void setUpVolumeButtons(MScene& scene) {
+    setUpVolumeButton(scene.musicButton, true);
+    setUpVolumeButton(scene.fxButton, false);
+}
 void dropPerSceneState() {
     MTextField::onSceneHide();
     MSlice9::onSceneHide();
@@ -158,16 +233,28 @@ void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick
 void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
     if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
 }
+namespace {
+// Text fields show texts; any other object with a stored "text" field gets the text there.
+void showText(MDisplayObject* object, const std::string& text, bool translatable) {
+    if (!object) return;
+    if (auto* f = dynamic_cast<MTextField*>(object)) {
+        if (translatable)
+            f->setTranslatableText(text);
+        else
+            f->setText(text);
+        return;
+    }
+    const system::FieldInfo* field = object->classInfo().findField("text");
+    if (field && !field->readOnly && field->set) field->set(object, system::Value(text));
+}
+}  // namespace
+
 void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
     if (!button || !button->classInfo().findField("label")) return;
     system::Value label = button->classInfo().getField(button, "label");
-    if (auto* field = label.as<MDisplayObject>()) setText(field, translatableText);
+    showText(label.as<MDisplayObject>(), translatableText, true);
 }
-void setText(MDisplayObject* textField, const std::string& text) {
-    if (!textField) return;
-    const system::FieldInfo* f = textField->classInfo().findField("text");
-    if (f && !f->readOnly && f->set) f->set(textField, system::Value(text));
-}
+void setText(MDisplayObject* textField, const std::string& text) { showText(textField, text, false); }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
 
 // --- stores

@@ -255,7 +255,13 @@ void MTextField::setTextProgramm() {
 
 // ---- FlyText ------------------------------------------------------------------------
 
-VELLORUM_REFLECT(engine::FlyText, "engine.FlyText", engine::MTextField, V_FIELD(holdCounter))
+namespace {
+// The floating message as a call path reaches it: one text, the default place and object.
+FlyText* flyTextFromPath(const std::string& text) { return FlyText::flyText(text); }
+} // namespace
+
+VELLORUM_REFLECT(engine::FlyText, "engine.FlyText", engine::MTextField,
+    V_FIELD(holdCounter) .method("flyText", &flyTextFromPath))
 
 namespace {
 // The modal dialog when one is shown, otherwise the current scene.

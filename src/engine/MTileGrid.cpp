@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Context.h"
+#include "engine/Lib.h"
+#include "engine/system/Log.h"
 #include "engine/TextureAccess.h"
 #include "platform/RenderContext.h"
 
@@ -130,5 +132,31 @@ void MTileGrid::render() {
             b->drawBlock();
         }
 }
+
+namespace {
+
+// The library hands each grid its prototype's map text.
+const bool kLibraryHandler = [] {
+    Lib::setTileMapHandler(MTileGrid::staticClass(),
+                           {[](system::Reflected* o, const std::string* text) {
+                                if (!text) return;
+                                auto* grid = static_cast<MTileGrid*>(o);
+                                try {
+                                    const TileMap m = tileMapFromText(*text);
+                                    grid->setMap(&m);
+                                } catch (const std::exception& e) {
+                                    // The data check reports it; the grid keeps its own size.
+                                    system::log(std::string("Tile map error: the grid's tile map does not read: ") + e.what());
+                                }
+                            },
+                            [](system::Reflected* o) -> std::optional<std::string> {
+                                auto* grid = static_cast<MTileGrid*>(o);
+                                if (grid->map.empty()) return std::nullopt;
+                                return MTileGrid::mapToXML(grid->map);
+                            }});
+    return true;
+}();
+
+} // namespace
 
 } // namespace engine

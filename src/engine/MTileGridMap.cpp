@@ -83,6 +83,14 @@ void TileSheet::corner(int32_t t, double& u, double& v) const {
     v = row * cellV;
 }
 
+std::optional<TileBeyond> firstTileBeyond(const TileMap& map, int32_t cells) {
+    for (size_t x = 0; x < map.size(); ++x)
+        for (size_t y = 0; y < map[x].size(); ++y)
+            if (map[x][y] >= cells || map[x][y] < -1)
+                return TileBeyond{static_cast<int32_t>(x), static_cast<int32_t>(y), map[x][y]};
+    return std::nullopt;
+}
+
 int buildBlockQuads(const int32_t (&map8)[8][8], double tileW, double tileH, double wField, double hField,
                     const TileSheet& sheet, float* out) {
     int n = 0;

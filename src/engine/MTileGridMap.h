@@ -6,6 +6,7 @@
 // then column 1, ...), each as its number followed by "," or a lone "," when
 // empty. A 2 by 2 map with tile 6 at column 0, row 1 is "2,2,,6,,,".
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ struct TileSheet {
     // Top-left corner of tile t's cell in texture coordinates.
     void corner(int32_t t, double& u, double& v) const;
 };
+
+// The first cell (column by column) whose tile is not a cell of a sheet of
+// `cells` cells; none when every tile fits.
+struct TileBeyond {
+    int32_t x = 0, y = 0, tile = 0;
+};
+std::optional<TileBeyond> firstTileBeyond(const TileMap& map, int32_t cells);
 
 // One 8 by 8 block's quads (x, y, u, v; four vertices per non-empty tile),
 // relative to the block's centre with y pointing up. map8[c][r]. Returns the

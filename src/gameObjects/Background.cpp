@@ -1,18 +1,131 @@
 #include "gameObjects/Background.h"
 
 #include "Random.h"
+#include "engine/MEngine.h"
+#include "engine/MFillSprite.h"
+#include "engine/MSprite.h"
+#include "engine/TextureCreator.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/Log.h"
+#include "engine/system/MT.h"
+#include "platform/Pictures.h"
 #include "engine/system/Arith.h"
+#include "platform/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gameObjects {
+
+VELLORUM_REFLECT(gameObjects::Background, "gameObjects.Background", engine::MDisplayObjectContainer,
+    V_SLOT(l1) V_SLOT(l2) V_SLOT(shadow) V_FIELD(currentTextures) V_FIELD(spaceR) V_FIELD(spaceG)
+    V_FIELD(spaceB) .method("seed", &Self::seedLayout) V_METHOD(createBGtextures))
+
+void Background::newPreConstruction() {
+    MDisplayObjectContainer::newPreConstruction();
+    l1 = l2 = nullptr;
+    shadow = nullptr;
+    planets.clear();
+}
+
+void Background::constructor() {
+    if (currentTextures == -1) {
+        platform::Platform* p = engine::MEngine::platform();
+        const double draw = p ? p->random() : 0.0;
+        createBGtextures(arith::toInt(draw * 300));
+    }
+    planets.clear();
+    for (engine::MDisplayObject* c : childrens)
+        if (c->name == "p")
+            if (auto* s = dynamic_cast<engine::MSprite*>(c)) planets.push_back(s);
+}
+
+void Background::seedBackdrop(int s, bool texturesOnly) {
+    std::vector<double> scales;
+    for (const engine::MSprite* p : planets) scales.push_back(p->scale);
+    const Layout l = seed(s, scales, texturesOnly);
+    if (texturesOnly) return;
+    if (l1) {
+        l1->x_shift_speed = l.drift.sx / FAR_DRIFT;
+        l1->y_shift_speed = l.drift.sy / FAR_DRIFT;
+    }
+    if (l2) {
+        l2->x_shift_speed = l.drift.sx / NEAR_DRIFT;
+        l2->y_shift_speed = l.drift.sy / NEAR_DRIFT;
+    }
+    for (std::size_t i = 0; i < planets.size(); ++i) {
+        engine::MSprite& p = *planets[i];
+        const PlanetLayout& pl = l.planets[i];
+        p.xSpeed = pl.vx;
+        p.ySpeed = pl.vy;
+        p.x = pl.x;
+        p.y = pl.y;
+        p.scale = pl.scale;
+    }
+    // Bigger planets are drawn over smaller ones, the shadow over all of them.
+    std::vector<engine::MSprite*> order = planets;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const engine::MSprite* a, const engine::MSprite* b) { return a->scale < b->scale; });
+    for (engine::MSprite* p : order) addChild(p);
+    if (shadow) addChild(shadow);
+}
+
+void Background::update() {
+    // Planets wrap around the screen, each by its own drawn size.
+    constexpr double W = engine::MEngine::W, H = engine::MEngine::H;
+    for (engine::MSprite* p : planets) {
+        const double w = 2 * p->w_Global * p->scale_Global, h = 2 * p->h_Global * p->scale_Global;
+        if (p->x < -w) p->x = W + w;
+        else if (p->x > W + w) p->x = -w;
+        if (p->y < -h) p->y = H + h;
+        else if (p->y > H + h) p->y = -h;
+    }
+}
 
 int Background::currentTextures = -1;
 int Background::lastSeed = -1;
 double Background::spaceR = 0;
 double Background::spaceG = 0;
 double Background::spaceB = 0;
-void (*Background::painter)(const SpaceTextures&) = nullptr;
+
+namespace {
+
+// Redraws every frame of a picture texture through a colour matrix. Textures that do
+// not exist (no render context yet, or a picture that is missing) are left alone.
+void paintTexture(int id, const Background::Matrix& matrix) {
+    if (!engine::system::MT::getAnim(id)) return;
+    const engine::reest::GreestRecord* rec = engine::reest::Reests::greest.getItemByID(id);
+    if (!rec || !rec->c || !rec->rect) return;
+    platform::PictureRef pic = engine::TextureCreator::createPicture(rec->c);
+    if (!pic) return;
+    engine::reest::Rectangle r = *rec->rect;
+    // Repainted frames are drawn at the texture store's own sizing (2 on large screens).
+    const double k = engine::TextureCreator::textureSizing >= 2 ? 2 : 1;
+    int n = 0;
+    for (int f = 0; f < pic->totalFrames(); ++f) {
+        pic->gotoFrame(f);
+        if (pic->getChildByName("loopFrameMarker")) continue;
+        platform::Bitmap bitmap(arith::toInt(r.width * k), arith::toInt(r.height * k));
+        pic->removeChildrenWithPrefix("point_");
+        pic->draw(bitmap, platform::Matrix::translation(-r.x * k, -r.y * k) * platform::Matrix::scaling(k, k), true);
+        bitmap.applyColorMatrix(matrix);
+        engine::system::MT::overwriteTexture(id, bitmap, n++);
+    }
+}
+
+void paintSpace(const Background::SpaceTextures& t) {
+    try {
+        paintTexture(25, t.stars);
+        paintTexture(27, t.stars);
+        for (int i = 0; i < 3; ++i) paintTexture(28 + i, t.planets[static_cast<std::size_t>(i)]);
+    } catch (const std::exception& e) {
+        engine::system::log(std::string("space textures not painted: ") + e.what());
+    }
+}
+
+} // namespace
+
+void (*Background::painter)(const SpaceTextures&) = &paintSpace;
 
 bool Background::createBGtextures(int seed) {
     if (seed == -1) {

@@ -1,14 +1,40 @@
 #pragma once
-// The space backdrop's seeded parts: the space colour and its texture
-// matrices, the drift of the star layers and the distant planets' layout.
-// The display object that shows them uses these.
+// The space backdrop: two drifting star layers (l1 far, l2 near), distant
+// planets (children named "p") and an optional shadow over them, all tinted
+// with a seeded space colour. The static part computes the seeded values (space
+// colour, texture matrices, drift, planet layout); the object shows them.
+#include "engine/MDisplayObjectContainer.h"
+
 #include <array>
 #include <vector>
 
+namespace engine {
+class MFillSprite;
+class MSprite;
+} // namespace engine
+
 namespace gameObjects {
 
-class Background {
-public:
+class Background : public engine::MDisplayObjectContainer {
+    VELLORUM_CLASS(Background)
+
+    engine::MFillSprite* l1 = nullptr; // named child slots
+    engine::MFillSprite* l2 = nullptr;
+    engine::MSprite* shadow = nullptr;
+    std::vector<engine::MSprite*> planets; // the children named "p", in child order
+
+    // Star layers drift by the seed's direction divided by these, per step.
+    static constexpr double FAR_DRIFT = -4000;
+    static constexpr double NEAR_DRIFT = -2000;
+
+    void newPreConstruction() override;
+    void constructor() override;
+    void update() override;
+    // Lays the backdrop out for a seed (drift, planets, their order) and paints the
+    // space textures for it; texturesOnly leaves the layout as it is.
+    void seedBackdrop(int s, bool texturesOnly = false);
+    void seedLayout(int s) { seedBackdrop(s, false); } // the one-argument form data can call
+
     using Matrix = std::array<double, 20>;
 
     struct Drift {

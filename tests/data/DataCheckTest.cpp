@@ -110,6 +110,9 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
         {"data/objects.xml", "<objects>", "<objects><node ueuaaie=\"x\" classID=\"2\"", {"data/objects.xml", "does not parse"}},
         {"data/objects.xml", "tl=\"alpha{0{0{", "tl=\"alpha{zero{0{", {"defaultFader", "timeline (tl) does not read"}},
         {"data/objects.xml", "</objects>", "<node ueuaaie=\"grid\" classID=\"17\" tm=\"2,2,1\" ></node></objects>", {"grid", "tile map (tm) does not read"}},
+        {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \u20ac\n", {"data/fonts.xml", "no glyph for character 8364", "\"OK\""}},
+        {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \xff\n", {"data/texts.txt", "not valid UTF-8"}},
+        {"data/objects.xml", "</objects>", "<node ueuaaie=\"cave\" classID=\"17\" image=\"26\" tileW=\"50\" tileH=\"50\" wField=\"7\" hField=\"7\" tm=\"1,2,3,16,\" ></node></objects>", {"cave", "tile 16 at (0, 1) is beyond the 16 cells"}},
         {"data/texts.txt", "#L_A_N_G#: default", "#L_A_N_G#: english", {"no usable \"default\""}},
     };
     for (const auto& c : cases) {
@@ -127,6 +130,17 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
         EXPECT_GE(found, 1) << allLines(r);
         EXPECT_GE(r.errors, 1);
     }
+}
+
+TEST_F(BrokenCopy, TimelinesOnlyOnClips) {
+    edit("data/objects.xml", "</objects>", "<node ueuaaie=\"still\" classID=\"2\" tl=\"x{0{0{}1}0}2\" ></node></objects>");
+    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    int found = 0;
+    for (const auto& p : r.problems)
+        found += !p.error && p.line().find("\"still\": a timeline (tl) on a class that is not a movie clip") != std::string::npos;
+    EXPECT_EQ(found, 1) << allLines(r);
+    // The shipped clips carry theirs without a word.
+    for (const auto& p : r.problems) EXPECT_EQ(p.line().find("defaultFader\": a timeline"), std::string::npos) << p.line();
 }
 
 TEST_F(BrokenCopy, StoredFieldsTheClassLacksAreWarnings) {

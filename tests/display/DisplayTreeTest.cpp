@@ -349,6 +349,13 @@ TEST_F(DisplayTree, InsertionPositions) {
     EXPECT_EQ(order(), "abx");
     top->addChildAt(x, 1);
     EXPECT_EQ(order(), "axb");
+    // A container never goes into itself or below itself; nothing moves.
+    Box* inner = make<Box>("i", top);
+    EXPECT_THROW(top->addChild(top), std::invalid_argument);
+    EXPECT_THROW(inner->addChild(top), std::invalid_argument);
+    EXPECT_THROW(inner->addChildAt(top, 0), std::invalid_argument);
+    EXPECT_EQ(order(), "axbi");
+    EXPECT_EQ(top->parent, nullptr);
     stranger->remove();
 }
 

@@ -44,7 +44,17 @@ VELLORUM_REFLECT(enginetest::CountingScene, "enginetest.CountingScene", engine::
 // The engine with a scene of its own instead of the game's first scene.
 class TestEngine : public MEngine {
 public:
-    explicit TestEngine(platform::Platform& p) : MEngine(p) {}
+    // The smallest data the start-up reads without complaint: one language, empty registries
+    // and libraries, no fonts.
+    explicit TestEngine(platform::Platform& p) : MEngine(p) {
+        c_text = "#L_A_N_G#: default#OK#OK#";
+        c_greest = "<textures/>";
+        c_classes = "<classes/>";
+        c_sounds = "<sounds/>";
+        c_reflections = "<reflections/>";
+        c_sceneslib = "<scenes/>";
+        c_objectslib = "<objects/>";
+    }
     int inits = 0;
     CountingScene* scene = nullptr;
     void init() override {

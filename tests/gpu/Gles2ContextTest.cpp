@@ -23,8 +23,7 @@ constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFF
 
 class Gles2Fixture : public ::testing::Test {
   protected:
-    // One window for the whole run, never closed: the GL driver frees some of its own memory
-    // only at process exit, which the sanitizer build would report as leaks of ours.
+    // One window for the whole run.
     static void SetUpTestSuite() {
         if (gl || !reason.empty()) return;
         try {
@@ -358,12 +357,24 @@ TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
     // top-left pixel.
     ctx->setPlacement(Gles2Placement{30, 40, 750, 480});
     ctx->configureBackBuffer(500, 320);
-    ctx->clear(0, 0, 0, 1);
+    ctx->clear(0, 0, 1, 1);
     draw(sprite, texture, 100, 100, 100, 100); // covers logical 0..200: red quadrant at the corner
     const PixelImage img = ctx->readBackBuffer();
     ASSERT_EQ(img.width, 500);
     EXPECT_TRUE(near(img.at(1, 1), RED));
-    EXPECT_TRUE(near(img.at(499, 319), 0xFF000000u));
+    EXPECT_TRUE(near(img.at(499, 319), 0xFF0000FFu));
+
+    // The whole drawable, read through a context placed on all of it: black bars around the
+    // blue back buffer, which starts 30 pixels in and 40 down.
+    Gles2Context whole;
+    const PixelImage all = whole.readBackBuffer();
+    ASSERT_EQ(all.width, 750);
+    EXPECT_TRUE(near(all.at(29, 200), 0xFF000000u)) << "left bar";
+    EXPECT_TRUE(near(all.at(300, 39), 0xFF000000u)) << "top bar";
+    EXPECT_TRUE(near(all.at(530, 200), 0xFF000000u)) << "right bar";
+    EXPECT_TRUE(near(all.at(300, 360), 0xFF000000u)) << "bottom bar";
+    EXPECT_TRUE(near(all.at(31, 41), RED));
+    EXPECT_TRUE(near(all.at(529, 359), 0xFF0000FFu));
 }
 
 } // namespace

@@ -147,6 +147,24 @@ TEST(RecordingContext, CountsPerFrame) {
     EXPECT_TRUE(s.c.allProblems().empty()) << s.c.allProblems()[0];
 }
 
+TEST(RecordingContext, LongRunsKeepOnlyTheRecentRecords) {
+    Scene s;
+    s.c.setRecordLimit(4);
+    for (int n = 1; n <= 2; ++n)
+        s.c.drawTriangles(s.indices, 0, n);
+    for (int i = 0; i < 10; ++i)
+        s.c.drawTriangles(s.indices, 0, 1);
+    s.c.drawTriangles(s.indices, 3, 1);
+    ASSERT_LE(s.c.draws().size(), 4u);
+    EXPECT_EQ(s.c.draws().back().firstIndex, 3);
+    EXPECT_LE(s.c.calls().size(), 40u);
+    EXPECT_EQ(s.c.calls().back(),
+              "drawTriangles " + std::to_string(RecordingContext::idOf(s.indices.get())) + " 3 1");
+    EXPECT_EQ(s.c.frameStats().drawCalls, 13); // the counters still see every draw
+    // Registers never set read as zeros.
+    EXPECT_EQ(s.c.draws().back().vc(100), (std::array<float, 4>{0, 0, 0, 0}));
+}
+
 TEST(RecordingContext, RejectsSizesNoGpuTakes) {
     RecordingContext c;
     struct Case {

@@ -359,7 +359,7 @@ TEST_F(LibFixture, TileGridsTakeACopyOfTheirMap) {
     auto* broken = dynamic_cast<MTileGrid*>(Lib::build(r));
     EXPECT_TRUE(broken->map.empty());
     EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
-                            [](const std::string& l) { return l.rfind("tile map of grid does not read", 0) == 0; }),
+                            [](const std::string& l) { return l.rfind("Tile map error: ", 0) == 0; }),
               1);
 }
 

@@ -62,9 +62,11 @@ platform::Bitmap drawPicture(const std::string& name, int w, int h, double dx = 
 } // namespace
 
 TEST(Golden, TextPanelsAndTiles) {
-    std::unique_ptr<platform::OffscreenGl> gl;
+    // The window stays open for the whole run: closing it unloads the GL driver, whose own
+    // memory the sanitizer build would then report as leaked.
+    static platform::OffscreenGl* gl = nullptr;
     try {
-        gl = std::make_unique<platform::OffscreenGl>(kW, kH);
+        if (!gl) gl = new platform::OffscreenGl(kW, kH);
     } catch (const std::exception& e) {
         if (std::getenv("VELLORUM_REQUIRE_GPU")) FAIL() << "no OpenGL ES 2: " << e.what();
         GTEST_SKIP() << "no OpenGL ES 2: " << e.what();

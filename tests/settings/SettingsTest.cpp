@@ -292,7 +292,14 @@ TEST_F(StoreFixture, UnwritableFolderDoesNotStopTheGame) {
     Settings::write("a", 1);
     EXPECT_NO_THROW(Settings::flush());
     EXPECT_EQ(Settings::read("a"), 1);
+    EXPECT_TRUE(Settings::isModifed);  // still to be written
     EXPECT_THROW(Storage::save("x", nlohmann::json::object()), platform::StorageError);
+    Storage::setRoot(dir.string());
+    Settings::flush();
+    EXPECT_FALSE(Settings::isModifed);
+    restart();
+    EXPECT_EQ(Settings::read("a"), 1);
+
 }
 
 TEST(Base64, Vectors) {

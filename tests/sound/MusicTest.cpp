@@ -122,6 +122,17 @@ TEST_F(MusicPairs, AfterTheBackgroundTheMusicResumesWhereItWas) {
     EXPECT_NEAR(pitch(), LONG_HZ, 30) << "in the loop, not the intro";
 }
 
+TEST_F(MusicPairs, APositionAtTheVeryEndOfTheIntroResumesAtTheLoopsStart) {
+    Music::playMusic(INTRO, LOOP);
+    Music::deactivate();
+    current()->position = Audio::lengthMs(Sounder::getSound(INTRO)->data); // end not delivered yet
+    Music::activate();
+    EXPECT_TRUE(current()->playing);
+    EXPECT_TRUE(current()->positionInLoop);
+    frames(3);
+    EXPECT_NEAR(pitch(FRAME * 2), LOOP_HZ, 40);
+}
+
 TEST_F(MusicPairs, StoppingFadesOutAndTheNextStartResumesThere) {
     Music::playMusic(0, LONG);
     framesToSettle();

@@ -43,12 +43,15 @@ class SpriteGolden : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         try {
-            gl = std::make_unique<platform::OffscreenGl>(kW, kH);
+            // Never closed: closing unloads the GL driver, whose own memory the sanitizer
+            // build would then report as leaked.
+            if (!gl) gl = new platform::OffscreenGl(kW, kH);
         } catch (const std::exception& e) {
             reason = e.what();
         }
     }
-    static void TearDownTestSuite() { gl.reset(); }
+    // The window is kept for the run (see above).
+    static void TearDownTestSuite() {}
 
     void SetUp() override {
         if (!gl) {
@@ -126,12 +129,12 @@ protected:
         return ctx->readBackBuffer();
     }
 
-    static std::unique_ptr<platform::OffscreenGl> gl;
+    static platform::OffscreenGl* gl;
     static std::string reason;
     std::unique_ptr<platform::Gles2Context> ctx;
 };
 
-std::unique_ptr<platform::OffscreenGl> SpriteGolden::gl;
+platform::OffscreenGl* SpriteGolden::gl = nullptr;
 std::string SpriteGolden::reason;
 
 platform::Bitmap toBitmap(const platform::PixelImage& img) {

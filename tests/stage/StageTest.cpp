@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/sound/SoundVols.h"
 #include "engine/MEngine.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/system/Keys.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/MT.h"
 #include "engine/system/SureQuesion.h"
 #include "harness/Harness.h"
 #include "platform/Platform.h"
@@ -136,6 +140,11 @@ protected:
             s->nameInLib = name;
             if (name == "once") s->isNoStackable = true;
             if (name == "bouncer") static_cast<LifeScene*>(s)->closeOnShow = true;
+            if (name == "volumes") {
+                auto* music = named<engine::MButton>(s, "musicButton");
+                music->animation = 9;  // the music button picture, one frame per volume step
+                named<engine::MButton>(s, "fxButton")->animation = 9;
+            }
             s->constructorInner();
             return s;
         };
@@ -148,10 +157,22 @@ protected:
             o->constructorInner();
             return o;
         };
-        h_ = std::make_unique<harness::Harness>();
+        h_ = std::make_unique<harness::Harness>(optionsWithoutData());
         ASSERT_TRUE(h_->boot());
         journal.clear();
         fadersMade = 0;
+    }
+    // The stage needs none of the game's data here: every scene and object is a fixture, and a
+    // start without data files is quick.
+    static harness::Options optionsWithoutData() {
+        harness::Options o = harness::Harness::testOptions();
+        o.assets = "/nonexistent/vellorum-assets";
+        return o;
+    }
+    void restartWithGameData() {
+        h_.reset();
+        h_ = std::make_unique<harness::Harness>();
+        ASSERT_TRUE(h_->boot());
     }
     void TearDown() override {
         h_.reset();
@@ -315,6 +336,7 @@ TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
     harness::Options o = harness::Harness::testOptions();
     o.width = 1280;
     o.height = 720;
+    o.assets = "/nonexistent/vellorum-assets";
     h_ = std::make_unique<harness::Harness>(o);
     ASSERT_TRUE(h_->boot());
     h_->platform().post(platform::PlatformEvent(platform::PlatformEvent::Type::PointerDown, 0, 77.5 + 150, 300));
@@ -324,6 +346,35 @@ TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
     EXPECT_DOUBLE_EQ(MStage::mouseDownX, 100);
 }
 
+TEST_F(Stage, VolumeButtonsShowTheVolumeAndStepThroughIt) {
+    using engine::sound::SoundVols;
+    restartWithGameData();  // the volume buttons' picture comes from the game's content
+    SoundVols::setMusicVol(1, false);
+    SoundVols::enableMusic(true, false);
+    SoundVols::setFXVol(0.5, false);
+    SoundVols::enableFX(false, false);
+    showNow("volumes");
+    engine::MButton* music = MStage::currentScene->musicButton;
+    engine::MButton* fx = MStage::currentScene->fxButton;
+    ASSERT_NE(music, nullptr);
+    auto set = engine::system::MT::getAnim(9);
+    ASSERT_NE(set, nullptr) << "the music button picture is in the texture store";
+    const int n = static_cast<int>(set->size());
+    ASSERT_GE(n, 3) << "the picture has a frame per volume step";
+    EXPECT_EQ(music->frame, n - 1) << "full volume shows the last frame";
+    EXPECT_EQ(fx->frame, 0) << "effects off show frame 0";
+    music->callback();
+    EXPECT_EQ(music->frame, 0);
+    EXPECT_FALSE(SoundVols::musON);
+    music->callback();
+    EXPECT_EQ(music->frame, 1);
+    EXPECT_TRUE(SoundVols::musON);
+    EXPECT_DOUBLE_EQ(SoundVols::musVol, 1.0 / (n - 1));
+    fx->callback();
+    EXPECT_TRUE(SoundVols::fxON);
+    EXPECT_DOUBLE_EQ(SoundVols::fxVol, 1.0 / (n - 1));
+}
+
 TEST_F(Stage, TheBackKeyAndEscBothAskTheExitQuestionOnTheBottomScene) {
     for (int code : {27, platform::key::Back}) {
         SCOPED_TRACE(code);
@@ -331,7 +382,9 @@ TEST_F(Stage, TheBackKeyAndEscBothAskTheExitQuestionOnTheBottomScene) {
         h_->key(code);
         h_->step(1);
         ASSERT_NE(MStage::modalDialog, nullptr);
+        // Without a text table the keys stand for themselves.
         EXPECT_EQ(text("title"), "SUREEXIT_TITLE");
+        EXPECT_EQ(text("txt1"), "");
         EXPECT_EQ(text("txt2"), "SUREEXIT_TEXT");
     }
     // Pressed again, the back key answers No.

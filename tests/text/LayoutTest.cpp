@@ -51,6 +51,25 @@ TEST(FontTable, ReadsFontsAndHeights) {
     EXPECT_EQ(fonts[0].glyph(66), nullptr);
 }
 
+TEST(FontTable, FontsTakeTheirTexturesFromTheStore) {
+    static int asked[2];
+    auto saved = MFont::textureLookup;
+    MFont::textureLookup = [](int32_t id) -> engine::MTexture* {
+        asked[id - 15] += 1;
+        return reinterpret_cast<engine::MTexture*>(static_cast<uintptr_t>(id * 16));
+    };
+    MFont::fromXML(kTable);
+    MFont::textureLookup = saved;
+    ASSERT_EQ(MFont::fonts.size(), 2u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(MFont::fonts[1].texture), 16u * 16);
+    EXPECT_EQ(asked[0], 1);
+    EXPECT_EQ(asked[1], 1);
+    // a broken table leaves the fonts as they were
+    EXPECT_THROW(MFont::fromXML("<fonts><font id=\"0\" texture=\"1\"/></fonts>"), FontTableError);
+    EXPECT_EQ(MFont::fonts.size(), 2u);
+    MFont::fonts.clear();
+}
+
 TEST(FontTable, RefusesBrokenTables) {
     struct Case {
         const char* xml;

@@ -4,7 +4,10 @@
 
 #include "GpuFixture.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/system/Call.h"
 #include "engine/system/text/MFont.h"
 
 using engine::FlyText;
@@ -188,6 +191,7 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
         if (name == "flyText") return ClassTable::make<FlyText>();
         return ClassTable::make<MTextField>();
     };
+    auto stageLayer = FlyText::messageLayer;
     FlyText::messageLayer = [] { return gLayer; };
 
     FlyText* f = FlyText::flyText("0000000000", 375, 240);
@@ -220,9 +224,33 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
         EXPECT_DOUBLE_EQ(g->x, std::clamp(asked, m, 750 - m));
         g->remove();
     }
+    // game data reaches it by a call path with the message as its one argument
+    const size_t shown = gLayer->childrens.size();
+    engine::system::call("engine.FlyText\xe2\x90\x9e" "flyText\xe2\x90\x9eWAVE 3", nullptr);
+    ASSERT_EQ(gLayer->childrens.size(), shown + 1);
+    auto* wave = dynamic_cast<FlyText*>(gLayer->childrens.back());
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getText(), "WAVE 3");
+    EXPECT_EQ(wave->holdCounter, 36);
+    wave->remove();
     // a library object of another class is refused and recycled
     EXPECT_THROW(FlyText::flyText("x", 1, 1, "plain"), std::invalid_argument);
     gLayer->remove();
-    FlyText::messageLayer = nullptr;
+
+    // By default a message goes to the modal dialog when one is shown, else to the scene.
+    FlyText::messageLayer = stageLayer;
+    auto* scene = ClassTable::make<engine::MScene>();
+    auto* dialog = ClassTable::make<MDisplayObjectContainer>();
+    engine::MStage::currentScene = scene;
+    FlyText* inScene = FlyText::flyText("A");
+    engine::MStage::modalDialog = dialog;
+    FlyText* inDialog = FlyText::flyText("A");
+    EXPECT_EQ(inScene->parent, scene);
+    EXPECT_EQ(inDialog->parent, dialog);
+    engine::MStage::modalDialog = nullptr;
+    engine::MStage::currentScene = nullptr;
+    EXPECT_EQ(FlyText::flyText("A"), nullptr); // nothing shown: nothing to hold it
+    dialog->remove();
+    scene->remove();
     engine::MDisplayObjectContainer::libraryLoader() = nullptr;
 }

@@ -153,3 +153,25 @@ TEST_F(TileGridTest, MapFromTheLibraryTextFillsTheBlocks) {
     EXPECT_EQ(MTileGrid::mapToXML(g->map), "2,2,,6,,,");
     g->remove();
 }
+
+TEST_F(TileGridTest, OnlyBlocksOnScreenAreDrawnAndShrinkingKeepsBlocks) {
+    MTileGrid* g = grid(40, 40);
+    g->setTile(1, 1, 2);   // block (0, 0), on screen
+    g->setTile(35, 35, 3); // block (4, 4): centre (1800, 1800), far off screen
+    size_t before = ctx->draws().size();
+    g->render();
+    EXPECT_EQ(ctx->draws().size(), before + 1);
+    g->x = -1600;
+    g->y = -1600;
+    g->recalcGlobals();
+    before = ctx->draws().size();
+    g->render();
+    EXPECT_EQ(ctx->draws().size(), before + 1); // now only the far block
+    // a smaller size leaves the blocks beyond it as they are: game code empties first
+    g->W = g->H = 10;
+    g->renewAllMap();
+    EXPECT_EQ(g->map.size(), 10u);
+    ASSERT_NE(g->block(4, 4), nullptr);
+    EXPECT_EQ(g->block(4, 4)->getTile(3, 3), 3);
+    g->remove();
+}

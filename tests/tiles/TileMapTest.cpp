@@ -90,3 +90,26 @@ TEST(TileBlockQuads, CoverCellsWidenedByTheMargins) {
     EXPECT_DOUBLE_EQ(blockY - v[17], 343);
     EXPECT_DOUBLE_EQ(blockX + v[24], 407);
 }
+
+TEST(TileMapCheck, FindsTilesBeyondTheSheet) {
+    struct Case {
+        const char* tm;
+        int cells;
+        bool found;
+        int x, y, tile;
+    };
+    const Case cases[] = {
+        {"2,2,0,15,,3,", 16, false, 0, 0, 0},
+        {"2,2,0,15,,16,", 16, true, 1, 1, 16},
+        {"2,2,,,-2,,", 16, true, 1, 0, -2},
+        {"1,1,4,", 4, true, 0, 0, 4},
+    };
+    for (const auto& c : cases) {
+        auto b = engine::firstTileBeyond(tileMapFromText(c.tm), c.cells);
+        ASSERT_EQ(b.has_value(), c.found) << c.tm;
+        if (!b) continue;
+        EXPECT_EQ(b->x, c.x) << c.tm;
+        EXPECT_EQ(b->y, c.y) << c.tm;
+        EXPECT_EQ(b->tile, c.tile) << c.tm;
+    }
+}

@@ -71,6 +71,12 @@ void Music::start() {
 }
 
 void Music::startChannel() {
+    // A position remembered at the very end of a sound (its end not delivered
+    // yet) resumes where that end leads: the loop's start.
+    if (const Sound* now = positionInLoop || !intro ? loop : intro; now && loop && position >= now->lengthMs()) {
+        position = 0;
+        positionInLoop = true;
+    }
     if (positionInLoop || !intro) {
         positionInLoop = true;
         channel = loop ? loop->play(position, volume) : 0;

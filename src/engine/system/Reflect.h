@@ -8,7 +8,7 @@
 //         static MSprite* current;
 //         void play(); bool gotoFrame(const std::string& label); static void resetAll();
 //     };
-// and in its .cpp (base first; one builder step per member, no commas between them):
+// and in its .cpp (class, qualified name, base, then one step per member, no commas):
 //     VELLORUM_REFLECT(engine::MSprite, "engine.MSprite", engine::MDisplayObject,
 //         V_FIELD(xSpeed) V_FIELD(frame) V_FIELD(current) V_SLOT(label)
 //         V_METHOD(play) V_METHOD(gotoFrame) V_METHOD(resetAll))

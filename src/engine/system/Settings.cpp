@@ -209,11 +209,12 @@ void Settings::flush() {
     } catch (const std::exception&) {
     }
     if (isModifed) {
+        // A write that failed stays pending: the next flush tries again.
         try {
             platform::Storage::save(gameStoreName(), game);
+            isModifed = false;
         } catch (const std::exception&) {
         }
-        isModifed = false;
     }
 }
 

@@ -275,16 +275,22 @@ bool runVertex(const AssembledShader& s, const std::array<Vec4, kVertexAttribute
 
 } // namespace
 
-std::array<float, 4> DrawRecord::vc(int reg) const {
-    std::array<float, 4> r;
-    std::copy_n(vertexConstants.begin() + 4 * reg, 4, r.begin());
+namespace {
+
+std::array<float, 4> registerOf(const std::vector<float>& file, int reg) {
+    std::array<float, 4> r{};
+    if (reg >= 0 && static_cast<std::size_t>(reg) * 4 + 4 <= file.size())
+        std::copy_n(file.begin() + 4 * reg, 4, r.begin());
     return r;
 }
 
+} // namespace
+
+std::array<float, 4> DrawRecord::vc(int reg) const {
+    return registerOf(vertexConstants, reg);
+}
 std::array<float, 4> DrawRecord::fc(int reg) const {
-    std::array<float, 4> r;
-    std::copy_n(fragmentConstants.begin() + 4 * reg, 4, r.begin());
-    return r;
+    return registerOf(fragmentConstants, reg);
 }
 
 RecordingContext::RecordingContext() = default;
@@ -303,7 +309,10 @@ int RecordingContext::resourcesAlive() const {
 }
 
 void RecordingContext::log(std::string line) {
-    if (recording_) calls_.push_back(std::move(line));
+    if (!recording_) return;
+    if (calls_.size() >= recordLimit_ * 10)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() / 2));
+    calls_.push_back(std::move(line));
 }
 
 void RecordingContext::flag(std::string problem) {
@@ -405,6 +414,8 @@ void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister
              << firstRegister << " " << numRegisters;
         log(line.str());
     }
+    int& high = type == ProgramType::Vertex ? vcHigh_ : fcHigh_;
+    high = std::max(high, firstRegister + numRegisters);
     float* dst = type == ProgramType::Vertex ? vc_.data() : fc_.data();
     std::copy_n(data, 4 * numRegisters, dst + 4 * firstRegister);
 }
@@ -461,8 +472,8 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
     DrawRecord d;
     d.frame = presentedFrames();
     d.program = idOf(program_.get());
-    d.vertexConstants = vc_;
-    d.fragmentConstants = fc_;
+    d.vertexConstants.assign(vc_.begin(), vc_.begin() + 4 * vcHigh_);
+    d.fragmentConstants.assign(fc_.begin(), fc_.begin() + 4 * fcHigh_);
     for (int i = 0; i < kSamplers; ++i)
         d.textures[i] = idOf(textures_[i].get());
     d.attributes = attributes_;
@@ -555,6 +566,8 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
             d.vertices.push_back(out);
         }
     }
+    if (draws_.size() >= recordLimit_)
+        draws_.erase(draws_.begin(), draws_.begin() + static_cast<std::ptrdiff_t>(draws_.size() / 2));
     draws_.push_back(std::move(d));
 }
 

@@ -29,8 +29,9 @@ struct RecordedVertex {
 struct DrawRecord {
     long long frame = 0; // presented frames before this draw
     int program = 0;     // id, 0 = none
-    std::array<float, 4 * kVertexConstantRegisters> vertexConstants{};
-    std::array<float, 4 * kFragmentConstantRegisters> fragmentConstants{};
+    // Registers 0 up to the highest one set so far (vc()/fc() read zeros beyond).
+    std::vector<float> vertexConstants;
+    std::vector<float> fragmentConstants;
     std::array<int, kSamplers> textures{}; // ids, 0 = none
     std::array<AttributeBinding, kVertexAttributes> attributes{};
     BlendFactor blendSource = BlendFactor::One;
@@ -73,6 +74,9 @@ class RecordingContext final : public RenderContext {
     // Problems of every draw and outside draws, each once, in order.
     std::vector<std::string> allProblems() const;
     void clearLog();
+    // At most this many draws (and ten times as many call lines) are kept; past it the older half
+    // is dropped, so long runs on the recording context do not eat the memory.
+    void setRecordLimit(std::size_t draws) { recordLimit_ = draws < 2 ? 2 : draws; }
     // Turns off keeping the call list and the draws (for benchmarks); counters still run.
     void setRecording(bool on) { recording_ = on; }
 
@@ -101,6 +105,8 @@ class RecordingContext final : public RenderContext {
     void flag(std::string problem);
 
     bool recording_ = true;
+    std::size_t recordLimit_ = 20000;
+    int vcHigh_ = 0, fcHigh_ = 0; // highest register set, plus one
     int nextId_ = 1;
     std::vector<std::string> calls_;
     std::vector<DrawRecord> draws_;

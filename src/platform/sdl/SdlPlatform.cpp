@@ -263,6 +263,8 @@ void SdlPlatform::handle(const SDL_Event& e) {
                     focused_ = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     if (!focused_) post(PlatformEvent{T::Activate, 0, 0, 0});
                     focused_ = true;
                     break;

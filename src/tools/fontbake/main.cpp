@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FontSpec {
+struct FontPlan {
     int id;
     int textureId;       // registry id of the sheet picture
     const char* picture; // picture name, also the PNG file name
@@ -42,7 +42,7 @@ struct FontSpec {
 };
 
 // Font 0: body text and numbers. Font 1: titles, larger and with a heavier rim.
-const FontSpec SPECS[] = {
+const FontPlan PLANS[] = {
     {0, 15, "Font_clip", 512, 34, 2.0},
     {1, 16, "Font_clip_title", 1024, 64, 4.0},
 };
@@ -116,14 +116,14 @@ bool pack(Baked& b, int sheet) {
     return true;
 }
 
-Baked bake(FT_Library lib, FT_Face face, const FontSpec& spec, int size) {
+Baked bake(FT_Library lib, FT_Face face, const FontPlan& plan, int size) {
     check(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)), "setting the size");
     FT_Stroker stroker;
     check(FT_Stroker_New(lib, &stroker), "making a stroker");
-    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(spec.outline * 64)), FT_STROKER_LINECAP_ROUND,
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(plan.outline * 64)), FT_STROKER_LINECAP_ROUND,
                    FT_STROKER_LINEJOIN_ROUND, 0);
     Baked b;
-    b.pad = static_cast<int>(std::ceil(spec.outline)) + 1;
+    b.pad = static_cast<int>(std::ceil(plan.outline)) + 1;
     b.ascender = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     int descender = static_cast<int>((-face->size->metrics.descender + 63) / 64);
     b.lineH = b.ascender + descender + 2 * b.pad;
@@ -174,8 +174,8 @@ void writePng(const fs::path& path, int side, const std::vector<uint8_t>& rgba) 
 
 // Paints body (red) and ring (green) into the sheet and returns the font's
 // table entry.
-std::string paint(const Baked& b, const FontSpec& spec, std::vector<uint8_t>& rgba) {
-    const int S = spec.sheet;
+std::string paint(const Baked& b, const FontPlan& plan, std::vector<uint8_t>& rgba) {
+    const int S = plan.sheet;
     std::vector<uint8_t> red(static_cast<size_t>(S) * S), ring(static_cast<size_t>(S) * S);
     auto blit = [&](std::vector<uint8_t>& dst, const Coverage& c, int ox, int oy, const Glyph& g) {
         for (int y = 0; y < c.h; ++y)
@@ -188,7 +188,7 @@ std::string paint(const Baked& b, const FontSpec& spec, std::vector<uint8_t>& rg
             }
     };
     std::ostringstream xml;
-    xml << "  <font id=\"" << spec.id << "\" texture=\"" << spec.textureId << "\">\n";
+    xml << "  <font id=\"" << plan.id << "\" texture=\"" << plan.textureId << "\">\n";
     char buf[200];
     for (const Glyph& g : b.glyphs) {
         int ox = g.cx + b.pad, oy = g.cy + b.pad + b.ascender;
@@ -247,18 +247,18 @@ int main(int argc, char** argv) {
         fs::create_directories(fs::path(root) / "content" / "pictures");
         fs::create_directories(fs::path(root) / "data");
         std::string table = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<fonts>\n";
-        for (const FontSpec& spec : SPECS) {
+        for (const FontPlan& plan : PLANS) {
             Baked b;
-            int size = spec.pixelSize;
+            int size = plan.pixelSize;
             for (;; --size) {
-                if (size < 8) throw std::runtime_error(std::string("glyphs do not fit on ") + spec.picture);
-                b = bake(lib, face, spec, size);
-                if (pack(b, spec.sheet)) break;
+                if (size < 8) throw std::runtime_error(std::string("glyphs do not fit on ") + plan.picture);
+                b = bake(lib, face, plan, size);
+                if (pack(b, plan.sheet)) break;
             }
             std::vector<uint8_t> rgba;
-            table += paint(b, spec, rgba);
-            writePng(fs::path(root) / "content" / "pictures" / (std::string(spec.picture) + ".png"), spec.sheet, rgba);
-            std::printf("%s: %zu glyphs at %d px, line %d px\n", spec.picture, b.glyphs.size(), size, b.lineH);
+            table += paint(b, plan, rgba);
+            writePng(fs::path(root) / "content" / "pictures" / (std::string(plan.picture) + ".png"), plan.sheet, rgba);
+            std::printf("%s: %zu glyphs at %d px, line %d px\n", plan.picture, b.glyphs.size(), size, b.lineH);
         }
         table += "</fonts>\n";
         writeText(fs::path(root) / "data" / "fonts.xml", table);

@@ -1,0 +1,89 @@
+#include "gameObjects/scenes/MainMenu.h"
+
+#include "Galaxy.h"
+#include "Player.h"
+#include "engine/MButton.h"
+#include "engine/MEngine.h"
+#include "engine/MStage.h"
+#include "engine/system/Arith.h"
+#include "engine/system/Call.h"
+#include "gameObjects/Background.h"
+#include "platform/Services.h"
+
+namespace gameObjects::scenes {
+
+std::string MainMenu::LEADERBOARDID = "vellorum_levels";
+std::string MainMenu::IOS_LEADERBOARDID;
+
+VELLORUM_REFLECT(gameObjects::scenes::MainMenu, "gameObjects.scenes.MainMenu", engine::MScene,
+    V_FIELD(LEADERBOARDID) V_FIELD(IOS_LEADERBOARDID) V_SLOT(exitBtn) V_SLOT(fader) V_FIELD(needIit)
+    V_METHOD(showLeaderboard) V_METHOD(moreGames) V_METHOD(submit) V_METHOD(mobileSubmitClick)
+    V_METHOD(rateboxShow) V_METHOD(remakeTitle))
+
+namespace {
+const std::string SEP(engine::system::CALL_SEPARATOR);
+const std::string GAMEPLAY = "gameObjects.scenes.GameplayScene";
+
+// A number the gameplay scene keeps, or 0 while there is no such member.
+int gameplayNumber(const std::string& member) {
+    engine::system::Value v = engine::system::getObjectByName(GAMEPLAY + SEP + member, nullptr);
+    if (v.isMethod()) v = engine::system::call(GAMEPLAY + SEP + member, nullptr);
+    return v.isNumber() ? arith::toInt(v.asNumber()) : 0;
+}
+} // namespace
+
+void MainMenu::newPreConstruction() {
+    MScene::newPreConstruction();
+    exitBtn = nullptr;
+    fader = nullptr;
+    needIit = true;
+}
+
+void MainMenu::constructor() {
+    MScene::constructor();
+    engine::MStage::onExitCallback = [] { platform::Services::analytics().event("System", "Exit", exitLabel()); };
+    platform::Services::analytics().event("System", "GameLaunched", "game started");
+    needIit = true;
+    // The score service's "show the leaderboard after a submission" belongs to the
+    // score service, which this build does not have yet.
+}
+
+void MainMenu::onShow() {
+    engine::MEngine::onContextCreatedCallback = &MainMenu::repairAfterContextLoss;
+    if (needIit) {
+        Galaxy::init();
+        Player::initModilesTable();
+        needIit = false;
+    }
+    if (fader) fader->visible = true;
+}
+
+void MainMenu::repairAfterContextLoss() {
+    Galaxy::recreateTexturesAfterContextLose();
+    Background::createBGtextures();
+}
+
+std::string MainMenu::exitLabel() {
+    return "at level " + std::to_string(gameplayNumber("currentLevelX")) + "," +
+           std::to_string(gameplayNumber("currentLevelY"));
+}
+
+void MainMenu::showLeaderboard() { platform::Services::game().showLeaderboard(LEADERBOARDID); }
+
+void MainMenu::moreGames() { showLeaderboard(); }
+
+void MainMenu::submit(int score) { platform::Services::game().submitScore(LEADERBOARDID, score); }
+
+void MainMenu::mobileSubmitClick() {
+    engine::system::Value v = engine::system::call(GAMEPLAY + SEP + "getCurrentLevelNum", nullptr);
+    if (v.isNumber()) submit(arith::toInt(v.asNumber()));
+}
+
+void MainMenu::rateboxShow() { platform::Services::rating().countEvent(2, 5, 2, 0); }
+
+void MainMenu::remakeTitle() {
+    for (int id = FIRST_LETTER_ID; id <= LAST_LETTER_ID; ++id)
+        engine::system::call("Player" + SEP + "makeLetter" + SEP + std::to_string(id), nullptr);
+}
+
+} // namespace gameObjects::scenes
