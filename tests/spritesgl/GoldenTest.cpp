@@ -26,13 +26,6 @@ using engine::MSprite;
 using engine::system::ClassTable;
 using engine::system::MT;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa keeps one allocation per GL set-up in this process that the leak checker reports from an
-// unloaded driver module; it is not ours. This program holds only the GL scene, so leak checking
-// stays on for every other test program (the sprite, texture and picture code included).
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-#endif
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
