@@ -3,7 +3,7 @@
 // context was lost and made again.
 //
 // When the look changes on purpose, rewrite the reference with
-//   VELLORUM_UPDATE_GOLDEN=1 build/release/test_sprites --gtest_filter='SpriteGolden*'
+//   VELLORUM_UPDATE_GOLDEN=1 build/release/test_spritesgl
 // and look at tests/golden/sprites.png before committing it.
 #include <gtest/gtest.h>
 
