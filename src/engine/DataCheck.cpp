@@ -335,6 +335,16 @@ struct Checker {
     // ---------------------------------------------------------------- libraries
     std::set<std::string> objectNames;
 
+    // Whether nodes of a class carry timelines: movie clips and their subclasses.
+    bool isClipClass(int classID) const {
+        const reest::GreestRecord* row = classes.getItemByID(classID);
+        const system::ClassInfo* clip = system::ClassTable::find("engine.MMovieClip");
+        const system::ClassInfo* cls = row ? system::ClassTable::find(reest::Reest::lookUpName(row->className)) : nullptr;
+        if (clip && cls) return cls->isSubclassOf(*clip);
+        // Not built yet: the clip classes of the class registry.
+        return classID == 8 || classID == 13 || classID == 21 || classID == 150;
+    }
+
     void node(const char* file, pugi::xml_node n, const std::string& where) {
         pugi::xml_attribute cid = n.attribute("classID");
         const ReflectionRecord* rec = nullptr;
@@ -403,7 +413,7 @@ struct Checker {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }
         }
-        if (n.attribute("tl") && rec && rec->classID != 8 && rec->classID != 13 && rec->classID != 21 && rec->classID != 150)
+        if (n.attribute("tl") && rec && !isClipClass(rec->classID))
             warning(file, where, "a timeline (tl) on a class that is not a movie clip is ignored");
         int i = 0;
         for (pugi::xml_node c : n.children()) {

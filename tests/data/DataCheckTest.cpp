@@ -132,6 +132,17 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
     }
 }
 
+TEST_F(BrokenCopy, TimelinesOnlyOnClips) {
+    edit("data/objects.xml", "</objects>", "<node ueuaaie=\"still\" classID=\"2\" tl=\"x{0{0{}1}0}2\" ></node></objects>");
+    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    int found = 0;
+    for (const auto& p : r.problems)
+        found += !p.error && p.line().find("\"still\": a timeline (tl) on a class that is not a movie clip") != std::string::npos;
+    EXPECT_EQ(found, 1) << allLines(r);
+    // The shipped clips carry theirs without a word.
+    for (const auto& p : r.problems) EXPECT_EQ(p.line().find("defaultFader\": a timeline"), std::string::npos) << p.line();
+}
+
 TEST_F(BrokenCopy, StoredFieldsTheClassLacksAreWarnings) {
     edit("data/reflections.xml", "<class id=\"3\">", "<class id=\"3\">\n    <field name=\"wobble\" type=\"1\"/>");
     DataCheck::Report r = DataCheck::run(dir.string(), false);

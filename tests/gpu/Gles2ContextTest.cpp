@@ -23,8 +23,7 @@ constexpr std::uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, WHITE = 0xFFFFFF
 
 class Gles2Fixture : public ::testing::Test {
   protected:
-    // One window for the whole run, never closed: the GL driver frees some of its own memory
-    // only at process exit, which the sanitizer build would report as leaks of ours.
+    // One window for the whole run.
     static void SetUpTestSuite() {
         if (gl || !reason.empty()) return;
         try {

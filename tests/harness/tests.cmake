@@ -9,3 +9,11 @@ add_test(NAME harness.headless_dump
   COMMAND sh -c "f=$(mktemp); $<TARGET_FILE:vellorum> --headless --frames 30 --dump-tree 29:$f && grep -q '\"frame\": 29' $f; s=$?; rm -f $f; exit $s")
 set_tests_properties(harness.bad_script_exits_2 harness.unknown_option_exits_2 harness.headless_dump
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
+# The same scripted run of the real game twice gives the same tree dump, byte for byte.
+add_test(NAME harness.scripted_run_repeats
+  COMMAND sh -c "a=$(mktemp); b=$(mktemp); \
+$<TARGET_FILE:vellorum> --headless --no-gpu --frames 151 --script ${dir}/replay.txt --dump-tree 150:$a && \
+$<TARGET_FILE:vellorum> --headless --no-gpu --frames 151 --script ${dir}/replay.txt --dump-tree 150:$b && \
+grep -q '\"frame\": 150' $a && cmp $a $b; s=$?; rm -f $a $b; exit $s")
+set_tests_properties(harness.scripted_run_repeats
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")

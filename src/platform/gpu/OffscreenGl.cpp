@@ -4,10 +4,41 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
+namespace {
+
+// Closed offscreen windows are kept for the next OffscreenGl of the same size instead of being
+// destroyed. Closing the last one would unload the GL driver, which frees some of its own memory
+// only at process exit; the sanitizer build would then report that memory as leaked by whoever
+// drew last. Parked windows keep it reachable, and reusing them is faster too.
+struct Parked {
+    SDL_Window* window;
+    SDL_GLContext context;
+    int width, height;
+};
+
+std::vector<Parked>& parked() {
+    static std::vector<Parked>* list = new std::vector<Parked>(); // outlives every static user
+    return *list;
+}
+
+} // namespace
 
 OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
+    auto& list = parked();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->width != width || it->height != height) continue;
+        window_ = it->window;
+        context_ = it->context;
+        list.erase(it);
+        if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0)
+            throw std::runtime_error(std::string("cannot make the offscreen context current: ") +
+                                     SDL_GetError());
+        return;
+    }
+
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -38,13 +69,8 @@ OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height)
 }
 
 OffscreenGl::~OffscreenGl() {
-    SDL_GL_MakeCurrent(nullptr, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // Note for the sanitizer build: the GL driver keeps a little memory that it frees only at
-    // process exit, and unloading it makes that memory look leaked. Programs that check leaks
-    // keep one OffscreenGl for the whole run instead of closing it.
+    parked().push_back(
+        Parked{static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_), width_, height_});
 }
 
 void OffscreenGl::swap() {

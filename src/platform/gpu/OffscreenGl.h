@@ -10,8 +10,9 @@ namespace platform {
 
 class OffscreenGl {
   public:
-    // Makes the window and context and makes the context current. Throws std::runtime_error
-    // with SDL's reason when that is impossible.
+    // Makes the window and context (or takes a closed one of the same size) and makes the
+    // context current. Throws std::runtime_error with SDL's reason when that is impossible.
+    // A taken one keeps the GL state its last user left; Gles2Context resets what it uses.
     OffscreenGl(int width, int height);
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;

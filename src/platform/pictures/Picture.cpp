@@ -478,7 +478,7 @@ void drawShape(const Picture::Impl& s, const Matrix& m, const DrawState& st) {
   const double ox = std::floor(area.x * sx) - 2, oy = std::floor(area.y * sy) - 2;
   const int w = static_cast<int>(std::ceil(area.right() * sx - ox)) + 2;
   const int h = static_cast<int>(std::ceil(area.bottom() * sy - oy)) + 2;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
   Bitmap scratch(w, h);
   {
     CairoTarget t(scratch);
