@@ -19,7 +19,9 @@
 #include "engine/MTextField.h"
 #include "engine/system/Call.h"
 #include "engine/system/MLocale.h"
+#include "engine/MEngine.h"
 #include "gameObjects/Background.h"
+#include "gameObjects/LogoAligner.h"
 #include "gameObjects/scenes/MainMenu.h"
 #include "gameObjects/scenes/SettingsScene.h"
 #include "harness/Harness.h"
@@ -377,6 +379,40 @@ TEST_F(Backdrop, PlanetsWrapAroundTheScreen) {
         EXPECT_DOUBLE_EQ(p->x, c.wantX) << c.x << "," << c.y;
         EXPECT_DOUBLE_EQ(p->y, c.wantY) << c.x << "," << c.y;
     }
+}
+
+// ---------------------------------------------------------------- the logo aligner
+
+TEST(LogoAligner, CentresA256By64LogoOnItselfInDevicePixels) {
+    struct Case {
+        double x, y, scaleX, scaleY, multiplier, shiftX, shiftY;
+        double wantX, wantY;
+    };
+    const Case cases[] = {
+        {375, 240, 1, 1, 1, 0, 0, 247, 208},
+        {375, 240, 0.5, 2, 1, 0, 0, 311, 176},
+        {100, 50, 1, 1, 2, 40, 10, -16, 46},
+    };
+    const double k0 = engine::MEngine::sizeMultiplier, x0 = engine::MEngine::XSHIFT, y0 = engine::MEngine::YSHIFT;
+    auto* a = engine::system::ClassTable::make<gameObjects::LogoAligner>();
+    for (const Case& c : cases) {
+        a->x_Global = c.x;
+        a->y_Global = c.y;
+        a->scaleX = c.scaleX;
+        a->scaleY = c.scaleY;
+        engine::MEngine::sizeMultiplier = c.multiplier;
+        engine::MEngine::XSHIFT = c.shiftX;
+        engine::MEngine::YSHIFT = c.shiftY;
+        const gameObjects::LogoAligner::Placement p = a->logoPlacement();
+        EXPECT_DOUBLE_EQ(p.x, c.wantX) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(p.y, c.wantY) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(p.scaleX, c.scaleX * c.multiplier);
+        EXPECT_DOUBLE_EQ(p.scaleY, c.scaleY * c.multiplier);
+    }
+    engine::MEngine::sizeMultiplier = k0;
+    engine::MEngine::XSHIFT = x0;
+    engine::MEngine::YSHIFT = y0;
+    engine::MDisplayObject::disposeObjectAndChildrens(a);
 }
 
 } // namespace menutest
