@@ -1,7 +1,7 @@
 // Fill sprites: shift wrapping per step, and what one drawing hands the GPU.
 #include <gtest/gtest.h>
 
-#include "GpuFixture.h"
+#include "support/GpuFixture.h"
 #include "engine/MFillSprite.h"
 
 using engine::Context;

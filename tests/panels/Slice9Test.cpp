@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "GpuFixture.h"
+#include "support/GpuFixture.h"
 #include "engine/MSlice9.h"
 
 using engine::MSlice9;

@@ -2,7 +2,7 @@
 // the text program, vertex buffer pooling, context loss; floating messages.
 #include <gtest/gtest.h>
 
-#include "GpuFixture.h"
+#include "support/GpuFixture.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"

@@ -2,7 +2,7 @@
 // growth, drawing per block, context loss.
 #include <gtest/gtest.h>
 
-#include "GpuFixture.h"
+#include "support/GpuFixture.h"
 #include "engine/MTileGrid.h"
 
 using engine::MTile8x8;
