@@ -104,7 +104,24 @@ void Harness::step(long long frames) {
         armScreenshots(index);
         platform_->runFrame();
         afterFrame(index);
+        if (options_.verbose) reportFrameStats(index);
     }
+}
+
+// With --verbose every drawn frame reports what it cost the GPU.
+void Harness::reportFrameStats(long long frame) {
+    const platform::RenderContext* context = engine::MEngine::renderContext();
+    if (!context) return;
+    if (context != statsContext_) {
+        statsContext_ = context;
+        statsPresented_ = 0;
+    }
+    if (context->presentedFrames() == statsPresented_) return; // nothing was drawn this frame
+    statsPresented_ = context->presentedFrames();
+    const platform::FrameStats& s = context->lastFrameStats();
+    std::cerr << "frame " << frame << ": " << s.drawCalls << " draw calls, " << s.textureBinds
+              << " texture binds, " << s.programChanges << " program changes, " << s.triangles
+              << " triangles\n";
 }
 
 bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) {

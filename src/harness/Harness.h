@@ -104,6 +104,7 @@ private:
     void deliverScripted(long long frame);
     void afterFrame(long long frame);
     void armScreenshots(long long frame);
+    void reportFrameStats(long long frame);
 
     Options options_;
     std::string dataDir_;
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<GameMain> game_;
     std::multimap<long long, ScriptEvent> scripted_;
     std::multimap<long long, std::string> screenshots_;
+    const platform::RenderContext* statsContext_ = nullptr; // the context of the last reported frame
+    long long statsPresented_ = 0;                           // its presented frames at that report
     std::multimap<long long, std::string> dumps_;
     std::map<long long, bool> capturing_;
     std::map<int, std::pair<double, double>> touches_;
