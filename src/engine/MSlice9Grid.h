@@ -24,8 +24,12 @@ inline double wrapShift(double shift, double speed) {
     shift += speed;
     if (shift >= 1)
         shift -= 1;
-    else if (shift < 0)
+    else if (shift < 0) {
         shift += 1;
+        // A value a hair below 0 rounds up to exactly 1 here; that is the same
+        // place on the texture as 0, and the offset must stay below 1.
+        if (shift >= 1) shift = 0;
+    }
     return shift;
 }
 

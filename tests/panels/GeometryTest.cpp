@@ -79,6 +79,15 @@ TEST(FillShift, StaysInUnitRange) {
     EXPECT_NEAR(wrapShift(0.1, -0.3), 0.8, 1e-12);
     EXPECT_NEAR(wrapShift(0.9, 0.2), 0.1, 1e-12);
     EXPECT_EQ(wrapShift(0.5, 0.5), 0.0); // exactly 1 wraps to 0
+    // A step that lands a hair below 0 must not round up to 1 when wrapped.
+    struct Case {
+        double shift, speed;
+    };
+    for (Case c : {Case{0.1, -0.10000000000000002}, Case{0.3, -0.30000000000000004}, Case{0.0, -1e-18}}) {
+        double s = wrapShift(c.shift, c.speed);
+        EXPECT_GE(s, 0) << c.shift << " " << c.speed;
+        EXPECT_LT(s, 1) << c.shift << " " << c.speed;
+    }
     for (double speed : {0.002, -0.002, 0.37, -0.37, 0.999, -0.999}) {
         double s = 0;
         for (int i = 0; i < 1000; ++i) {
