@@ -83,14 +83,17 @@ TEST_F(Locale, LanguageChoice) {
         "#L_A_N_G#: default\n#HI\nHello\n#\n"
         "#L_A_N_G#: en\n#HI\nHi\n#\n"
         "#L_A_N_G#: ru\n#HI\nPrivet\n#\n"
-        "#L_A_N_G#: pt_BR\n#HI\nOla\n#\n";
+        "#L_A_N_G#: pt_BR\n#HI\nOla\n#\n"
+        "#L_A_N_G#: zh-TW\n#HI\nNi hao\n#\n";
+    // The device's code is matched exactly as the platform reports it, region and all.
     struct {
         const char* device;
         const char* address;
         const char* chosen;
-    } cases[] = {{"en", "", "en"},        {"fr", "", "default"},      {"en-US", "", "en"},
-                 {"ru_RU", "", "ru"},     {"", "", "default"},        {"pt_BR", "", "default"},
-                 {"fr", "http://x/pt_BR/", "pt_BR"}, {"fr", "pt_BR/index", "default"}};
+    } cases[] = {{"en", "", "en"},          {"fr", "", "default"},      {"en-US", "", "default"},
+                 {"ru_RU", "", "default"},  {"", "", "default"},        {"pt_BR", "", "pt_BR"},
+                 {"zh-TW", "", "zh-TW"},    {"zh", "", "default"},      {"fr", "http://x/pt_BR/", "pt_BR"},
+                 {"fr", "pt_BR/index", "default"}};
     for (const auto& c : cases) {
         MLocale::reset();
         MLocale::deviceLanguage = c.device;

@@ -37,12 +37,6 @@ std::vector<std::string> splitAll(const std::string& text, const std::string& se
     }
 }
 
-// "en-US", "en_GB" -> "en".
-std::string languageOnly(const std::string& code) {
-    size_t cut = code.find_first_of("-_");
-    return cut == std::string::npos ? code : code.substr(0, cut);
-}
-
 void say(const std::string& line) {
     if (MLocale::log) MLocale::log(line);
     else engine::system::log(line);
@@ -99,7 +93,7 @@ void MLocale::parse(const std::string& fileText) {
 }
 
 void MLocale::choose() {
-    std::string wanted = languageOnly(deviceLanguage);
+    std::string wanted = deviceLanguage;
     if (Settings::isOpen()) {
         Settings::Value over = Settings::read("langOver");
         if (over.is_string()) wanted = over.get<std::string>();

@@ -23,8 +23,9 @@ public:
     // The chosen language's key.
     static std::string chosen;
 
-    // The device's language code (a region part such as "-US" or "_GB" is cut
-    // off) and the address the application was loaded from.
+    // The device's language code as the platform reports it ("en", or a language
+    // and region such as "zh-TW"), matched as it stands, and the address the
+    // application was loaded from.
     static std::string deviceLanguage;
     static std::string loadAddress;
 
