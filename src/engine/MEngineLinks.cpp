@@ -249,10 +249,13 @@ void showText(MDisplayObject* object, const std::string& text, bool translatable
 }
 }  // namespace
 
-void setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
-    if (!button || !button->classInfo().findField("label")) return;
+bool setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
+    if (!button || !button->classInfo().findField("label")) return false;
     system::Value label = button->classInfo().getField(button, "label");
-    showText(label.as<MDisplayObject>(), translatableText, true);
+    MDisplayObject* caption = label.as<MDisplayObject>();
+    if (!caption) return false;
+    showText(caption, translatableText, true);
+    return true;
 }
 void setText(MDisplayObject* textField, const std::string& text) { showText(textField, text, false); }
 void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }

@@ -66,7 +66,8 @@ void buttonOutAndDisable(MDisplayObject* button);
 void buttonClick(MDisplayObject* button);
 // Button look-ups and set-up used by the question dialog.
 void setButtonCallback(MDisplayObject* button, std::function<void()> callback);
-void setButtonLabel(MDisplayObject* button, const std::string& translatableText);
+// False when the button has no caption to show the text.
+bool setButtonLabel(MDisplayObject* button, const std::string& translatableText);
 void setText(MDisplayObject* textField, const std::string& text);
 void disableButton(MDisplayObject* button);
 

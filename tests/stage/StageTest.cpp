@@ -13,6 +13,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/MTextField.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
@@ -455,6 +456,36 @@ TEST_F(Stage, AOneAnswerQuestionHidesNoAndCentresOk) {
     h_->step(1);
     EXPECT_EQ(journal.back(), "click noBtn");
     EXPECT_NE(MStage::modalDialog, nullptr);
+}
+
+// An answer button takes its handler only together with its caption; a No button without a
+// caption is left alone when a no label is given.
+TEST_F(Stage, AnAnswerButtonWithoutACaptionGetsNoHandler) {
+    struct Case {
+        bool okCaption, noCaption;
+        std::string noLabel;
+        bool okHandler, noHandler, noShown;
+    };
+    const Case cases[] = {
+        {true, true, "NO", true, true, true},
+        {false, true, "NO", false, true, true},
+        {true, false, "NO", true, false, true},
+        {true, false, "", true, false, false},  // one answer: No hidden whatever its caption
+    };
+    for (const Case& c : cases) {
+        auto* dialog = ClassTable::make<MDisplayObjectContainer>();
+        auto* ok = named<engine::MButton>(dialog, "okBtn");
+        auto* no = named<engine::MButton>(dialog, "noBtn");
+        if (c.okCaption) named<engine::MTextField>(ok, "label");
+        if (c.noCaption) named<engine::MTextField>(no, "label");
+        dialog->constructorInner();
+        engine::system::SureQuesion::init(dialog, "t", "m", "YES", [] {}, c.noLabel, [] {});
+        const std::string what = std::to_string(c.okCaption) + std::to_string(c.noCaption) + c.noLabel;
+        EXPECT_EQ(static_cast<bool>(ok->callback), c.okHandler) << what;
+        EXPECT_EQ(static_cast<bool>(no->callback), c.noHandler) << what;
+        EXPECT_EQ(no->visible, c.noShown) << what;
+        dialog->remove();
+    }
 }
 
 TEST_F(Stage, HidingDisablesTheAnswersAndASwapRemovesTheDialog) {

@@ -61,15 +61,10 @@ void SureQuesion::init(MDisplayObjectContainer* dialog, const std::string& title
     Elements e = find(dialog);
     if (!e.inner) return;
     if (e.title) links::setText(e.title, title);
-    if (e.okBtn) {
-        links::setButtonLabel(e.okBtn, yesLabel);
-        links::setButtonCallback(e.okBtn, answer(std::move(onYes)));
-    }
+    // An answer button takes its handler only together with its caption.
+    if (links::setButtonLabel(e.okBtn, yesLabel)) links::setButtonCallback(e.okBtn, answer(std::move(onYes)));
     if (!noLabel.empty()) {
-        if (e.noBtn) {
-            links::setButtonLabel(e.noBtn, noLabel);
-            links::setButtonCallback(e.noBtn, answer(std::move(onNo)));
-        }
+        if (links::setButtonLabel(e.noBtn, noLabel)) links::setButtonCallback(e.noBtn, answer(std::move(onNo)));
     } else if (e.noBtn) {
         e.noBtn->visible = false;
         links::disableButton(e.noBtn);
