@@ -111,7 +111,11 @@ void MEngine::handleException(std::exception_ptr error, const char* where) {
 void MEngine::placementHandler() {
     if (phase_ == Phase::Constructed) {
         phase_ = Phase::CountingFrames;
-        platform_->setStageColor(0x000000);
+        try {
+            platform_->setStageColor(0x000000);
+        } catch (...) {
+            // a stage that keeps its own colour changes nothing in the game
+        }
         frameHandler_ = FrameHandler::Placement;
     }
     ++delayToInit;

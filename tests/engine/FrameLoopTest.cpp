@@ -335,3 +335,31 @@ TEST_F(FrameLoop, OrderlyQuitRunsTheExitCallbackOnce) {
 }
 
 }  // namespace enginetest
+
+// A device that refuses to change its stage colour or its idle mode.
+class RefusingPlatform : public ManualPlatform {
+public:
+    using ManualPlatform::ManualPlatform;
+    void setStageColor(std::uint32_t) override { throw std::runtime_error("stage colour refused"); }
+    void setKeepAwake(bool) override { throw std::runtime_error("idle mode refused"); }
+};
+
+namespace enginetest {
+
+TEST_F(FrameLoop, RefusedStageColourAndIdleModeChangeNothing) {
+    auto refusing = std::make_unique<RefusingPlatform>(750, 480);
+    RefusingPlatform& p = *refusing;
+    platform_ = std::move(refusing);
+    ASSERT_NO_THROW(engine_ = std::make_unique<TestEngine>(p));
+    for (int i = 0; i < 10 && engine_->phase() != MEngine::Phase::Running; ++i) p.frameAfter(16);
+    ASSERT_EQ(engine_->phase(), MEngine::Phase::Running);
+    EXPECT_EQ(engine_->inits, 1);
+    EXPECT_NO_THROW(engine_->onDeactivate());
+    EXPECT_NO_THROW(engine_->onActivate());
+    EXPECT_TRUE(MEngine::active);
+    const int before = steps();
+    p.frameAfter(20);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+}  // namespace enginetest
