@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MEngine.h"
 #include "platform/ShaderAssembler.h"
 
 namespace engine {
@@ -100,11 +101,39 @@ std::shared_ptr<platform::IndexBuffer> Context::createIndexBuffer(int numIndices
     return require().createIndexBuffer(numIndices);
 }
 
+std::string Context::withFiltering(std::string_view programText) {
+    const std::string& mode = MEngine::filtring;
+    if (mode == "linear") return std::string(programText);
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < programText.size()) {
+        const std::size_t open = programText.find('<', pos);
+        const std::size_t close = open == std::string_view::npos ? open : programText.find('>', open);
+        if (close == std::string_view::npos) break;
+        out.append(programText.substr(pos, open + 1 - pos));
+        // The flags between the brackets, comma separated: only the filter word changes.
+        std::string_view flags = programText.substr(open + 1, close - open - 1);
+        for (std::size_t start = 0; start <= flags.size();) {
+            std::size_t comma = flags.find(',', start);
+            if (comma == std::string_view::npos) comma = flags.size();
+            const std::string_view flag = flags.substr(start, comma - start);
+            out.append(flag == "linear" ? std::string_view(mode) : flag);
+            if (comma < flags.size()) out.push_back(',');
+            start = comma + 1;
+        }
+        out.push_back('>');
+        pos = close + 1;
+    }
+    out.append(programText.substr(std::min(pos, programText.size())));
+    return out;
+}
+
 std::shared_ptr<platform::Program> Context::createProgramm(std::string_view vertexText,
                                                            std::string_view fragmentText) {
     auto vertex = platform::ShaderAssembler::assemble(platform::ProgramType::Vertex, vertexText);
     if (!vertex.ok) throw std::runtime_error(vertex.error);
-    auto fragment = platform::ShaderAssembler::assemble(platform::ProgramType::Fragment, fragmentText);
+    auto fragment =
+        platform::ShaderAssembler::assemble(platform::ProgramType::Fragment, withFiltering(fragmentText));
     if (!fragment.ok) throw std::runtime_error(fragment.error);
     auto program = require().createProgram();
     program->upload(vertex.shader, fragment.shader);

@@ -51,6 +51,9 @@ class Context {
     static std::shared_ptr<platform::IndexBuffer> createIndexBuffer(int numIndices);
     // Assembles both texts and makes a program of them. Throws std::runtime_error with the
     // assembler's message when a text is rejected.
+    // A program text with the engine-wide texture filtering (`MEngine::filtring`) written into its
+    // sampler flags: the word "linear" inside each "<...>" becomes the setting.
+    static std::string withFiltering(std::string_view programText);
     static std::shared_ptr<platform::Program> createProgramm(std::string_view vertexText,
                                                              std::string_view fragmentText);
 

@@ -6,6 +6,7 @@
 
 #include "ProgramTexts.h"
 #include "engine/Context.h"
+#include "engine/MEngine.h"
 #include "platform/gpu/RecordingContext.h"
 
 using engine::Context;
@@ -163,3 +164,28 @@ TEST(ContextWithout, CreatingWithoutAContextFails) {
 }
 
 } // namespace
+
+TEST(ContextFiltering, TheEngineSettingIsWrittenIntoTheSamplerFlags) {
+    struct Case {
+        const char* mode;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"linear", "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmov oc, ft0",
+         "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmov oc, ft0"},
+        {"nearest", "tex ft0, v0.xy, fs0 <2d,clamp,linear>\nmov oc, ft0",
+         "tex ft0, v0.xy, fs0 <2d,clamp,nearest>\nmov oc, ft0"},
+        {"nearest", "tex ft0, v0.xy, fs0 <2d,repeat,linear>", "tex ft0, v0.xy, fs0 <2d,repeat,nearest>"},
+        // Only the flag word inside the brackets changes, and an unclosed bracket is left alone.
+        {"nearest", "mov ft1, fc0 // linear\ntex ft0, v0, fs0 <linear,2d>",
+         "mov ft1, fc0 // linear\ntex ft0, v0, fs0 <nearest,2d>"},
+        {"nearest", "tex ft0, v0, fs0 <2d,linear", "tex ft0, v0, fs0 <2d,linear"},
+    };
+    const std::string saved = engine::MEngine::filtring;
+    for (const Case& c : cases) {
+        engine::MEngine::filtring = c.mode;
+        EXPECT_EQ(Context::withFiltering(c.in), c.out) << c.mode << ": " << c.in;
+    }
+    engine::MEngine::filtring = saved;
+}
