@@ -18,7 +18,7 @@ std::shared_ptr<platform::Program>& program() {
     return p;
 }
 
-const char* kVertexProgram =
+constexpr const char* kVertexProgram =
     "mov v0, va1\n"
     "mul vt0.xy, va1.xy vc26.zw\n"
     "add v0.xy, vt0.xy, vc26.xy\n"
@@ -32,13 +32,16 @@ const char* kVertexProgram =
     "add vt0.xy, vt0.xy, vc24.xy\n"
     "m44 op, vt0, vc8";
 
-const char* kFragmentProgram =
+constexpr const char* kFragmentProgram =
     "tex ft0, v0.xy, fs0 <2d,repeat,linear>\n"
     "mul oc.xyzw ft0.xyzw, v1.zzzz";
 
 const Context::InitContextHook kInit(Context::INIT_FILL_SPRITE, &MFillSprite::initContext);
 
 } // namespace
+
+const char* const MFillSprite::VERTEX_PROGRAMM = kVertexProgram;
+const char* const MFillSprite::FRAGMENT_PROGRAMM = kFragmentProgram;
 
 void MFillSprite::newPreConstruction() {
     MSprite::newPreConstruction();

@@ -8,6 +8,10 @@ namespace engine {
 class MFillSprite : public MSprite {
     VELLORUM_CLASS(MFillSprite)
 
+    // The program texts, exactly as written (the tests assemble these same texts).
+    static const char* const VERTEX_PROGRAMM;
+    static const char* const FRAGMENT_PROGRAMM;
+
     double x_repeat = 2;
     double y_repeat = 1;
     double x_shift = 0; // in texture widths, kept in [0, 1)

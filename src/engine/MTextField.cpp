@@ -42,7 +42,7 @@ Shared& shared() {
     return *s;
 }
 
-const char* kVertexProgram =
+constexpr const char* kVertexProgram =
     "mov v0, va1\n"
     "mov vt0, va0\n"
     "mul vt0.xy, va0.xy, vc24.zw\n"
@@ -53,7 +53,7 @@ const char* kVertexProgram =
     "add vt0.xy, vt0.xy, vc24.xy\n"
     "m44 op, vt0, vc8";
 
-const char* kFragmentProgram =
+constexpr const char* kFragmentProgram =
     "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
     "mul ft1, fc0, ft0.x\n"
     "mul ft2, fc1, ft0.y\n"
@@ -66,6 +66,9 @@ bool contextUsable() { return Context::context && !Context::context->disposed();
 const Context::InitContextHook kInit(Context::INIT_TEXT_FIELD, &MTextField::initContext);
 
 } // namespace
+
+const char* const MTextField::VERTEX_PROGRAMM = kVertexProgram;
+const char* const MTextField::FRAGMENT_PROGRAMM = kFragmentProgram;
 
 MTextField::MTextField() {
     shared().all.push_back(this);

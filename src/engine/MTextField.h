@@ -23,6 +23,10 @@ namespace engine {
 class MTextField : public MDisplayObject {
     VELLORUM_CLASS(MTextField)
 
+    // The program texts, exactly as written (the tests assemble these same texts).
+    static const char* const VERTEX_PROGRAMM;
+    static const char* const FRAGMENT_PROGRAMM;
+
     static constexpr int MAX_TEXT_LEN = system::text::MAX_TEXT_LEN;
     static constexpr int LEFT = system::text::LEFT;
     static constexpr int CENTER = system::text::CENTER;
