@@ -16,16 +16,69 @@ using platform::Audio;
 namespace {
 
 const std::vector<std::string>& registryNames() {
-    static const std::vector<std::string> names = {
-        "", "Snd_achive", "Snd_click", "Snd_over", "Mus_title", "Mus_title_i", "Mus_boss", "Mus_boss1_i", "Mus_f3",
-        "Mus_f3_i", "Mus_win", "Mus_hangar", "Mus_map", "Mus_shop", "Snd_crystal", "Snd_clickNO", "Snd_laser",
-        "Snd_pickup", "Snd_coins", "Snd_modPlace", "Snd_modWrong", "Snd_modUp", "Snd_gun1", "Snd_gun2", "Snd_gun3",
-        "And_alert", "Snd_nuke", "Snd_flyto", "Snd_ray", "Snd_mele1", "Snd_mele2", "Snd_mele3", "Snd_laser1",
-        "Snd_shield1", "Snd_shield2", "Snd_slug1", "Snd_slug2", "Snd_modExp", "Snd_heal", "Snd_teleport",
-        "Mus_settings", "Mus_preview", "Snd_launch", "Snd_rock_2", "Snd_rock_exp1", "Snd_rock_l1", "Snd_rock_l2",
-        "Snd_slugExp_1", "Snd_slugExp_2", "Snd_slugExp_3", "Snd_bosDie", "Snd_bosskill", "Snd_boss1", "Snd_boss2",
-        "Snd_boss3", "Mus_boss2_i", "Snd_call", "Mus_boss3_i", "Mus_f3_2_i", "Snd_jumpFly", "Mus_fn3", "Mus_fn3_i",
-        "Mus_fn3_i2"};
+    static const std::vector<std::string> names = {"",
+                                                   "Snd_achive",
+                                                   "Snd_click",
+                                                   "Snd_over",
+                                                   "Mus_title",
+                                                   "Mus_title_i",
+                                                   "Mus_boss",
+                                                   "Mus_boss1_i",
+                                                   "Mus_f3",
+                                                   "Mus_f3_i",
+                                                   "Mus_win",
+                                                   "Mus_hangar",
+                                                   "Mus_map",
+                                                   "Mus_shop",
+                                                   "Snd_crystal",
+                                                   "Snd_clickNO",
+                                                   "Snd_laser",
+                                                   "Snd_pickup",
+                                                   "Snd_coins",
+                                                   "Snd_modPlace",
+                                                   "Snd_modWrong",
+                                                   "Snd_modUp",
+                                                   "Snd_gun1",
+                                                   "Snd_gun2",
+                                                   "Snd_gun3",
+                                                   "And_alert",
+                                                   "Snd_nuke",
+                                                   "Snd_flyto",
+                                                   "Snd_ray",
+                                                   "Snd_mele1",
+                                                   "Snd_mele2",
+                                                   "Snd_mele3",
+                                                   "Snd_laser1",
+                                                   "Snd_shield1",
+                                                   "Snd_shield2",
+                                                   "Snd_slug1",
+                                                   "Snd_slug2",
+                                                   "Snd_modExp",
+                                                   "Snd_heal",
+                                                   "Snd_teleport",
+                                                   "Mus_settings",
+                                                   "Mus_preview",
+                                                   "Snd_launch",
+                                                   "Snd_rock_2",
+                                                   "Snd_rock_exp1",
+                                                   "Snd_rock_l1",
+                                                   "Snd_rock_l2",
+                                                   "Snd_slugExp_1",
+                                                   "Snd_slugExp_2",
+                                                   "Snd_slugExp_3",
+                                                   "Snd_bosDie",
+                                                   "Snd_bosskill",
+                                                   "Snd_boss1",
+                                                   "Snd_boss2",
+                                                   "Snd_boss3",
+                                                   "Mus_boss2_i",
+                                                   "Snd_call",
+                                                   "Mus_boss3_i",
+                                                   "Mus_f3_2_i",
+                                                   "Snd_jumpFly",
+                                                   "Mus_fn3",
+                                                   "Mus_fn3_i",
+                                                   "Mus_fn3_i2"};
     return names;
 }
 
@@ -50,7 +103,8 @@ void BM_FrameWithEffects(benchmark::State& state) {
     std::vector<float> out(FRAME);
     const int calls = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < calls; ++i) Sounder::snd(22 + i % 3);
+        for (int i = 0; i < calls; ++i)
+            Sounder::snd(22 + i % 3);
         Sounder::onFrame();
     }
     Audio::close();
@@ -61,9 +115,11 @@ BENCHMARK(BM_FrameWithEffects)->Arg(1)->Arg(20);
 void BM_MixFrame(benchmark::State& state) {
     Audio::open(Audio::Mode::Loopback);
     std::vector<float> tone(Audio::LOOPBACK_RATE * 60);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.01f * std::sin(static_cast<float>(i) * 0.05f);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.01f * std::sin(static_cast<float>(i) * 0.05f);
     Audio::Sound s = Audio::loadSamples("tone", tone, Audio::LOOPBACK_RATE);
-    for (int i = 0; i < state.range(0); ++i) Audio::play(s, 0, 1);
+    for (int i = 0; i < state.range(0); ++i)
+        Audio::play(s, 0, 1);
     std::vector<float> out(FRAME);
     for (auto _ : state) {
         Audio::render(out.data(), FRAME);
@@ -74,6 +130,6 @@ void BM_MixFrame(benchmark::State& state) {
 // 3000 frames stay inside the 60 s tone, so every frame really mixes n voices.
 BENCHMARK(BM_MixFrame)->Arg(1)->Arg(16)->Arg(64)->Iterations(3000);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -10,7 +10,8 @@ static void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    for (auto _ : state) h.step(1);
+    for (auto _ : state)
+        h.step(1);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -33,9 +33,9 @@ void BM_FullLevel(benchmark::State& state) {
         Galaxy::currentTextures = -1; // repaint plan every time, as on a first visit
         Galaxy::generate(X, 0);
         Wave::init(Galaxy::xyToSeed(X, 0));
-        auto base = generators::AlienBaseGenerator::generate(X, 0, Galaxy::xyToSeed(X, 0),
-                                                             Galaxy::mapGenerator.alienLairX,
-                                                             Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
+        auto base = generators::AlienBaseGenerator::generate(
+            X, 0, Galaxy::xyToSeed(X, 0), Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY,
+            Galaxy::isGround);
         benchmark::DoNotOptimize(base.placements.data());
         benchmark::DoNotOptimize(Galaxy::tiles.data());
     }
@@ -83,7 +83,8 @@ BENCHMARK(BM_Catalogue)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw(benchmark::State& state) {
     Random::seed(266226);
-    for (auto _ : state) benchmark::DoNotOptimize(Random::g());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Random::g());
 }
 BENCHMARK(BM_Draw);
 

@@ -9,16 +9,21 @@ using namespace engine;
 
 namespace {
 
-const char* CLASSES = R"(<item><item cn="engine.MDisplayObjectContainer" id="3"/><item cn="engine.MReference" id="14"/></item>)";
-const char* REFLECTIONS = R"(<classes><class id="3"><field name="name" type="3"/><field name="x" type="1"/><field name="y" type="1"/>
+const char* CLASSES =
+    R"(<item><item cn="engine.MDisplayObjectContainer" id="3"/><item cn="engine.MReference" id="14"/></item>)";
+const char* REFLECTIONS =
+    R"(<classes><class id="3"><field name="name" type="3"/><field name="x" type="1"/><field name="y" type="1"/>
   <field name="r" type="1"/><field name="scale" type="1"/><field name="alpha" type="0"/><field name="visible" type="4"/></class>
   <class id="14"><field name="name" type="3"/><field name="x" type="1"/><field name="libReference" type="9"/></class></classes>)";
 
 std::string objectsXml(int count) {
     std::string s = "<objects>";
     for (int i = 0; i < count; ++i) {
-        s += "<node ueuaaie=\"obj" + std::to_string(i) + "\" classID=\"3\" name=\"o\" x=\"1\" y=\"2\" scale=\"1\" alpha=\"1\" visible=\"true\">";
-        for (int c = 0; c < 5; ++c) s += "<node classID=\"3\" name=\"c" + std::to_string(c) + "\" x=\"3\" scale=\"1\" alpha=\"1\" visible=\"true\"/>";
+        s += "<node ueuaaie=\"obj" + std::to_string(i) +
+             "\" classID=\"3\" name=\"o\" x=\"1\" y=\"2\" scale=\"1\" alpha=\"1\" visible=\"true\">";
+        for (int c = 0; c < 5; ++c)
+            s += "<node classID=\"3\" name=\"c" + std::to_string(c) +
+                 "\" x=\"3\" scale=\"1\" alpha=\"1\" visible=\"true\"/>";
         s += "</node>";
     }
     return s + "</objects>";
@@ -29,7 +34,8 @@ void setUp(int count) {
     reest::Reests::reset();
     reest::Reests::oreest.fromXML(CLASSES);
     Lib::reflectionsFromXML(REFLECTIONS);
-    reest::Reests::oreest.initClassesData([](const std::string& n) -> const void* { return system::ClassTable::find(n); });
+    reest::Reests::oreest.initClassesData(
+        [](const std::string& n) -> const void* { return system::ClassTable::find(n); });
     Lib::fromXML("<scenes/>", objectsXml(count));
 }
 
@@ -55,6 +61,6 @@ void BM_ReadObjectLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadObjectLibrary)->Arg(100)->Arg(1000);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -31,7 +31,8 @@ engine::MDisplayObjectContainer* scene(int n) {
     const int sizes[3] = {32, 64, 128};
     for (int i = 0; i < 3; ++i) {
         auto set = std::make_shared<engine::TextureSet>();
-        set->push_back(engine::TextureCreator::fromBitmapData(nullptr, platform::Bitmap(sizes[i], sizes[i], 0xFF8080FF)));
+        set->push_back(engine::TextureCreator::fromBitmapData(
+            nullptr, platform::Bitmap(sizes[i], sizes[i], 0xFF8080FF)));
         MT::textures[size_t(i + 1)] = set;
     }
     auto* root = ClassTable::make<engine::MDisplayObjectContainer>();
@@ -50,7 +51,8 @@ engine::MDisplayObjectContainer* scene(int n) {
 }
 
 void frame(platform::RenderContext& ctx, engine::MDisplayObjectContainer* root) {
-    for (engine::MDisplayObject* c : root->childrens) c->updateInner();
+    for (engine::MDisplayObject* c : root->childrens)
+        c->updateInner();
     ctx.clear(0.05, 0.07, 0.12, 1);
     root->renderInner();
     ctx.present();
@@ -67,7 +69,8 @@ void BM_SpritesRecording(benchmark::State& state) {
     ctx.setRecording(false);
     Context::init(&ctx);
     auto* root = scene(int(state.range(0)));
-    for (auto _ : state) frame(ctx, root);
+    for (auto _ : state)
+        frame(ctx, root);
     report(state, ctx);
     root->remove();
     MT::reset();
@@ -89,7 +92,7 @@ void BM_SpritesGles2(benchmark::State& state) {
     auto* root = scene(int(state.range(0)));
     for (auto _ : state) {
         frame(ctx, root);
-        ctx.readBackBuffer();  // wait for the GPU, so the time is the frame's real cost
+        ctx.readBackBuffer(); // wait for the GPU, so the time is the frame's real cost
     }
     report(state, ctx);
     root->remove();
@@ -123,6 +126,6 @@ void BM_TextureStoreBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureStoreBuild)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

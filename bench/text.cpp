@@ -39,7 +39,8 @@ BENCHMARK(BM_LayoutFullField);
 
 static void BM_Utf8ToUnits(benchmark::State& state) {
     std::string s = "Планета ТОР-ПЕРЕЦ (12) — 1,234 crystals";
-    for (auto _ : state) benchmark::DoNotOptimize(toUtf16(s));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(toUtf16(s));
 }
 BENCHMARK(BM_Utf8ToUnits);
 
@@ -69,11 +70,13 @@ static void BM_DrawTextFields(benchmark::State& state) {
         fields.push_back(f);
     }
     for (auto _ : state) {
-        for (auto* f : fields) f->render();
+        for (auto* f : fields)
+            f->render();
         ctx.present();
     }
     state.counters["draws/frame"] = ctx.lastFrameStats().drawCalls;
-    for (auto* f : fields) f->remove();
+    for (auto* f : fields)
+        f->remove();
     engine::Context::reset();
 }
 BENCHMARK(BM_DrawTextFields);

@@ -16,12 +16,15 @@ struct Sink : TimelineTarget {
     double x = 0, y = 0;
     static void setX(TimelineTarget& t, double v) { static_cast<Sink&>(t).x = v; }
     static void setY(TimelineTarget& t, double v) { static_cast<Sink&>(t).y = v; }
-    Setter timelineSetter(const std::string& f) override { return f == "x" ? &setX : f == "y" ? &setY : nullptr; }
+    Setter timelineSetter(const std::string& f) override {
+        return f == "x" ? &setX : f == "y" ? &setY : nullptr;
+    }
     void timelineWrite(const std::string&, double v, int32_t) override { y = v; }
     void timelineCall(const std::string&) override {}
 };
 
-const char* kClip = "x{0{0{}0}0}2{}100}10}1{}40}30}0|y{0{0{}0}0}0{}-20}15}2{}5}40}1|alpha{1{0{}0}0}2{}1}5}2{}1}60}2";
+const char* kClip =
+    "x{0{0{}0}0}2{}100}10}1{}40}30}0|y{0{0{}0}0}0{}-20}15}2{}5}40}1|alpha{1{0{}0}0}2{}1}5}2{}1}60}2";
 } // namespace
 
 static void BM_TrackSteps(benchmark::State& state) {
@@ -30,16 +33,19 @@ static void BM_TrackSteps(benchmark::State& state) {
     std::vector<std::vector<TimeLineField*>> tls;
     for (int i = 0; i < clips; ++i) {
         tls.push_back(parseTimeline(kClip));
-        for (auto* f : tls.back()) f->reset(&sinks[static_cast<size_t>(i)]);
+        for (auto* f : tls.back())
+            f->reset(&sinks[static_cast<size_t>(i)]);
     }
     for (auto _ : state) {
         for (auto& tl : tls)
-            for (auto* f : tl) f->update();
+            for (auto* f : tl)
+                f->update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * clips * 3);
     for (auto& tl : tls)
-        for (auto* f : tl) f->dispose();
+        for (auto* f : tl)
+            f->dispose();
 }
 BENCHMARK(BM_TrackSteps)->Arg(1)->Arg(100)->Arg(1000);
 
@@ -47,15 +53,18 @@ static void BM_ParseAndDispose(benchmark::State& state) {
     for (auto _ : state) {
         auto tl = parseTimeline(kClip);
         benchmark::DoNotOptimize(tl.data());
-        for (auto* f : tl) f->dispose();
+        for (auto* f : tl)
+            f->dispose();
     }
 }
 BENCHMARK(BM_ParseAndDispose);
 
 static void BM_Write(benchmark::State& state) {
     auto tl = parseTimeline(kClip);
-    for (auto _ : state) benchmark::DoNotOptimize(writeTimeline(tl));
-    for (auto* f : tl) f->dispose();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeTimeline(tl));
+    for (auto* f : tl)
+        f->dispose();
 }
 BENCHMARK(BM_Write);
 
@@ -72,10 +81,13 @@ static void BM_ClipSteps(benchmark::State& state) {
         clips.push_back(c);
     }
     for (auto _ : state)
-        for (auto* c : clips) c->updateInner();
+        for (auto* c : clips)
+            c->updateInner();
     state.SetItemsProcessed(state.iterations() * n);
-    for (auto* c : clips) c->remove();
-    for (auto* f : tracks) f->dispose();
+    for (auto* c : clips)
+        c->remove();
+    for (auto* f : tracks)
+        f->dispose();
 }
 BENCHMARK(BM_ClipSteps)->Arg(100)->Arg(1000);
 
@@ -87,7 +99,8 @@ static void BM_ClipMadeAndRecycled(benchmark::State& state) {
         c->constructorInner();
         c->remove();
     }
-    for (auto* f : tracks) f->dispose();
+    for (auto* f : tracks)
+        f->dispose();
 }
 BENCHMARK(BM_ClipMadeAndRecycled);
 

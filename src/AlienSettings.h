@@ -4,7 +4,7 @@
 // values live here as statics until the alien class takes them over.
 
 class AlienSettings {
-public:
+  public:
     int size = 0;
     int HP = 0;
     int damage = 1;

@@ -7,10 +7,9 @@
 
 std::vector<AwardRecord>& AwardRecord::records() {
     static std::vector<AwardRecord> table = {
-        {5, 10, 0, 0.5, 0, 0},   {25, 3, 7, 0.11, 0, 0}, {15, 20, -2, 1, 0, 0},
-        {10, 20, -2, 1, 0, 0},   {30, 20, -2, 1, 0, 0},  {20, 10, -2, 1, 0, 0},
-        {40, 10, 40, 0.3, 0, 0}, {55, 2, 9, 0.1, 0, 0},  {57, 3, 7, 0.1, 0, 0},
-        {56, 1, 11, 0.1, 0, 0},
+        {5, 10, 0, 0.5, 0, 0}, {25, 3, 7, 0.11, 0, 0}, {15, 20, -2, 1, 0, 0},   {10, 20, -2, 1, 0, 0},
+        {30, 20, -2, 1, 0, 0}, {20, 10, -2, 1, 0, 0},  {40, 10, 40, 0.3, 0, 0}, {55, 2, 9, 0.1, 0, 0},
+        {57, 3, 7, 0.1, 0, 0}, {56, 1, 11, 0.1, 0, 0},
     };
     return table;
 }
@@ -23,9 +22,10 @@ std::optional<AwardRecord::Offer> AwardRecord::getRandomTypeAndLevel(int L, int 
         rec.currentUnlockedLVL = 0;
         for (const auto& [type, level] : unlocked)
             if (type == rec.type) rec.currentUnlockedLVL = std::max(rec.currentUnlockedLVL, level);
-        rec.currentFortuneNum = (std::max(1, rec.currentUnlockedLVL) / static_cast<double>(std::min(10, rec.maxLevel)) +
-                                 Random::rnd() * 0.0001) /
-                                rec.fortune;
+        rec.currentFortuneNum =
+            (std::max(1, rec.currentUnlockedLVL) / static_cast<double>(std::min(10, rec.maxLevel)) +
+             Random::rnd() * 0.0001) /
+            rec.fortune;
         if (rec.currentUnlockedLVL < rec.maxLevel) candidates.push_back(&rec);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const AwardRecord* a, const AwardRecord* b) {

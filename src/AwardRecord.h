@@ -5,7 +5,7 @@
 #include <vector>
 
 class AwardRecord {
-public:
+  public:
     int type = 0;
     int maxLevel = 0;
     int firstLevel = 0;

@@ -35,8 +35,7 @@ bool Galaxy::currentFriendsIsGrayscqle = true;
 ColorMatrix Galaxy::friendsColor{};
 std::function<void(const ColorMatrix&)> Galaxy::friendsPainter;
 std::function<void(const LevelRepaint&)> Galaxy::painter;
-std::vector<std::string> Galaxy::starts, Galaxy::ends, Galaxy::vowels, Galaxy::consonants,
-    Galaxy::letters;
+std::vector<std::string> Galaxy::starts, Galaxy::ends, Galaxy::vowels, Galaxy::consonants, Galaxy::letters;
 
 std::vector<std::string> Galaxy::splitTable(const std::string& key) {
     // A key without text stands for itself, so the table is then that one word.
@@ -79,8 +78,10 @@ void Galaxy::attachToName(std::string& s, const std::string& syllable) {
     if (!s.empty() && !syllable.empty()) {
         const bool a = isVowel(s.back());
         const bool b = isVowel(syllable.front());
-        if (a && b) s += rndElement(consonants);
-        else if (!a && !b) s += rndElement(vowels);
+        if (a && b)
+            s += rndElement(consonants);
+        else if (!a && !b)
+            s += rndElement(vowels);
     }
     s += syllable;
 }
@@ -91,8 +92,10 @@ void Galaxy::generateName(int seed, bool isDouble) {
     const bool inner = isDouble;
     if (!isDouble) isDouble = (Random::g() & 15) <= 2;
     std::string n;
-    if (!isDouble) n += rndElement(starts);
-    else if ((Random::g() & 15) > 3) n += rndElement(starts);
+    if (!isDouble)
+        n += rndElement(starts);
+    else if ((Random::g() & 15) > 3)
+        n += rndElement(starts);
     const int k = Random::g() % 100;
     if (!isDouble && k >= 15) attachToName(n, rndElement(letters));
     if (!isDouble) {
@@ -143,10 +146,9 @@ bool Galaxy::isGround(double x, double y) {
 }
 
 ColorMatrix Galaxy::previewMatrix(const ColorMatrix& f) {
-    const double a = (f[0] + f[5] + f[10]) / 3, b = (f[1] + f[6] + f[11]) / 3,
-                 c = (f[2] + f[7] + f[12]) / 3;
+    const double a = (f[0] + f[5] + f[10]) / 3, b = (f[1] + f[6] + f[11]) / 3, c = (f[2] + f[7] + f[12]) / 3;
     return {0.5 * a, 0.5 * b, 0.5 * c, 0, 0, 2 * a, 2 * b, 2 * c, 0, 0,
-            0.5 * a, 0.5 * b, 0.5 * c, 0, 0, 0, 0, 0, 1, 0};
+            0.5 * a, 0.5 * b, 0.5 * c, 0, 0, 0,     0,     0,     1, 0};
 }
 
 LevelRepaint Galaxy::planLevelRepaint(int levelSeed) {
@@ -191,13 +193,32 @@ void Galaxy::hueColor0_6(double h, double& R, double& G, double& B) {
     R = G = B = 0;
     const double f = h - std::floor(h);
     switch (arith::toInt(std::floor(h))) {
-    case 0: R = 1; G = f; break;
-    case 1: R = 1 - f; G = 1; break;
-    case 2: G = 1; B = f; break;
-    case 3: G = 1 - f; B = 1; break;
-    case 4: B = 1; R = f; break;
-    case 5: B = 1 - f; R = 1; break;
-    default: break;
+    case 0:
+        R = 1;
+        G = f;
+        break;
+    case 1:
+        R = 1 - f;
+        G = 1;
+        break;
+    case 2:
+        G = 1;
+        B = f;
+        break;
+    case 3:
+        G = 1 - f;
+        B = 1;
+        break;
+    case 4:
+        B = 1;
+        R = f;
+        break;
+    case 5:
+        B = 1 - f;
+        R = 1;
+        break;
+    default:
+        break;
     }
 }
 
@@ -248,13 +269,16 @@ void Galaxy::placeResources(int S, int L) {
     if (L > 1 && Random::rnd() > CONTAINERS_Q) place("res_cont");
     const double r = Random::rnd();
     const int plain = arith::toInt(15 * r * r) + 5 + L;
-    for (int i = 0; i < plain; ++i) place("");
+    for (int i = 0; i < plain; ++i)
+        place("");
     if (L > 3) {
         for (const char* c : {"res_G", "res_R", "res_B"})
             if (arith::rem(Random::g(), 2) == 1) place(c);
     }
-    for (int i = 0; i < enginersCount; ++i) place("res_enginer");
-    for (int i = 0; i < pilotsCount; ++i) place("res_aust");
+    for (int i = 0; i < enginersCount; ++i)
+        place("res_enginer");
+    for (int i = 0; i < pilotsCount; ++i)
+        place("res_aust");
 }
 
 void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput& in) {
@@ -272,9 +296,12 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
         const int n = arith::toInt(k * k / 18.0);
         for (int i = 0; i < n; ++i) {
             const int v = Random::g() & 127;
-            if (v < 42) smallPresent = false;
-            else if (v < 84) midPresent = false;
-            else bigPresent = false;
+            if (v < 42)
+                smallPresent = false;
+            else if (v < 84)
+                midPresent = false;
+            else
+                bigPresent = false;
         }
     } else if (L >= 2) {
         bigPresent = false;
@@ -339,9 +366,11 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
         int col = arith::toInt(W / 2.0);
         const bool right = (Random::g() & 1) != 0;
         if (right) {
-            while (col < W && !cell(col, row)) col += 1;
+            while (col < W && !cell(col, row))
+                col += 1;
         } else {
-            while (col >= 0 && !cell(col, row)) col -= 1;
+            while (col >= 0 && !cell(col, row))
+                col -= 1;
             col += 1;
         }
         spies.push_back({col, row, right});

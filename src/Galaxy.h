@@ -18,8 +18,8 @@ struct LevelInput {
     std::optional<std::string> savedResources; // the level's saved "_rs" list, when present
     int hangarEngineers = 3;
     int portSize = 13;
-    double shipHeight = 25;  // the ship's half height
-    double fuelRandom = 0;   // platform random in [0, 1) that seeds the fuel cans
+    double shipHeight = 25; // the ship's half height
+    double fuelRandom = 0;  // platform random in [0, 1) that seeds the fuel cans
 };
 
 // A spy clinging to the rock wall of a row.
@@ -50,7 +50,7 @@ struct LevelRepaint {
 };
 
 class Galaxy {
-public:
+  public:
     static constexpr int MAXLEVEL = 127;
     static constexpr int seedShift = 266226;
     static constexpr int nameSeedShift = 444;
@@ -128,7 +128,7 @@ public:
 
     static std::vector<std::string> starts, ends, vowels, consonants, letters;
 
-private:
+  private:
     static std::vector<std::string> splitTable(const std::string& key);
     static bool isVowel(char c);
     static void placeResources(int S, int L);

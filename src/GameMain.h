@@ -7,7 +7,7 @@
 #include "engine/MEngine.h"
 
 class GameMain : public engine::MEngine {
-public:
+  public:
     static constexpr const char* GAME_ID = "orejby_bzdt_sqb_em_kmyz";
     static constexpr const char* FIRST_SCENE = "mainMenu";
 
@@ -32,7 +32,7 @@ public:
     // same process starts like a fresh run (the harness and tests boot several).
     static void resetForNewRun();
 
-private:
+  private:
     static std::string assets_;
     // Start-up links to the other subsystems, one call each.
     static void initSettings();

@@ -17,7 +17,9 @@ void ParameterRange::step() {
     }
 }
 
-void ParameterRange::priceStep(int l) { currentValue += startLevel * static_cast<double>(std::max(l, 2)) / 3; }
+void ParameterRange::priceStep(int l) {
+    currentValue += startLevel * static_cast<double>(std::max(l, 2)) / 3;
+}
 
 void ParameterRange::reset() {
     currentValue = startLevel;

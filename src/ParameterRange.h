@@ -3,7 +3,7 @@
 // per level pick which parameters of a type grow.
 
 class ParameterRange {
-public:
+  public:
     int startLevel = 0;
     double fortune = 0;
     double fortuneAsMade = 0;

@@ -14,9 +14,15 @@ ParametersSet& ParametersSet::set(std::unique_ptr<ParameterRange>& slot, Paramet
     return *this;
 }
 
-ParametersSet& ParametersSet::setHP(double s, double w, double k) { return set(HP, ParameterRange(s, w, k)); }
-ParametersSet& ParametersSet::setDamage(double s, double w, double k) { return set(damage, ParameterRange(s, w, k)); }
-ParametersSet& ParametersSet::setFuel(double s, double w, double k) { return set(fuel, ParameterRange(s, w, k)); }
+ParametersSet& ParametersSet::setHP(double s, double w, double k) {
+    return set(HP, ParameterRange(s, w, k));
+}
+ParametersSet& ParametersSet::setDamage(double s, double w, double k) {
+    return set(damage, ParameterRange(s, w, k));
+}
+ParametersSet& ParametersSet::setFuel(double s, double w, double k) {
+    return set(fuel, ParameterRange(s, w, k));
+}
 ParametersSet& ParametersSet::setCapacity(double s, double w, double k) {
     return set(capacity, ParameterRange(s, w, k));
 }
@@ -53,7 +59,8 @@ ParametersSet::Values ParametersSet::values(int level) {
     if (hit != cache.end()) return hit->second;
     Random::seed(static_cast<double>(type) * 12567);
     if (price) price->reset();
-    for (ParameterRange* r : all) r->reset();
+    for (ParameterRange* r : all)
+        r->reset();
     const size_t n = all.size();
     size_t at = 0;
     for (int l = 1; l <= level - 1; ++l) {

@@ -12,7 +12,7 @@ class Module;
 }
 
 class ParametersSet {
-public:
+  public:
     struct Values {
         int HP = 0, damage = 0, range = 0, fuel = 0, capacity = 0, delay = 0, price = 0, bulletsCount = 0;
     };
@@ -37,6 +37,6 @@ public:
     std::vector<ParameterRange*> all;
     std::map<int, Values> cache;
 
-private:
+  private:
     ParametersSet& set(std::unique_ptr<ParameterRange>& slot, ParameterRange r);
 };

@@ -10,7 +10,7 @@ class Module;
 }
 
 class Player {
-public:
+  public:
     static std::map<int, std::unique_ptr<ParametersSet>> table;
 
     // Builds the thirteen catalogue entries with empty caches.

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class Random {
-public:
+  public:
     // The generator state. Callers that need a private sequence save it,
     // re-seed with it later and store the new state back.
     static uint32_t r;

@@ -20,10 +20,9 @@ void TileGridProcessor::recompute(engine::TileMap& grid, int x, int y, int type)
         col[static_cast<size_t>(y)] = -1;
         return;
     }
-    col[static_cast<size_t>(y)] = (typeAt(grid, x + 1, y) == GROUND ? 0 : 1) +
-                                  (typeAt(grid, x, y - 1) == GROUND ? 0 : 2) +
-                                  (typeAt(grid, x - 1, y) == GROUND ? 0 : 4) +
-                                  (typeAt(grid, x, y + 1) == GROUND ? 0 : 8);
+    col[static_cast<size_t>(y)] =
+        (typeAt(grid, x + 1, y) == GROUND ? 0 : 1) + (typeAt(grid, x, y - 1) == GROUND ? 0 : 2) +
+        (typeAt(grid, x - 1, y) == GROUND ? 0 : 4) + (typeAt(grid, x, y + 1) == GROUND ? 0 : 8);
 }
 
 void TileGridProcessor::onTileEditCallback(engine::TileMap& grid, int x, int y, int type) {

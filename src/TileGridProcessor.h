@@ -7,7 +7,7 @@
 #include <vector>
 
 class TileGridProcessor {
-public:
+  public:
     static constexpr int GROUND = 1;
     static const std::vector<std::string>& typeNames(); // index = type
 
@@ -17,6 +17,6 @@ public:
     // left and right with their current type.
     static void onTileEditCallback(engine::TileMap& grid, int x, int y, int type);
 
-private:
+  private:
     static void recompute(engine::TileMap& grid, int x, int y, int type);
 };

@@ -33,10 +33,14 @@ void Wave::make(int w, double p) {
         small = arith::toInt(arith::roundHalfUp(Random::rnd() * left));
         left -= small;
     }
-    if (Galaxy::smallPresent) small += arith::toInt(std::ceil(left));
-    else if (Galaxy::midPresent) middle += arith::toInt(std::ceil(left / 4));
-    else big += arith::toInt(std::ceil(left / 16));
-    for (int& s : side) s = Random::g();
+    if (Galaxy::smallPresent)
+        small += arith::toInt(std::ceil(left));
+    else if (Galaxy::midPresent)
+        middle += arith::toInt(std::ceil(left / 4));
+    else
+        big += arith::toInt(std::ceil(left / 16));
+    for (int& s : side)
+        s = Random::g();
 }
 
 void Wave::init(int levelSeed) {
@@ -84,7 +88,8 @@ void Wave::spawnOne() {
 
 void Wave::spawn() {
     Random::seed(state);
-    while ((host ? host->enemiesAlive() : 0) < 130 && !isEmpty()) spawnOne();
+    while ((host ? host->enemiesAlive() : 0) < 130 && !isEmpty())
+        spawnOne();
     state = Random::r;
 }
 

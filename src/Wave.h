@@ -7,7 +7,7 @@
 #include <vector>
 
 class Wave {
-public:
+  public:
     enum Kind { SMALL, MIDDLE, BIG };
 
     // What the gameplay scene does for the waves.
@@ -17,7 +17,7 @@ public:
         // Places an alien of a kind above the screen (it draws from the generator).
         virtual void spawnAlienAtSide(Kind kind) = 0;
         virtual void announce(const std::string& text) = 0; // flying text at the screen centre
-        virtual void lockScreen(int frames) = 0;  // hold the camera
+        virtual void lockScreen(int frames) = 0;            // hold the camera
     };
 
     double pos = 0;
@@ -31,7 +31,7 @@ public:
     void make(int w, double p);
     bool isEmpty() const { return big <= 0 && middle <= 0 && small <= 0; }
 
-    static std::vector<Wave> waves;   // announced, not yet started, by pos
+    static std::vector<Wave> waves; // announced, not yet started, by pos
     static Wave current;
     static bool hasCurrent;
     static Wave global;
@@ -41,7 +41,7 @@ public:
     static void init(int levelSeed);
     static void spawnProcess(double progress);
 
-private:
+  private:
     void spawn();
     void release();
     void spawnOne();

@@ -2,10 +2,10 @@
 
 #include "engine/LibRecords.h"
 #include "engine/MTileGridMap.h"
-#include "engine/tween/TimelineText.h"
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
+#include "engine/tween/TimelineText.h"
 
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
@@ -45,47 +45,169 @@ std::string DataCheck::Problem::line() const {
 namespace {
 
 // Every text key the game asks for; the default language must hold each one.
-const char* const REQUIRED_TEXT_KEYS[] = {
-    "SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES", "NO", "OK", "CURRENTCOUNT:", "TROPHYROOM", "CLICKHERE", "GALAXY_S",
-    "GALAXY_E", "GALAXY_GL", "GALAXY_SO", "GALAXY_M", "A_BUILD45", "AN_BUILD45", "AG_BUILD45", "A_KILL3BOSS",
-    "AN_KILL3BOSS", "AG_KILL3BOSS", "A_SAVE20", "AN_SAVE20", "AG_SAVE20", "A_UPGRADE20", "AN_UPGRADE20", "AG_UPGRADE20",
-    "A_WINNER", "AN_WINNER", "AG_WINNER", "CABIN", "CABIN_1", "CABIN_2", "CABIN_3", "FUEL", "RIFFLE", "LASER", "SHIELD",
-    "GRABBER", "ROCKET", "ALIENGUN", "PLASMA", "SHIELD2", "CRAFTED", "NUKE", "HEAL", "CALL", "CABIN_1_EXD",
-    "CABIN_2_EXD", "CABIN_3_EXD", "LEVEL_D", "PRICE:", "HP:", "DAMAGE:", "RANGE:", "CAPACITY:", "FUEL:", "RELOAD:",
-    "BUTTONIZED", "COMPLETED", "DANGER", "G_PLACE", "DANGERLEVEL", "ARHVIDEON", "ALIEN_S", "ALIEN_M", "ALIEN_B",
-    "HEALTH", "DAMAGE", "SHOOTER", "KAMIKADZE", "MELE", "TRASH", "TRASH2", "WEAPONS", "SERVICES", "NOCRYSTALS",
-    "INGENERS", "NEED_RC", "NEED_GC", "NEED_BC", "WAVE", "MECHANIC", "MECHANIC_F", "SUREENEW_TITLE", "SUREENEW_TEXT",
-    "FINDEDPILOT_T2", "FINDEDENGINER_T2", "RATEAPP_T", "RATEAPP", "RATEN", "RATEL", "RATENR", "PLAY", "CONTINUE",
-    "NEWGAME", "SETTINGS", "HISCORES", "MOREGAMES", "QUIT", "CLICKTOC", "CLICKTOSPAWN", "COMPLETE", "CONGRATULATIONS",
-    "CONTROLL:", "CRYSTTAKED", "CRYST_B", "CRYST_G", "CRYST_R", "EWERYTIME", "FINDEDENGINER", "FINDEDENGINER_T1",
-    "FINDEDPILOT", "FINDEDPILOT_T1", "FORTODAY", "GALAXYFREE", "LAUNCH", "LEVEL", "LIVERS", "LOSE", "MAINMENU",
-    "NOCRYSTALS_M", "OPENEDTECH", "PAUSE", "PLEASEWAIT", "REPAIRUNIT", "RESET", "TECHTOOPEN", "THANKSFP", "TIME:",
-    "TITLE"};
+const char* const REQUIRED_TEXT_KEYS[] = {"SUREEXIT_TITLE",
+                                          "SUREEXIT_TEXT",
+                                          "YES",
+                                          "NO",
+                                          "OK",
+                                          "CURRENTCOUNT:",
+                                          "TROPHYROOM",
+                                          "CLICKHERE",
+                                          "GALAXY_S",
+                                          "GALAXY_E",
+                                          "GALAXY_GL",
+                                          "GALAXY_SO",
+                                          "GALAXY_M",
+                                          "A_BUILD45",
+                                          "AN_BUILD45",
+                                          "AG_BUILD45",
+                                          "A_KILL3BOSS",
+                                          "AN_KILL3BOSS",
+                                          "AG_KILL3BOSS",
+                                          "A_SAVE20",
+                                          "AN_SAVE20",
+                                          "AG_SAVE20",
+                                          "A_UPGRADE20",
+                                          "AN_UPGRADE20",
+                                          "AG_UPGRADE20",
+                                          "A_WINNER",
+                                          "AN_WINNER",
+                                          "AG_WINNER",
+                                          "CABIN",
+                                          "CABIN_1",
+                                          "CABIN_2",
+                                          "CABIN_3",
+                                          "FUEL",
+                                          "RIFFLE",
+                                          "LASER",
+                                          "SHIELD",
+                                          "GRABBER",
+                                          "ROCKET",
+                                          "ALIENGUN",
+                                          "PLASMA",
+                                          "SHIELD2",
+                                          "CRAFTED",
+                                          "NUKE",
+                                          "HEAL",
+                                          "CALL",
+                                          "CABIN_1_EXD",
+                                          "CABIN_2_EXD",
+                                          "CABIN_3_EXD",
+                                          "LEVEL_D",
+                                          "PRICE:",
+                                          "HP:",
+                                          "DAMAGE:",
+                                          "RANGE:",
+                                          "CAPACITY:",
+                                          "FUEL:",
+                                          "RELOAD:",
+                                          "BUTTONIZED",
+                                          "COMPLETED",
+                                          "DANGER",
+                                          "G_PLACE",
+                                          "DANGERLEVEL",
+                                          "ARHVIDEON",
+                                          "ALIEN_S",
+                                          "ALIEN_M",
+                                          "ALIEN_B",
+                                          "HEALTH",
+                                          "DAMAGE",
+                                          "SHOOTER",
+                                          "KAMIKADZE",
+                                          "MELE",
+                                          "TRASH",
+                                          "TRASH2",
+                                          "WEAPONS",
+                                          "SERVICES",
+                                          "NOCRYSTALS",
+                                          "INGENERS",
+                                          "NEED_RC",
+                                          "NEED_GC",
+                                          "NEED_BC",
+                                          "WAVE",
+                                          "MECHANIC",
+                                          "MECHANIC_F",
+                                          "SUREENEW_TITLE",
+                                          "SUREENEW_TEXT",
+                                          "FINDEDPILOT_T2",
+                                          "FINDEDENGINER_T2",
+                                          "RATEAPP_T",
+                                          "RATEAPP",
+                                          "RATEN",
+                                          "RATEL",
+                                          "RATENR",
+                                          "PLAY",
+                                          "CONTINUE",
+                                          "NEWGAME",
+                                          "SETTINGS",
+                                          "HISCORES",
+                                          "MOREGAMES",
+                                          "QUIT",
+                                          "CLICKTOC",
+                                          "CLICKTOSPAWN",
+                                          "COMPLETE",
+                                          "CONGRATULATIONS",
+                                          "CONTROLL:",
+                                          "CRYSTTAKED",
+                                          "CRYST_B",
+                                          "CRYST_G",
+                                          "CRYST_R",
+                                          "EWERYTIME",
+                                          "FINDEDENGINER",
+                                          "FINDEDENGINER_T1",
+                                          "FINDEDPILOT",
+                                          "FINDEDPILOT_T1",
+                                          "FORTODAY",
+                                          "GALAXYFREE",
+                                          "LAUNCH",
+                                          "LEVEL",
+                                          "LIVERS",
+                                          "LOSE",
+                                          "MAINMENU",
+                                          "NOCRYSTALS_M",
+                                          "OPENEDTECH",
+                                          "PAUSE",
+                                          "PLEASEWAIT",
+                                          "REPAIRUNIT",
+                                          "RESET",
+                                          "TECHTOOPEN",
+                                          "THANKSFP",
+                                          "TIME:",
+                                          "TITLE"};
 // Needed in every language: the engine's own texts and the planet-name syllables.
-const char* const EVERY_LANGUAGE_KEYS[] = {"SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES", "NO", "OK", "CURRENTCOUNT:",
-                                           "TROPHYROOM", "CLICKHERE", "GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"};
+const char* const EVERY_LANGUAGE_KEYS[] = {
+    "SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES",      "NO",       "OK",        "CURRENTCOUNT:",
+    "TROPHYROOM",     "CLICKHERE",     "GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"};
 const char* const SYLLABLE_KEYS[] = {"GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"};
 
 // Library names the code loads.
-const char* const REQUIRED_SCENES[] = {"mainMenu", "hangar", "mapScene", "details", "trophyRoom", "recordsRoom", "winroom"};
+const char* const REQUIRED_SCENES[] = {"mainMenu",   "hangar",      "mapScene", "details",
+                                       "trophyRoom", "recordsRoom", "winroom"};
 const char* const STATIC_SCENES[] = {"hangar", "trophyRoom"};
 const char* const REQUIRED_OBJECTS[] = {
-    "defaultFader", "sureQuestion", "pauseLabel", "waitPanel", "flyText", "vipText", "notify", "star", "scoresUI",
-    "recordLine", "splash", "pointer_bad", "pointer_good", "nuclear", "nuclear2", "groundD", "supportShip_1",
-    "supportShip_2", "supportShip_3", "supportShip_w", "motherBase", "eff_hideWave", "coin", "alien_L", "alien_M",
-    "alien_B", "enemyBody", "alien_spy", "beamM", "scream", "exp_a_s", "exp_a_b", "lair_h", "lair_e", "lair_s",
-    "lair_b", "lair_c", "lair_", "lair_i_p2", "lair_i_t", "lair_i_p", "lair_i_p3", "lair_i_p4", "lair_i_p5",
-    "lair_i_el", "lair_i_er", "lair_i_el2", "lair_i_er2", "lair_i_el3", "lair_i_er3", "lair_i_el4", "lair_i_er4",
-    "lair_i_el5", "lair_i_er5", "dieModule", "shipLink", "engine", "taker", "taker2", "takerM", "mod_nuke", "mod_heal",
-    "mod_call", "mod_btnlvl2", "mod_btnlvl3", "shield_f", "exp_module", "exp_fire", "particleG", "bullet", "rocket",
-    "rocketHolder", "bulletB", "exp_s", "res_C", "res_R", "res_G", "res_B", "res_cont", "res_aust", "res_enginer",
-    "res_f", "circle", "map_star", "map_hl", "map_lock", "map_link", "mapItem", "win_panel", "port_a", "port_l",
-    "eff_showWave", "contBtn", "aust_btn", "enginer_btn", "shopItem", "shopGroup", "shopItemNew", "shopItemHelp",
-    "animR", "animG", "animB", "animRr", "animGr", "animBr"};
+    "defaultFader",  "sureQuestion",  "pauseLabel",   "waitPanel",    "flyText",       "vipText",
+    "notify",        "star",          "scoresUI",     "recordLine",   "splash",        "pointer_bad",
+    "pointer_good",  "nuclear",       "nuclear2",     "groundD",      "supportShip_1", "supportShip_2",
+    "supportShip_3", "supportShip_w", "motherBase",   "eff_hideWave", "coin",          "alien_L",
+    "alien_M",       "alien_B",       "enemyBody",    "alien_spy",    "beamM",         "scream",
+    "exp_a_s",       "exp_a_b",       "lair_h",       "lair_e",       "lair_s",        "lair_b",
+    "lair_c",        "lair_",         "lair_i_p2",    "lair_i_t",     "lair_i_p",      "lair_i_p3",
+    "lair_i_p4",     "lair_i_p5",     "lair_i_el",    "lair_i_er",    "lair_i_el2",    "lair_i_er2",
+    "lair_i_el3",    "lair_i_er3",    "lair_i_el4",   "lair_i_er4",   "lair_i_el5",    "lair_i_er5",
+    "dieModule",     "shipLink",      "engine",       "taker",        "taker2",        "takerM",
+    "mod_nuke",      "mod_heal",      "mod_call",     "mod_btnlvl2",  "mod_btnlvl3",   "shield_f",
+    "exp_module",    "exp_fire",      "particleG",    "bullet",       "rocket",        "rocketHolder",
+    "bulletB",       "exp_s",         "res_C",        "res_R",        "res_G",         "res_B",
+    "res_cont",      "res_aust",      "res_enginer",  "res_f",        "circle",        "map_star",
+    "map_hl",        "map_lock",      "map_link",     "mapItem",      "win_panel",     "port_a",
+    "port_l",        "eff_showWave",  "contBtn",      "aust_btn",     "enginer_btn",   "shopItem",
+    "shopGroup",     "shopItemNew",   "shopItemHelp", "animR",        "animG",         "animB",
+    "animRr",        "animGr",        "animBr"};
 // Names the code loads as class names: a prototype of that name would hide the class.
 const char* const CLASS_NAMES_LOADED[] = {"gameObjects.Module", "gameObjects.Gun", "engine.MSprite"};
 // Registry-id fields that hold sound ids; every other such field holds a texture id.
-const std::set<std::string> SOUND_FIELDS = {"clickSound", "overSound", "sound", "music_intro", "music_loop", "showAnimationSound"};
+const std::set<std::string> SOUND_FIELDS = {"clickSound",  "overSound",  "sound",
+                                            "music_intro", "music_loop", "showAnimationSound"};
 
 struct Checker {
     std::string assets;
@@ -105,13 +227,15 @@ struct Checker {
             text = DataFiles::read(assets, file);
             return true;
         } catch (const std::exception& e) {
-            add(!missingIsWarning, file, "", std::string(missingIsWarning ? "not built yet: " : "") + e.what());
+            add(!missingIsWarning, file, "",
+                std::string(missingIsWarning ? "not built yet: " : "") + e.what());
             return false;
         }
     }
 
     bool parseXml(const char* file, const std::string& text, pugi::xml_document& doc, const char* root) {
-        pugi::xml_parse_result ok = doc.load_string(text.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
+        pugi::xml_parse_result ok =
+            doc.load_string(text.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
         if (!ok) {
             // Line of the failure for the reader.
             int line = 1;
@@ -121,7 +245,9 @@ struct Checker {
             return false;
         }
         if (root && std::string(doc.document_element().name()) != root) {
-            error(file, "", std::string("the root element is <") + doc.document_element().name() + ">, not <" + root + ">");
+            error(file, "",
+                  std::string("the root element is <") + doc.document_element().name() + ">, not <" + root +
+                      ">");
             return false;
         }
         return true;
@@ -135,13 +261,19 @@ struct Checker {
         std::vector<long> out;
         for (size_t i = 0; i < s.size();) {
             unsigned char c = (unsigned char)s[i];
-            int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+            int n = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
             bool ok = n >= 0 && i + size_t(n) < s.size();
             long cp = ok ? (n == 0 ? long(c) : long(c & (0x3F >> n))) : 0;
             for (int k = 1; ok && k <= n; ++k) {
                 unsigned char d = (unsigned char)s[i + size_t(k)];
-                if ((d & 0xC0) != 0x80) ok = false;
-                else cp = (cp << 6) | (d & 0x3F);
+                if ((d & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    cp = (cp << 6) | (d & 0x3F);
             }
             if (!ok) {
                 out.push_back(-1);
@@ -172,27 +304,34 @@ struct Checker {
         for (const char* k : REQUIRED_TEXT_KEYS) {
             auto it = d.find(k);
             if (it == d.end() || it->second.empty())
-                error(DataFiles::TEXTS, "language default", std::string("required text key \"") + k + "\" is missing");
+                error(DataFiles::TEXTS, "language default",
+                      std::string("required text key \"") + k + "\" is missing");
         }
         std::set<std::string> seen;
         for (size_t i = 0; i < t.keys.size(); ++i) {
             const std::string& lang = t.keys[i];
             if (lang == system::MLocale::DISABLED_KEY) continue;
-            if (!seen.insert(lang).second) warning(DataFiles::TEXTS, "language " + lang, "block given twice; the first is used");
+            if (!seen.insert(lang).second)
+                warning(DataFiles::TEXTS, "language " + lang, "block given twice; the first is used");
             if (int(i) == def) continue;
             const auto& l = t.languages[i];
             for (const char* k : EVERY_LANGUAGE_KEYS) {
                 auto it = l.find(k);
                 if (it == l.end() || it->second.empty())
-                    error(DataFiles::TEXTS, "language " + lang, std::string("text key \"") + k + "\" is missing (needed in every language)");
+                    error(DataFiles::TEXTS, "language " + lang,
+                          std::string("text key \"") + k + "\" is missing (needed in every language)");
             }
             for (const char* k : SYLLABLE_KEYS) {
                 auto a = l.find(k), b = d.find(k);
                 if (a != l.end() && b != d.end() && a->second != b->second)
-                    error(DataFiles::TEXTS, "language " + lang, std::string("\"") + k + "\" differs from the default block (planet names would change)");
+                    error(DataFiles::TEXTS, "language " + lang,
+                          std::string("\"") + k +
+                              "\" differs from the default block (planet names would change)");
             }
             for (const auto& [key, value] : d)
-                if (!l.count(key)) warning(DataFiles::TEXTS, "language " + lang, "text key \"" + key + "\" is not translated");
+                if (!l.count(key))
+                    warning(DataFiles::TEXTS, "language " + lang,
+                            "text key \"" + key + "\" is not translated");
         }
     }
 
@@ -202,7 +341,8 @@ struct Checker {
     bool pictureExists(const std::string& name) const {
         std::string base = assets + "/content/pictures/" + name;
         std::error_code ec;
-        return fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) || fs::exists(base + ".0.png", ec);
+        return fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) ||
+               fs::exists(base + ".0.png", ec);
     }
     bool soundExists(const std::string& name) const {
         std::string base = assets + "/content/sounds/" + name;
@@ -237,17 +377,22 @@ struct Checker {
             std::optional<long long> id = reest::Reest::leadingInteger(n.attribute("id").as_string());
             bool cleanId = id && std::to_string(*id) == n.attribute("id").as_string();
             if (!cleanId || *id < 0) {
-                error(file, where, std::string("id \"") + n.attribute("id").as_string() + "\" is not a number of 0 or more");
+                error(file, where,
+                      std::string("id \"") + n.attribute("id").as_string() +
+                          "\" is not a number of 0 or more");
                 continue;
             }
             auto other = byId.find(*id);
             if (other != byId.end())
-                error(file, where, "id " + std::to_string(*id) + " is named twice (also \"" + other->second + "\")");
+                error(file, where,
+                      "id " + std::to_string(*id) + " is named twice (also \"" + other->second + "\")");
             else
                 byId[*id] = name;
             auto same = byName.find(name);
             if (same != byName.end() && same->second != 0 && *id != 0)
-                warning(file, where, "\"" + name + "\" is already registered under id " + std::to_string(same->second) + "; this row is ignored");
+                warning(file, where,
+                        "\"" + name + "\" is already registered under id " + std::to_string(same->second) +
+                            "; this row is ignored");
             else if (same == byName.end() || same->second == 0)
                 byName[name] = *id;
             if (kind == 't') {
@@ -255,12 +400,17 @@ struct Checker {
                 for (const char* a : {"x", "y", "w", "h"}) {
                     pugi::xml_attribute at = n.attribute(a);
                     if (hasX && (!at || !reest::Reest::leadingInteger(at.as_string())))
-                        error(file, where, std::string("rectangle attribute ") + a + "=\"" + at.as_string() + "\" is not an integer");
+                        error(file, where,
+                              std::string("rectangle attribute ") + a + "=\"" + at.as_string() +
+                                  "\" is not an integer");
                 }
                 for (const char* a : {"mx", "my"}) {
                     pugi::xml_attribute at = n.attribute(a);
-                    if (at && std::string(at.as_string()) != "NaN" && !reest::Reest::leadingInteger(at.as_string()))
-                        error(file, where, std::string("midpoint ") + a + "=\"" + at.as_string() + "\" is neither an integer nor NaN");
+                    if (at && std::string(at.as_string()) != "NaN" &&
+                        !reest::Reest::leadingInteger(at.as_string()))
+                        error(file, where,
+                              std::string("midpoint ") + a + "=\"" + at.as_string() +
+                                  "\" is neither an integer nor NaN");
                 }
                 std::string pic = reest::Reest::lookUpName(name);
                 if (!name.empty() && name != "NoImagePic") {
@@ -268,7 +418,8 @@ struct Checker {
                         warning(file, where, "picture \"" + name + "\" is not in content/pictures yet");
                     } else {
                         try {
-                            if (!platform::Picture::create(pic)) error(file, where, "picture \"" + name + "\" does not load");
+                            if (!platform::Picture::create(pic))
+                                error(file, where, "picture \"" + name + "\" does not load");
                         } catch (const std::exception& e) {
                             error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
                         }
@@ -279,11 +430,13 @@ struct Checker {
                 if (!name.empty() && !soundExists(snd)) {
                     warning(file, where, "sound \"" + name + "\" is not in content/sounds yet");
                 } else if (!name.empty()) {
-                    for (const std::string& m : platform::Audio::checkSounds(assets + "/content/sounds", {snd}))
+                    for (const std::string& m :
+                         platform::Audio::checkSounds(assets + "/content/sounds", {snd}))
                         error(file, where, "sound \"" + name + "\" is unusable: " + m);
                 }
             } else if (kind == 'c') {
-                if (!name.empty() && !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
+                if (!name.empty() &&
+                    !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
                     warning(file, where, "class \"" + name + "\" is not built yet");
             }
         }
@@ -301,16 +454,21 @@ struct Checker {
         for (pugi::xml_node c : doc.document_element().children("class")) {
             int id = c.attribute("id").as_int();
             std::string where = "class " + std::to_string(id);
-            if (!classes.getItemByID(id)) error(DataFiles::REFLECTIONS, where, "class id " + std::to_string(id) + " is not in the class registry");
-            if (!seen.insert(id).second) warning(DataFiles::REFLECTIONS, where, "given twice; the later record is used");
+            if (!classes.getItemByID(id))
+                error(DataFiles::REFLECTIONS, where,
+                      "class id " + std::to_string(id) + " is not in the class registry");
+            if (!seen.insert(id).second)
+                warning(DataFiles::REFLECTIONS, where, "given twice; the later record is used");
             std::set<std::string> names;
             for (pugi::xml_node f : c.children("field")) {
                 std::string name = f.attribute("name").as_string();
                 std::string type = f.attribute("type").as_string();
                 if (name.empty()) error(DataFiles::REFLECTIONS, where, "a field without a name");
-                if (!names.insert(name).second) warning(DataFiles::REFLECTIONS, where, "field \"" + name + "\" is listed twice");
+                if (!names.insert(name).second)
+                    warning(DataFiles::REFLECTIONS, where, "field \"" + name + "\" is listed twice");
                 if (type.size() != 1 || type[0] < '0' || type[0] > '9')
-                    error(DataFiles::REFLECTIONS, where + " field " + name, "type \"" + type + "\" is not one of 0 to 9");
+                    error(DataFiles::REFLECTIONS, where + " field " + name,
+                          "type \"" + type + "\" is not one of 0 to 9");
             }
         }
         LibFiles::readReflections(text, reflections);
@@ -324,12 +482,15 @@ struct Checker {
                 const system::FieldInfo* f = cls->findField(name);
                 if (!f || f->readOnly || f->isStatic)
                     warning(DataFiles::REFLECTIONS, "class " + std::to_string(id),
-                            "stored field \"" + name + "\" is not a writable member of " + row->className + " yet");
+                            "stored field \"" + name + "\" is not a writable member of " + row->className +
+                                " yet");
             }
         }
         for (const auto& item : classes.items)
             if (item && !reflections.count(int(item->id)))
-                error(DataFiles::REFLECTIONS, "", "class " + std::to_string(item->id) + " (" + item->className + ") has no reflection record");
+                error(DataFiles::REFLECTIONS, "",
+                      "class " + std::to_string(item->id) + " (" + item->className +
+                          ") has no reflection record");
     }
 
     // ---------------------------------------------------------------- libraries
@@ -339,7 +500,8 @@ struct Checker {
     bool isClipClass(int classID) const {
         const reest::GreestRecord* row = classes.getItemByID(classID);
         const system::ClassInfo* clip = system::ClassTable::find("engine.MMovieClip");
-        const system::ClassInfo* cls = row ? system::ClassTable::find(reest::Reest::lookUpName(row->className)) : nullptr;
+        const system::ClassInfo* cls =
+            row ? system::ClassTable::find(reest::Reest::lookUpName(row->className)) : nullptr;
         if (clip && cls) return cls->isSubclassOf(*clip);
         // Not built yet: the clip classes of the class registry.
         return classID == 8 || classID == 13 || classID == 21 || classID == 150;
@@ -357,8 +519,10 @@ struct Checker {
                 error(file, where, std::string("unknown class id \"") + cid.as_string() + "\"");
             } else {
                 auto it = reflections.find(id);
-                if (it == reflections.end()) error(file, where, "class " + std::to_string(id) + " has no reflection record");
-                else rec = &it->second;
+                if (it == reflections.end())
+                    error(file, where, "class " + std::to_string(id) + " has no reflection record");
+                else
+                    rec = &it->second;
             }
         }
         for (pugi::xml_attribute a : n.attributes()) {
@@ -367,13 +531,17 @@ struct Checker {
             if (!rec) continue;
             auto f = rec->fields.find(name);
             if (f == rec->fields.end()) {
-                error(file, where, "field \"" + name + "\" is not in the reflection record of class " + std::to_string(rec->classID));
+                error(file, where,
+                      "field \"" + name + "\" is not in the reflection record of class " +
+                          std::to_string(rec->classID));
                 continue;
             }
             bool ok = true;
             FieldValue v = TextForm::read(f->second, a.as_string(), &ok);
             if (!ok) {
-                error(file, where, "malformed value " + name + "=\"" + a.as_string() + "\" for field type " + std::to_string(f->second));
+                error(file, where,
+                      "malformed value " + name + "=\"" + a.as_string() + "\" for field type " +
+                          std::to_string(f->second));
                 continue;
             }
             if (f->second == ReflectionField::COMBO) {
@@ -381,7 +549,9 @@ struct Checker {
                 bool sound = SOUND_FIELDS.count(name) > 0;
                 const reest::Reest& r = sound ? sounds : textures;
                 if (id != 0 && !r.getItemByID(int(id)))
-                    error(file, where, name + "=\"" + a.as_string() + "\" is not an id of the " + (sound ? "sound" : "texture") + " registry");
+                    error(file, where,
+                          name + "=\"" + a.as_string() + "\" is not an id of the " +
+                              (sound ? "sound" : "texture") + " registry");
             } else if (f->second == ReflectionField::REF) {
                 const std::string& s = std::get<std::string>(v);
                 if (!s.empty() && !objectNames.count(s))
@@ -390,7 +560,8 @@ struct Checker {
         }
         if (pugi::xml_attribute tl = n.attribute("tl")) {
             try {
-                for (tween::TimeLineField* t : tween::parseTimeline(tl.as_string())) t->dispose();
+                for (tween::TimeLineField* t : tween::parseTimeline(tl.as_string()))
+                    t->dispose();
             } catch (const std::exception& e) {
                 error(file, where, std::string("timeline (tl) does not read: ") + e.what());
             }
@@ -403,11 +574,13 @@ struct Checker {
                 const double ch = n.attribute("tileH").as_double() + 2 * n.attribute("hField").as_double();
                 const reest::GreestRecord* sheet = textures.getItemByID(n.attribute("image").as_int(-1));
                 if (sheet && sheet->rect && cw > 0 && ch > 0) {
-                    const int32_t cells = int32_t(sheet->rect->width / cw) * int32_t(sheet->rect->height / ch);
+                    const int32_t cells =
+                        int32_t(sheet->rect->width / cw) * int32_t(sheet->rect->height / ch);
                     if (auto beyond = firstTileBeyond(map, cells))
-                        error(file, where, "tile map (tm): tile " + std::to_string(beyond->tile) + " at (" +
-                                               std::to_string(beyond->x) + ", " + std::to_string(beyond->y) +
-                                               ") is beyond the " + std::to_string(cells) + " cells of its sheet");
+                        error(file, where,
+                              "tile map (tm): tile " + std::to_string(beyond->tile) + " at (" +
+                                  std::to_string(beyond->x) + ", " + std::to_string(beyond->y) +
+                                  ") is beyond the " + std::to_string(cells) + " cells of its sheet");
                 }
             } catch (const std::exception& e) {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
@@ -424,7 +597,8 @@ struct Checker {
                 error(file, childWhere, std::string("unexpected element <") + c.name() + ">");
                 continue;
             }
-            if (c.attribute("name").as_string()[0]) childWhere += " (\"" + std::string(c.attribute("name").as_string()) + "\")";
+            if (c.attribute("name").as_string()[0])
+                childWhere += " (\"" + std::string(c.attribute("name").as_string()) + "\")";
             node(file, c, childWhere);
         }
     }
@@ -449,13 +623,18 @@ struct Checker {
                 if (n.type() != pugi::node_element) continue;
                 std::string name = n.attribute("ueuaaie").as_string();
                 std::string where = std::string(isScene ? "scene" : "object") + " \"" + name + "\"";
-                if (std::string(n.name()) != "node") error(file, where, std::string("unexpected element <") + n.name() + ">");
+                if (std::string(n.name()) != "node")
+                    error(file, where, std::string("unexpected element <") + n.name() + ">");
                 if (name.empty()) error(file, where, "prototype without a library name (ueuaaie)");
-                if (name.find(':') != std::string::npos) error(file, where, "library names must not contain a colon");
-                if (!names.insert(name).second) warning(file, where, "given twice; the later prototype is used");
+                if (name.find(':') != std::string::npos)
+                    error(file, where, "library names must not contain a colon");
+                if (!names.insert(name).second)
+                    warning(file, where, "given twice; the later prototype is used");
                 if (!isScene)
                     for (const char* c : CLASS_NAMES_LOADED)
-                        if (name == c) error(file, where, "the code loads this name as a class; a prototype would hide it");
+                        if (name == c)
+                            error(file, where,
+                                  "the code loads this name as a class; a prototype would hide it");
                 if (isScene) sceneNodes[name] = n;
                 node(file, n, where);
             }
@@ -464,16 +643,20 @@ struct Checker {
         if (haveScenes) walk(DataFiles::SCENES, scenes, true);
         if (haveScenes) {
             for (const char* s : REQUIRED_SCENES)
-                if (!sceneNodes.count(s)) warning(DataFiles::SCENES, "", std::string("scene \"") + s + "\" is not authored yet");
+                if (!sceneNodes.count(s))
+                    warning(DataFiles::SCENES, "", std::string("scene \"") + s + "\" is not authored yet");
             for (const char* s : STATIC_SCENES) {
                 auto it = sceneNodes.find(s);
-                if (it != sceneNodes.end() && std::string(it->second.attribute("isStatic").as_string()) != "true")
-                    error(DataFiles::SCENES, std::string("scene \"") + s + "\"", "must be static (isStatic=\"true\")");
+                if (it != sceneNodes.end() &&
+                    std::string(it->second.attribute("isStatic").as_string()) != "true")
+                    error(DataFiles::SCENES, std::string("scene \"") + s + "\"",
+                          "must be static (isStatic=\"true\")");
             }
         }
         if (haveObjects)
             for (const char* o : REQUIRED_OBJECTS)
-                if (!objectNames.count(o)) warning(DataFiles::OBJECTS, "", std::string("object \"") + o + "\" is not authored yet");
+                if (!objectNames.count(o))
+                    warning(DataFiles::OBJECTS, "", std::string("object \"") + o + "\" is not authored yet");
     }
 
     // ---------------------------------------------------------------- fonts
@@ -487,7 +670,9 @@ struct Checker {
             ++count;
             std::string where = std::string("font ") + f.attribute("id").as_string();
             int tex = f.attribute("texture").as_int(-1);
-            if (!textures.getItemByID(tex)) error(DataFiles::FONTS, where, "texture " + std::to_string(tex) + " is not in the texture registry");
+            if (!textures.getItemByID(tex))
+                error(DataFiles::FONTS, where,
+                      "texture " + std::to_string(tex) + " is not in the texture registry");
             std::set<int> codes;
             for (pugi::xml_node c : f.children("c")) {
                 codes.insert(c.attribute("id").as_int(-1));
@@ -496,30 +681,35 @@ struct Checker {
                     double v = TextForm::leadingNumber(c.attribute(a).as_string(), &ok);
                     if (!ok || !c.attribute(a) || v < 0 || v > 1)
                         error(DataFiles::FONTS, where + " glyph " + c.attribute("id").as_string(),
-                              std::string("coordinate ") + a + "=\"" + c.attribute(a).as_string() + "\" is not between 0 and 1");
+                              std::string("coordinate ") + a + "=\"" + c.attribute(a).as_string() +
+                                  "\" is not between 0 and 1");
                 }
             }
             for (int need : {48, 33})
-                if (!codes.count(need)) error(DataFiles::FONTS, where, "glyph " + std::to_string(need) + " is required");
+                if (!codes.count(need))
+                    error(DataFiles::FONTS, where, "glyph " + std::to_string(need) + " is required");
             // Every character of every text must be drawable.
             std::set<long> reported;
             for (size_t l = 0; l < table.keys.size(); ++l)
                 for (const auto& [key, value] : table.languages[l])
                     for (long cp : codePoints(value)) {
-                        if (cp == 32 || cp == '\n' || cp == '\r' || cp == '\t' || codes.count(int(cp)) || !reported.insert(cp).second)
+                        if (cp == 32 || cp == '\n' || cp == '\r' || cp == '\t' || codes.count(int(cp)) ||
+                            !reported.insert(cp).second)
                             continue;
                         if (cp < 0)
-                            error(DataFiles::TEXTS, "language " + table.keys[l] + " key " + key, "the text is not valid UTF-8");
+                            error(DataFiles::TEXTS, "language " + table.keys[l] + " key " + key,
+                                  "the text is not valid UTF-8");
                         else
-                            error(DataFiles::FONTS, where, "no glyph for character " + std::to_string(cp) + " used by \"" + key +
-                                                               "\" in language " + table.keys[l]);
+                            error(DataFiles::FONTS, where,
+                                  "no glyph for character " + std::to_string(cp) + " used by \"" + key +
+                                      "\" in language " + table.keys[l]);
                     }
         }
         if (count == 0) error(DataFiles::FONTS, "", "no font");
     }
 };
 
-}  // namespace
+} // namespace
 
 DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
     Checker c;
@@ -548,9 +738,10 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
 
 int DataCheck::runAndPrint(const std::string& assetsDir, bool strict) {
     Report r = run(assetsDir, strict);
-    for (const Problem& p : r.problems) std::printf("%s\n", p.line().c_str());
+    for (const Problem& p : r.problems)
+        std::printf("%s\n", p.line().c_str());
     std::printf("data check of %s: %d error(s), %d warning(s)\n", assetsDir.c_str(), r.errors, r.warnings);
     return r.ok() ? 0 : 1;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -32,13 +32,13 @@ struct DataFiles {
 };
 
 class DataCheck {
-public:
+  public:
     struct Problem {
         bool error;
         std::string file;
-        std::string where;  // the element, e.g. node "btn" > node 2
+        std::string where; // the element, e.g. node "btn" > node 2
         std::string what;
-        std::string line() const;  // "error: data/objects.xml: node "btn": ..."
+        std::string line() const; // "error: data/objects.xml: node "btn": ..."
     };
     struct Report {
         std::vector<Problem> problems;
@@ -56,4 +56,4 @@ public:
     static int runAndPrint(const std::string& assetsDir, bool strict);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -54,7 +54,9 @@ ClassInfo& classOfId(int classID) {
     if (!r) throw LibError("no object class has the id " + std::to_string(classID));
     ClassInfo* c = const_cast<ClassInfo*>(static_cast<const ClassInfo*>(r->c));
     if (!c) c = ClassTable::find(reest::Reest::lookUpName(r->className));
-    if (!c || !c->canCreate()) throw LibError("the class " + r->className + " (id " + std::to_string(classID) + ") does not resolve");
+    if (!c || !c->canCreate())
+        throw LibError("the class " + r->className + " (id " + std::to_string(classID) +
+                       ") does not resolve");
     return *c;
 }
 
@@ -98,12 +100,18 @@ void runQueuedMoves() {
     }
 }
 
-}  // namespace
+} // namespace
 
-void Lib::setTimelineHandler(const ClassInfo& cls, Attachment a) { timelineHandlers()[&cls] = std::move(a); }
-void Lib::setTileMapHandler(const ClassInfo& cls, Attachment a) { tileMapHandlers()[&cls] = std::move(a); }
+void Lib::setTimelineHandler(const ClassInfo& cls, Attachment a) {
+    timelineHandlers()[&cls] = std::move(a);
+}
+void Lib::setTileMapHandler(const ClassInfo& cls, Attachment a) {
+    tileMapHandlers()[&cls] = std::move(a);
+}
 
-void Lib::reflectionsFromXML(const std::string& xmlText) { LibFiles::readReflections(xmlText, reflections); }
+void Lib::reflectionsFromXML(const std::string& xmlText) {
+    LibFiles::readReflections(xmlText, reflections);
+}
 
 void Lib::fromXML(const std::string& scenesXml, const std::string& objectsXml) {
     if (!needInit) return;
@@ -168,7 +176,8 @@ MDisplayObject* Lib::loadObject(const std::string& name) {
     if (const PrototypeRecord* rec = objects.find(name)) {
         obj = build(*rec);
     } else {
-        if (!reest::Reests::oreest.IDs.count(name)) throw LibError("Library no contain object: \"" + name + "\"");
+        if (!reest::Reests::oreest.IDs.count(name))
+            throw LibError("Library no contain object: \"" + name + "\"");
         ClassInfo& cls = classOfId(reest::Reests::oreest.getIdByClassName(name));
         Reflected* made = cls.create();
         obj = dynamic_cast<MDisplayObject*>(made);
@@ -208,7 +217,9 @@ MScene* Lib::loadScene(const std::string& name) {
 
 PrototypeRecord Lib::takeBack(MDisplayObject* obj) {
     const ReflectionRecord* refl = getReflection(obj);
-    if (!refl) throw LibError("an object of class " + obj->className() + " cannot be taken back: it has no reflection record");
+    if (!refl)
+        throw LibError("an object of class " + obj->className() +
+                       " cannot be taken back: it has no reflection record");
     ClassInfo& cls = obj->classInfo();
     PrototypeRecord rec;
     rec.classID = refl->classID;
@@ -223,13 +234,18 @@ PrototypeRecord Lib::takeBack(MDisplayObject* obj) {
     if (const Attachment* h = handlerFor(tileMapHandlers(), &cls)) rec.tileMap = h->take(obj);
     if (MDisplayObjectContainer* c = obj->asContainer()) {
         rec.children.emplace();
-        for (MDisplayObject* child : c->childrens) rec.children->push_back(takeBack(child));
+        for (MDisplayObject* child : c->childrens)
+            rec.children->push_back(takeBack(child));
     }
     return rec;
 }
 
-void Lib::saveObject(MDisplayObject* obj, const std::string& name) { objects.put(name, takeBack(obj)); }
-void Lib::saveScene(MScene* scene, const std::string& name) { scenes.put(name, takeBack(scene)); }
+void Lib::saveObject(MDisplayObject* obj, const std::string& name) {
+    objects.put(name, takeBack(obj));
+}
+void Lib::saveScene(MScene* scene, const std::string& name) {
+    scenes.put(name, takeBack(scene));
+}
 
 MDisplayObject* Lib::clone(MDisplayObject* obj) {
     static const std::string CLONE = "EDITOR:clone";
@@ -247,7 +263,9 @@ MDisplayObject* Lib::clone(MDisplayObject* obj) {
     return copy;
 }
 
-void Lib::disposeObjectAndChildrens(MDisplayObject* obj) { MDisplayObject::disposeObjectAndChildrens(obj); }
+void Lib::disposeObjectAndChildrens(MDisplayObject* obj) {
+    MDisplayObject::disposeObjectAndChildrens(obj);
+}
 
 void Lib::clearStaticScenes() {
     std::map<std::string, MScene*> old = std::move(staticScenes);
@@ -263,8 +281,12 @@ void Lib::clear() {
     objects.clear();
 }
 
-bool Lib::hasObject(const std::string& name) { return objects.has(name); }
-bool Lib::hasScene(const std::string& name) { return scenes.has(name); }
+bool Lib::hasObject(const std::string& name) {
+    return objects.has(name);
+}
+bool Lib::hasScene(const std::string& name) {
+    return scenes.has(name);
+}
 
 std::vector<std::string> Lib::getObjectsList(const std::string& prefix) {
     std::vector<std::string> out;
@@ -273,20 +295,31 @@ std::vector<std::string> Lib::getObjectsList(const std::string& prefix) {
     return out;
 }
 
-void Lib::deleteObject(const std::string& name) { objects.erase(name); }
-void Lib::deleteScene(const std::string& name) { scenes.erase(name); }
+void Lib::deleteObject(const std::string& name) {
+    objects.erase(name);
+}
+void Lib::deleteScene(const std::string& name) {
+    scenes.erase(name);
+}
 
 static void changeClass(PrototypeMap& map, const std::string& protoName, const std::string& className) {
     PrototypeRecord* rec = map.find(protoName);
     if (!rec) throw LibError("Library no contain object: \"" + protoName + "\"");
-    if (!reest::Reests::oreest.IDs.count(className)) throw LibError("no object class is registered as \"" + className + "\"");
+    if (!reest::Reests::oreest.IDs.count(className))
+        throw LibError("no object class is registered as \"" + className + "\"");
     rec->classID = reest::Reests::oreest.getIdByClassName(className);
 }
 
-void Lib::changeObjectClass(const std::string& p, const std::string& c) { changeClass(objects, p, c); }
-void Lib::changeSceneClass(const std::string& p, const std::string& c) { changeClass(scenes, p, c); }
+void Lib::changeObjectClass(const std::string& p, const std::string& c) {
+    changeClass(objects, p, c);
+}
+void Lib::changeSceneClass(const std::string& p, const std::string& c) {
+    changeClass(scenes, p, c);
+}
 
-std::string Lib::getClassName(const Reflected* obj) { return obj ? obj->className() : std::string(); }
+std::string Lib::getClassName(const Reflected* obj) {
+    return obj ? obj->className() : std::string();
+}
 
 const ReflectionRecord* Lib::getReflectionByID(int classID) {
     auto it = reflections.find(classID);
@@ -303,8 +336,12 @@ const ReflectionRecord* Lib::getReflection(const Reflected* obj) {
     return obj ? getReflectionByClassName(obj->className()) : nullptr;
 }
 
-std::string Lib::toObjectsXML() { return LibFiles::write("objects", objects); }
-std::string Lib::toScenesXML() { return LibFiles::write("scenes", scenes); }
+std::string Lib::toObjectsXML() {
+    return LibFiles::write("objects", objects);
+}
+std::string Lib::toScenesXML() {
+    return LibFiles::write("scenes", scenes);
+}
 
 void Lib::readDataTexts(const StartUp& data) {
     using reest::Reests;
@@ -321,19 +358,21 @@ void Lib::resolveRegistries() {
     using reest::Reests;
     // Pictures are kept alive here for the whole run; the registry holds them by handle.
     static std::vector<platform::PictureRef> pictures;
-    Reests::greest.initTextureRectangleData([](const std::string& name) -> std::optional<reest::ResolvedPicture> {
-        platform::PictureRef p;
-        try {
-            p = platform::Picture::create(name);
-        } catch (const std::exception& e) {
-            system::log("picture " + name + " is unusable: " + e.what());
-        }
-        if (!p) return std::nullopt;
-        platform::Rect b = p->getBounds();
-        pictures.push_back(p);
-        return reest::ResolvedPicture{p.get(), Rectangle{b.x, b.y, b.width, b.height}};
-    });
-    Reests::oreest.initClassesData([](const std::string& name) -> const void* { return ClassTable::find(name); });
+    Reests::greest.initTextureRectangleData(
+        [](const std::string& name) -> std::optional<reest::ResolvedPicture> {
+            platform::PictureRef p;
+            try {
+                p = platform::Picture::create(name);
+            } catch (const std::exception& e) {
+                system::log("picture " + name + " is unusable: " + e.what());
+            }
+            if (!p) return std::nullopt;
+            platform::Rect b = p->getBounds();
+            pictures.push_back(p);
+            return reest::ResolvedPicture{p.get(), Rectangle{b.x, b.y, b.width, b.height}};
+        });
+    Reests::oreest.initClassesData(
+        [](const std::string& name) -> const void* { return ClassTable::find(name); });
     static std::set<std::string> soundFiles;
     Reests::sreest.initClassesData([](const std::string& name) -> const void* {
         std::error_code ec;
@@ -353,4 +392,4 @@ void Lib::reset() {
     needInit = true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -20,14 +20,14 @@ namespace engine {
 namespace system {
 class ClassInfo;
 class Reflected;
-}  // namespace system
+} // namespace system
 
 class MDisplayObject;
 class MDisplayObjectContainer;
 class MScene;
 
 class Lib {
-public:
+  public:
     static PrototypeMap scenes;
     static PrototypeMap objects;
     static std::map<std::string, MScene*> staticScenes;
@@ -54,8 +54,7 @@ public:
     // Throws LibError "Library no contain object: \"NAME\"" for a name that is
     // neither a prototype nor a registered class.
     static MDisplayObject* loadObject(const std::string& name);
-    template <class T>
-    static T* loadObjectAs(const std::string& name) {
+    template <class T> static T* loadObjectAs(const std::string& name) {
         return dynamic_cast<T*>(loadObject(name));
     }
     static MScene* loadScene(const std::string& name);
@@ -105,4 +104,4 @@ public:
     static void reset();
 };
 
-}  // namespace engine
+} // namespace engine

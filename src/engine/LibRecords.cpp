@@ -16,14 +16,17 @@ double TextForm::leadingNumber(const std::string& text, bool* clean) {
     if (text.empty()) return 0;
     const char* s = text.c_str();
     size_t i = 0;
-    while (s[i] && std::isspace((unsigned char)s[i])) ++i;
+    while (s[i] && std::isspace((unsigned char)s[i]))
+        ++i;
     size_t start = i;
     if (s[i] == '+' || s[i] == '-') ++i;
     size_t digits = 0;
-    while (std::isdigit((unsigned char)s[i])) ++i, ++digits;
+    while (std::isdigit((unsigned char)s[i]))
+        ++i, ++digits;
     if (s[i] == '.') {
         ++i;
-        while (std::isdigit((unsigned char)s[i])) ++i, ++digits;
+        while (std::isdigit((unsigned char)s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) {
         if (clean) *clean = false;
@@ -33,7 +36,8 @@ double TextForm::leadingNumber(const std::string& text, bool* clean) {
         size_t j = i + 1;
         if (s[j] == '+' || s[j] == '-') ++j;
         if (std::isdigit((unsigned char)s[j])) {
-            while (std::isdigit((unsigned char)s[j])) ++j;
+            while (std::isdigit((unsigned char)s[j]))
+                ++j;
             i = j;
         }
     }
@@ -41,7 +45,8 @@ double TextForm::leadingNumber(const std::string& text, bool* clean) {
     double v = std::strtod(part.c_str(), nullptr);
     if (clean) {
         size_t k = i;
-        while (s[k] && std::isspace((unsigned char)s[k])) ++k;
+        while (s[k] && std::isspace((unsigned char)s[k]))
+            ++k;
         *clean = s[k] == 0 && start == 0;
     }
     return v;
@@ -78,43 +83,44 @@ FieldValue TextForm::read(int type, const std::string& text, bool* ok) {
     bool clean = true;
     FieldValue v;
     switch (type) {
-        case ReflectionField::RECTANGLE: {
-            if (text.empty()) {
-                v = Rectangle{};
-                break;
-            }
-            double n[4];
-            size_t from = 0;
-            int count = 0;
-            for (;; ++count) {
-                size_t at = text.find('d', from);
-                std::string piece = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
-                bool c = true;
-                double x = leadingNumber(piece, &c);
-                if (count < 4) n[count] = x;
-                if (!c || piece.empty()) clean = false;
-                if (at == std::string::npos) break;
-                from = at + 1;
-            }
-            ++count;
-            if (count != 4) clean = false;
-            for (int k = count; k < 4; ++k) n[k] = std::nan("");
-            v = Rectangle{n[0], n[1], n[2], n[3]};
+    case ReflectionField::RECTANGLE: {
+        if (text.empty()) {
+            v = Rectangle{};
             break;
         }
-        case ReflectionField::BOOL:
-            v = text == "true";
-            clean = text.empty() || text == "true" || text == "false";
-            break;
-        case ReflectionField::STRING:
-        case ReflectionField::CALL:
-        case ReflectionField::TRANSLATABLE:
-        case ReflectionField::REF:
-            v = text;
-            break;
-        default:
-            v = leadingNumber(text, &clean);
-            break;
+        double n[4];
+        size_t from = 0;
+        int count = 0;
+        for (;; ++count) {
+            size_t at = text.find('d', from);
+            std::string piece = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            bool c = true;
+            double x = leadingNumber(piece, &c);
+            if (count < 4) n[count] = x;
+            if (!c || piece.empty()) clean = false;
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        ++count;
+        if (count != 4) clean = false;
+        for (int k = count; k < 4; ++k)
+            n[k] = std::nan("");
+        v = Rectangle{n[0], n[1], n[2], n[3]};
+        break;
+    }
+    case ReflectionField::BOOL:
+        v = text == "true";
+        clean = text.empty() || text == "true" || text == "false";
+        break;
+    case ReflectionField::STRING:
+    case ReflectionField::CALL:
+    case ReflectionField::TRANSLATABLE:
+    case ReflectionField::REF:
+        v = text;
+        break;
+    default:
+        v = leadingNumber(text, &clean);
+        break;
     }
     if (ok) *ok = clean;
     return v;
@@ -181,7 +187,8 @@ namespace {
 
 pugi::xml_document parse(const std::string& xmlText, const char* what) {
     pugi::xml_document doc;
-    pugi::xml_parse_result ok = doc.load_string(xmlText.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
+    pugi::xml_parse_result ok =
+        doc.load_string(xmlText.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
     if (!ok)
         throw LibError(std::string(what) + " does not parse: " + ok.description() + " at offset " +
                        std::to_string(ok.offset));
@@ -193,14 +200,29 @@ void escapeInto(std::string& out, const std::string& s) {
     // so that the written file still reads back to the same text.
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\t': out += "&#9;"; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -212,14 +234,15 @@ void attr(std::string& out, const char* name, const std::string& value) {
     out += "\"";
 }
 
-}  // namespace
+} // namespace
 
 void LibFiles::readReflections(const std::string& xmlText, std::map<int, ReflectionRecord>& into) {
     pugi::xml_document doc = parse(xmlText, "reflection file");
     for (pugi::xml_node c : doc.document_element().children("class")) {
         ReflectionRecord r;
         r.classID = c.attribute("id").as_int();
-        for (pugi::xml_node f : c.children("field")) r.fields[f.attribute("name").as_string()] = f.attribute("type").as_int();
+        for (pugi::xml_node f : c.children("field"))
+            r.fields[f.attribute("name").as_string()] = f.attribute("type").as_int();
         into[r.classID] = std::move(r);
     }
 }
@@ -232,7 +255,8 @@ PrototypeRecord LibFiles::readNode(const void* pugiNode, const std::map<int, Ref
     if (it == reflections.end()) it = reflections.find(3);
     rec.classID = it == reflections.end() ? 3 : it->first;
     if (it != reflections.end())
-        for (const auto& [name, type] : it->second.fields) rec.fields[name] = TextForm::read(type, node.attribute(name.c_str()).as_string());
+        for (const auto& [name, type] : it->second.fields)
+            rec.fields[name] = TextForm::read(type, node.attribute(name.c_str()).as_string());
     if (pugi::xml_attribute tl = node.attribute("tl")) rec.timeline = tl.as_string();
     if (pugi::xml_attribute tm = node.attribute("tm")) rec.tileMap = tm.as_string();
     for (pugi::xml_node child : node.children("node")) {
@@ -266,11 +290,14 @@ void LibFiles::writeNode(std::string& out, const PrototypeRecord& r, const std::
         attr(out, name.c_str(), *text);
         out += ' ';
     }
-    if (r.timeline) attr(out, "tl", *r.timeline);
-    else if (r.tileMap) attr(out, "tm", *r.tileMap);
+    if (r.timeline)
+        attr(out, "tl", *r.timeline);
+    else if (r.tileMap)
+        attr(out, "tm", *r.tileMap);
     out += ">";
     if (r.children)
-        for (const PrototypeRecord& c : *r.children) writeNode(out, c, nullptr);
+        for (const PrototypeRecord& c : *r.children)
+            writeNode(out, c, nullptr);
     out += "</node>";
 }
 
@@ -288,4 +315,4 @@ std::string LibFiles::write(const char* root, const PrototypeMap& map) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ namespace engine {
 using Rectangle = reest::Rectangle;
 
 class LibError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,7 +42,7 @@ struct ReflectionField {
 
 struct ReflectionRecord {
     int classID = 0;
-    std::map<std::string, int> fields;  // field name -> type
+    std::map<std::string, int> fields; // field name -> type
 };
 
 // A stored field's value: a number, a text, a flag or a rectangle.
@@ -51,8 +51,8 @@ using FieldValue = std::variant<double, std::string, bool, Rectangle>;
 struct PrototypeRecord {
     int classID = 3;
     std::map<std::string, FieldValue> fields;
-    std::optional<std::string> timeline;  // "tl" text of a movie clip
-    std::optional<std::string> tileMap;   // "tm" text of a tile grid
+    std::optional<std::string> timeline; // "tl" text of a movie clip
+    std::optional<std::string> tileMap;  // "tm" text of a tile grid
     // Containers only: the children in drawing order (absent when a node has none).
     std::optional<std::vector<PrototypeRecord>> children;
 };
@@ -78,7 +78,7 @@ struct TextForm {
 // Prototypes by name, in file order (a name given twice keeps the later
 // prototype at the earlier place).
 class PrototypeMap {
-public:
+  public:
     bool has(const std::string& name) const { return index.count(name) > 0; }
     const PrototypeRecord* find(const std::string& name) const;
     PrototypeRecord* find(const std::string& name);
@@ -88,7 +88,7 @@ public:
     const std::vector<std::string>& names() const { return order; }
     size_t size() const { return order.size(); }
 
-private:
+  private:
     std::map<std::string, PrototypeRecord> index;
     std::vector<std::string> order;
 };
@@ -106,4 +106,4 @@ struct LibFiles {
     static void writeNode(std::string& out, const PrototypeRecord& r, const std::string* libName);
 };
 
-}  // namespace engine
+} // namespace engine

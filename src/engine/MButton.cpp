@@ -14,13 +14,16 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MButton, "engine.MButton", engine::MSprite,
-    V_FIELD(onClick) V_SLOT(label) V_SLOT(tip) V_FIELD(rect) V_FIELD(tag) V_FIELD(enabled) V_FIELD(hotKey)
-    V_FIELD(clickSound) V_FIELD(overSound) V_FIELD(highlightPhase) V_FIELD(clickedButton)
-    V_FIELD(overedButton) V_FIELD(downedButton)
-    V_METHOD(highlight) V_METHOD(enable) V_METHOD(disable) V_METHOD(setHotKey) V_METHOD(executeOnClick)
-    V_METHOD(isEnabled) V_METHOD(isHit) V_METHOD(onOut) V_METHOD(onOver) V_METHOD(highlightAllButtons))
+                 V_FIELD(onClick) V_SLOT(label) V_SLOT(tip) V_FIELD(rect) V_FIELD(tag) V_FIELD(enabled)
+                     V_FIELD(hotKey) V_FIELD(clickSound) V_FIELD(overSound) V_FIELD(highlightPhase)
+                         V_FIELD(clickedButton) V_FIELD(overedButton) V_FIELD(downedButton)
+                             V_METHOD(highlight) V_METHOD(enable) V_METHOD(disable) V_METHOD(setHotKey)
+                                 V_METHOD(executeOnClick) V_METHOD(isEnabled) V_METHOD(isHit) V_METHOD(onOut)
+                                     V_METHOD(onOver) V_METHOD(highlightAllButtons))
 
-MButton::MButton() { everyButtons.push_back(this); }
+MButton::MButton() {
+    everyButtons.push_back(this);
+}
 
 namespace {
 void playSound(int id) {
@@ -28,7 +31,9 @@ void playSound(int id) {
 }
 } // namespace
 
-bool MButton::transitionRunning() { return MStage::currentFader != nullptr; }
+bool MButton::transitionRunning() {
+    return MStage::currentFader != nullptr;
+}
 
 void MButton::newPreConstruction() {
     MSprite::newPreConstruction();
@@ -75,14 +80,22 @@ void MButton::update() {
         allButtons.insert(allButtons.begin(), this);
     }
     if (tip) {
-        if (overedButton == this) tip->alpha = std::min(1.0, tip->alpha + 0.1);
-        else tip->alpha = std::max(0.0, tip->alpha - 0.1);
+        if (overedButton == this)
+            tip->alpha = std::min(1.0, tip->alpha + 0.1);
+        else
+            tip->alpha = std::max(0.0, tip->alpha - 0.1);
     }
 }
 
-void MButton::highlight() { highlightPhase = 1; }
-void MButton::enable() { enabled = true; }
-void MButton::disable() { enabled = false; }
+void MButton::highlight() {
+    highlightPhase = 1;
+}
+void MButton::enable() {
+    enabled = true;
+}
+void MButton::disable() {
+    enabled = false;
+}
 
 void MButton::setHotKey(const std::string& key) {
     int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
@@ -119,11 +132,15 @@ void MButton::onUp() {
 void MButton::onOver() {
     playSound(overSound);
     overedButton = this;
-    if (totalFrames() == 2) frame = 1;
-    else r = -0.1;
+    if (totalFrames() == 2)
+        frame = 1;
+    else
+        r = -0.1;
 }
 
-bool MButton::isEnabled() { return enabled && visible_Global; }
+bool MButton::isEnabled() {
+    return enabled && visible_Global;
+}
 
 bool MButton::isHit() {
     if (!enabled || !visible_Global || transitionRunning() || !parent) return false;
@@ -203,7 +220,9 @@ void MButton::onSceneHide() {
     clickedButton = nullptr;
 }
 
-void MButton::clearAllButtonsList() { allButtons.clear(); }
+void MButton::clearAllButtonsList() {
+    allButtons.clear();
+}
 
 void MButton::highlightAllButtons() {
     for (MButton* b : allButtons)

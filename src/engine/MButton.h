@@ -19,10 +19,10 @@ class MButton : public MSprite {
 
     MButton();
 
-    std::string onClick;            // call path run on click, from this button
-    std::function<void()> callback; // run on click before onClick
-    MTextField* label = nullptr;    // named child slot: the caption
-    MDisplayObject* tip = nullptr;  // named child slot: faded in while hovered
+    std::string onClick;                       // call path run on click, from this button
+    std::function<void()> callback;            // run on click before onClick
+    MTextField* label = nullptr;               // named child slot: the caption
+    MDisplayObject* tip = nullptr;             // named child slot: faded in while hovered
     system::Rectangle rect{-70, -26, 140, 52}; // hit area around x, y in parent space
     int tag = 0;
     bool enabled = true;
@@ -69,7 +69,7 @@ class MButton : public MSprite {
     virtual bool isHit();
     virtual void executeOnClick();
 
-protected:
+  protected:
     static bool transitionRunning();
     void leaveButtonState();
 };

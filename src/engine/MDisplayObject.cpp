@@ -10,11 +10,12 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MDisplayObject, "engine.MDisplayObject", engine::system::Reflected,
-    V_FIELD(name) V_FIELD(x) V_FIELD(y) V_FIELD(r) V_FIELD(alpha) V_FIELD(visible) V_FIELD(scale)
-    V_FIELD(midX) V_FIELD(midY) V_FIELD(scaleX) V_FIELD(scaleY) V_READONLY(parent)
-    V_READONLY(x_Global) V_READONLY(y_Global) V_READONLY(r_Global) V_READONLY(alpha_Global)
-    V_READONLY(visible_Global) V_READONLY(scale_Global) V_READONLY(w_Global) V_READONLY(h_Global)
-    V_METHOD(remove) V_METHOD(toString))
+                 V_FIELD(name) V_FIELD(x) V_FIELD(y) V_FIELD(r) V_FIELD(alpha) V_FIELD(visible) V_FIELD(scale)
+                     V_FIELD(midX) V_FIELD(midY) V_FIELD(scaleX) V_FIELD(scaleY) V_READONLY(parent)
+                         V_READONLY(x_Global) V_READONLY(y_Global) V_READONLY(r_Global)
+                             V_READONLY(alpha_Global) V_READONLY(visible_Global) V_READONLY(scale_Global)
+                                 V_READONLY(w_Global) V_READONLY(h_Global) V_METHOD(remove)
+                                     V_METHOD(toString))
 
 void MDisplayObject::newPreConstruction() {
     name.clear();
@@ -67,7 +68,9 @@ void MDisplayObject::updateInner() {
     recalcGlobals();
 }
 
-void MDisplayObject::remove() { disposeObjectAndChildrens(this); }
+void MDisplayObject::remove() {
+    disposeObjectAndChildrens(this);
+}
 
 void MDisplayObject::detachFromParentInner() {
     if (parent && !name.empty()) system::ClassInfo::unlinkSlot(parent, name, this);
@@ -78,7 +81,8 @@ void MDisplayObject::detachFromParent() {
     if (!parent) throw std::logic_error("detachFromParent: " + toString() + " has no parent");
     auto& list = parent->childrens;
     auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) throw std::logic_error("detachFromParent: " + toString() + " is not a child of its parent");
+    if (it == list.end())
+        throw std::logic_error("detachFromParent: " + toString() + " is not a child of its parent");
     list.erase(it);
     detachFromParentInner();
 }
@@ -91,8 +95,8 @@ void MDisplayObject::globalToLocal(double X, double Y, system::Point& out) {
 }
 
 std::string MDisplayObject::toString() {
-    return className() + "; " + (name.empty() ? std::string("null") : name) + "; x=" +
-           std::to_string(arith::toInt(x)) + "; y=" + std::to_string(arith::toInt(y));
+    return className() + "; " + (name.empty() ? std::string("null") : name) +
+           "; x=" + std::to_string(arith::toInt(x)) + "; y=" + std::to_string(arith::toInt(y));
 }
 
 void MDisplayObject::disposeObjectAndChildrens(MDisplayObject* obj) {

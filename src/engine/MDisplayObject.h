@@ -70,7 +70,7 @@ class MDisplayObject : public system::Reflected {
     // the free list. Static scenes and already-freed objects are left alone.
     static void disposeObjectAndChildrens(MDisplayObject* obj);
 
-private:
+  private:
     bool disposing_ = false; // a destructor hook asking to destroy it again is ignored
 };
 

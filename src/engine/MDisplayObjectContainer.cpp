@@ -6,7 +6,7 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MDisplayObjectContainer, "engine.MDisplayObjectContainer", engine::MDisplayObject,
-    V_METHOD(childsToParent) V_METHOD(removeAllChilds) V_METHOD(addChildFromLib))
+                 V_METHOD(childsToParent) V_METHOD(removeAllChilds) V_METHOD(addChildFromLib))
 
 std::function<MDisplayObject*(const std::string&)>& MDisplayObjectContainer::libraryLoader() {
     static std::function<MDisplayObject*(const std::string&)> loader;
@@ -17,7 +17,8 @@ std::function<MDisplayObject*(const std::string&)>& MDisplayObjectContainer::lib
 void MDisplayObjectContainer::checkInsertable(MDisplayObject* child, const char* op) {
     if (!child) throw std::invalid_argument(std::string(op) + ": no child");
     for (MDisplayObject* a = this; a; a = a->parent)
-        if (a == child) throw std::invalid_argument(std::string(op) + ": " + child->toString() + " would contain itself");
+        if (a == child)
+            throw std::invalid_argument(std::string(op) + ": " + child->toString() + " would contain itself");
 }
 
 int MDisplayObjectContainer::indexOf(MDisplayObject* child) const {
@@ -63,8 +64,10 @@ MDisplayObject* MDisplayObjectContainer::addChildFromLib(const std::string& libN
     if (!loader) throw std::logic_error("addChildFromLib: the object library is not ready");
     MDisplayObject* o = loader(libName);
     addChild(o);
-    if (MDisplayObjectContainer* c = o->asContainer()) c->recalcGlobalsRecursive();
-    else o->recalcGlobals();
+    if (MDisplayObjectContainer* c = o->asContainer())
+        c->recalcGlobalsRecursive();
+    else
+        o->recalcGlobals();
     return o;
 }
 
@@ -72,8 +75,10 @@ void MDisplayObjectContainer::recalcGlobalsRecursive() {
     recalcGlobals();
     for (std::size_t i = 0; i < childrens.size(); ++i) {
         MDisplayObject* c = childrens[i];
-        if (MDisplayObjectContainer* k = c->asContainer()) k->recalcGlobalsRecursive();
-        else c->recalcGlobals();
+        if (MDisplayObjectContainer* k = c->asContainer())
+            k->recalcGlobalsRecursive();
+        else
+            c->recalcGlobals();
     }
 }
 
@@ -81,8 +86,10 @@ void MDisplayObjectContainer::onShowRecursive() {
     onSceneShow();
     for (std::size_t i = 0; i < childrens.size(); ++i) {
         MDisplayObject* c = childrens[i];
-        if (MDisplayObjectContainer* k = c->asContainer()) k->onShowRecursive();
-        else c->onSceneShow();
+        if (MDisplayObjectContainer* k = c->asContainer())
+            k->onShowRecursive();
+        else
+            c->onSceneShow();
     }
 }
 
@@ -140,11 +147,14 @@ void MDisplayObjectContainer::destroyChildren() {
     }
 }
 
-void MDisplayObjectContainer::removeAllChilds() { destroyChildren(); }
+void MDisplayObjectContainer::removeAllChilds() {
+    destroyChildren();
+}
 
 void MDisplayObjectContainer::constructorInner() {
     MDisplayObject::constructorInner();
-    for (std::size_t i = 0; i < childrens.size(); ++i) childrens[i]->constructorInner();
+    for (std::size_t i = 0; i < childrens.size(); ++i)
+        childrens[i]->constructorInner();
 }
 
 void MDisplayObjectContainer::renderInner() {
@@ -152,8 +162,10 @@ void MDisplayObjectContainer::renderInner() {
     render();
     for (std::size_t i = 0; i < childrens.size(); ++i) {
         MDisplayObject* c = childrens[i];
-        if (MDisplayObjectContainer* k = c->asContainer()) k->renderInner();
-        else c->render();
+        if (MDisplayObjectContainer* k = c->asContainer())
+            k->renderInner();
+        else
+            c->render();
     }
 }
 

@@ -20,7 +20,7 @@ class MDisplayObjectContainer : public MDisplayObject {
     // Each add first detaches the child from its current parent. Names are not linked.
     // Adding a container into itself or its own subtree throws std::invalid_argument.
     void addChild(MDisplayObject* child);
-    void addChildAt(MDisplayObject* child, int index); // index clamped to 0..length
+    void addChildAt(MDisplayObject* child, int index);                   // index clamped to 0..length
     void addChildAfter2(MDisplayObject* child, MDisplayObject* sibling); // right after sibling
     void addChildAfter(MDisplayObject* child, MDisplayObject* sibling);  // right before sibling
     MDisplayObject* addChildFromLib(const std::string& libName);
@@ -38,7 +38,7 @@ class MDisplayObjectContainer : public MDisplayObject {
 
     MDisplayObjectContainer* asContainer() override { return this; }
 
-private:
+  private:
     friend class MDisplayObject;
     void destroyChildren();
     void checkInsertable(MDisplayObject* child, const char* op);

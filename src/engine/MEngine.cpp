@@ -21,8 +21,7 @@ void keepAwake(platform::Platform* p, bool on) {
     } catch (...) {
     }
 }
-}  // namespace
-
+} // namespace
 
 MEngine* MEngine::instance = nullptr;
 bool MEngine::active = true;
@@ -92,9 +91,13 @@ MEngine::~MEngine() {
     if (instance == this) instance = nullptr;
 }
 
-platform::RenderContext* MEngine::renderContext() { return instance ? instance->context_.get() : nullptr; }
+platform::RenderContext* MEngine::renderContext() {
+    return instance ? instance->context_.get() : nullptr;
+}
 
-void MEngine::debugOut(const std::string& text) { platform::debugLog(text); }
+void MEngine::debugOut(const std::string& text) {
+    platform::debugLog(text);
+}
 
 void MEngine::handleException(std::exception_ptr error, const char* where) {
     try {
@@ -127,7 +130,7 @@ void MEngine::placementHandler() {
 
 void MEngine::initEngine() {
     try {
-        inputListening_ = true;  // key and pointer flags, then the stage's routing
+        inputListening_ = true; // key and pointer flags, then the stage's routing
         links::connect();
         focusListening_ = true;
         _width = platform_->stageWidth();
@@ -162,8 +165,10 @@ void MEngine::contextWaitHandler() {
 
 void MEngine::contextErrorHandling(const std::string* message) {
     if (!contextEverCreated_) {
-        if (message) debugOut("Context error: " + *message);
-        else debugOut("Context error: no render context");
+        if (message)
+            debugOut("Context error: " + *message);
+        else
+            debugOut("Context error: no render context");
         return;
     }
     // A context existed: without a new one the game cannot go on.
@@ -174,7 +179,7 @@ void MEngine::contextErrorHandling(const std::string* message) {
 
 void MEngine::onContextError(const std::string& message) {
     if (!errorListener_ || ended()) return;
-    if (!contextEverCreated_) errorListener_ = false;  // the first listener hears one error only
+    if (!contextEverCreated_) errorListener_ = false; // the first listener hears one error only
     contextErrorHandling(&message);
 }
 
@@ -225,8 +230,9 @@ void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
     sizeMultiplier = usedW / W;
     XSHIFT = std::trunc(deviceWidth - usedW) / 2;
     YSHIFT = std::trunc(deviceHeight - usedH) / 2;
-    debugOut("screen fit: " + std::to_string(usedW) + " x " + std::to_string(usedH) + " at " + std::to_string(XSHIFT) +
-             ", " + std::to_string(YSHIFT) + ", multiplier " + std::to_string(sizeMultiplier));
+    debugOut("screen fit: " + std::to_string(usedW) + " x " + std::to_string(usedH) + " at " +
+             std::to_string(XSHIFT) + ", " + std::to_string(YSHIFT) + ", multiplier " +
+             std::to_string(sizeMultiplier));
     platform_->placeLayer(XSHIFT, YSHIFT);
     bufferW = arith::toInt(usedW);
     bufferH = arith::toInt(usedH);
@@ -240,10 +246,17 @@ void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
 
 void MEngine::onFrame() {
     switch (frameHandler_) {
-        case FrameHandler::Placement: placementHandler(); break;
-        case FrameHandler::ContextWait: contextWaitHandler(); break;
-        case FrameHandler::Main: frameHandler(); break;
-        case FrameHandler::None: break;
+    case FrameHandler::Placement:
+        placementHandler();
+        break;
+    case FrameHandler::ContextWait:
+        contextWaitHandler();
+        break;
+    case FrameHandler::Main:
+        frameHandler();
+        break;
+    case FrameHandler::None:
+        break;
     }
 }
 
@@ -265,7 +278,7 @@ void MEngine::frameHandler() {
                 _time += fps_inv;
                 ++skipLimit;
                 if (skipLimit >= 4) {
-                    _time = now;  // the backlog is dropped
+                    _time = now; // the backlog is dropped
                     break;
                 }
                 slowMotionCounter += slowMotionLevel;
@@ -313,7 +326,9 @@ void MEngine::resetTimer() {
     if (platform()) _time = platform()->now();
 }
 
-void MEngine::slowMotion(double level) { slowMotionLevel = level; }
+void MEngine::slowMotion(double level) {
+    slowMotionLevel = level;
+}
 
 void MEngine::updateMousePos(double rawX, double rawY) {
     // Only a pressed pointer moves the logical pointer, and only within twice the logical width.
@@ -355,7 +370,9 @@ void MEngine::onActivate() {
     resetTimer();
 }
 
-void MEngine::updateKeepAvake() { keepAwake(platform(), MStage::currentSceneKeepsAwake()); }
+void MEngine::updateKeepAvake() {
+    keepAwake(platform(), MStage::currentSceneKeepsAwake());
+}
 
 // ---------------------------------------------------------------- quit
 
@@ -379,7 +396,9 @@ void MEngine::onTerminateInner() {
     platform_->quit(0);
 }
 
-void MEngine::onCloseRequest() { onTerminateInner(); }
+void MEngine::onCloseRequest() {
+    onTerminateInner();
+}
 
 void MEngine::onResize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -436,4 +455,4 @@ void MEngine::onTouchEnd(int id, double, double) {
     MStage::onTouchEnd(id);
 }
 
-}  // namespace engine
+} // namespace engine

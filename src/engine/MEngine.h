@@ -19,14 +19,14 @@ class RenderContext;
 namespace engine {
 
 class MEngine : public platform::PlatformListener {
-public:
+  public:
     // --- constants
     static constexpr int W = 750;
     static constexpr int H = 480;
     static constexpr int fps = 60;
-    static constexpr double fps_inv = 1000.0 / 60.0;  // 16.666666666666668
+    static constexpr double fps_inv = 1000.0 / 60.0; // 16.666666666666668
     static constexpr double PI2 = 6.283185307179586;
-    static constexpr double ASPECT = 750.0 / 480.0;  // 1.5625
+    static constexpr double ASPECT = 750.0 / 480.0; // 1.5625
     // Display frames a context request may wait, counted over the whole run.
     static constexpr int CONTEXT_WAIT_LIMIT = 160;
 
@@ -121,7 +121,7 @@ public:
     // Exception handling of the frame loop: the message goes to debugOut, nothing else happens.
     static void handleException(std::exception_ptr error, const char* where);
 
-private:
+  private:
     enum class FrameHandler { None, Placement, ContextWait, Main };
 
     void placementHandler();
@@ -146,4 +146,4 @@ private:
     bool contextEverCreated_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

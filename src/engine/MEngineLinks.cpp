@@ -5,28 +5,28 @@
 #include "engine/MButton.h"
 #include "engine/system/TouchPoint.h"
 
+#include "engine/Lib.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
 #include "engine/MSlice9.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/TextureCreator.h"
+#include "engine/reest/Reests.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/SoundVols.h"
-#include "engine/system/Arith.h"
 #include "engine/sound/Sounder.h"
+#include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
+#include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
 #include "engine/system/text/MFont.h"
-#include "engine/Lib.h"
-#include "engine/TextureCreator.h"
-#include "engine/reest/Reests.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
-#include "engine/system/Log.h"
 
 namespace engine::links {
 
@@ -41,7 +41,7 @@ bool invokeIfThere(MDisplayObject* object, const char* method) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::function<MScene*(const std::string&)>& sceneSource() {
     static std::function<MScene*(const std::string&)> source;
@@ -80,13 +80,19 @@ void readRegistries(const std::string& textures, const std::string& classes, con
 void readReflections(const std::string& text) {
     if (!text.empty()) Lib::reflectionsFromXML(text);
 }
-void resolveRegistries() { Lib::resolveRegistries(); }
+void resolveRegistries() {
+    Lib::resolveRegistries();
+}
 void readLibraries(const std::string& scenes, const std::string& objects) {
     if (!scenes.empty() || !objects.empty())
         Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
 }
-void createTextures() { system::MT::initAll(); }
-void setUpSoundTable() { sound::Sounder::initAllSounds(); }
+void createTextures() {
+    system::MT::initAll();
+}
+void setUpSoundTable() {
+    sound::Sounder::initAllSounds();
+}
 void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
@@ -107,8 +113,12 @@ void soundFrameTick() {
     }
     sound::Sounder::onFrame();
 }
-void musicDeactivate() { sound::Music::deactivate(); }
-void musicActivate() { sound::Music::activate(); }
+void musicDeactivate() {
+    sound::Music::deactivate();
+}
+void musicActivate() {
+    sound::Music::activate();
+}
 
 // --- scenes
 MScene* loadScene(const std::string& name) {
@@ -132,8 +142,12 @@ MDisplayObjectContainer* loadObject(const std::string& name) {
 }
 
 void ensureTrophyRoom() {}
-void musicResetPosition(MScene& scene) { sound::Music::resetPosition(scene.music_intro, scene.music_loop); }
-void musicRecomputeVolume() { sound::Music::volSettingsChanged(); }
+void musicResetPosition(MScene& scene) {
+    sound::Music::resetPosition(scene.music_intro, scene.music_loop);
+}
+void musicRecomputeVolume() {
+    sound::Music::volSettingsChanged();
+}
 void musicPlayScene(MScene& scene) {
     sound::Music::setSceneMusVol(scene.getMusicVolume());
     sound::Music::playMusic(scene.music_intro, scene.music_loop);
@@ -189,7 +203,7 @@ void setUpVolumeButton(MButton* button, bool music) {
     button->callback = [button, music] { stepVolume(button, music); };
 }
 
-}  // namespace
+} // namespace
 
 void setUpVolumeButtons(MScene& scene) {
     setUpVolumeButton(scene.musicButton, true);
@@ -204,32 +218,64 @@ std::string translate(const std::string& key) {
 }
 
 // --- input
-void keysDown(int code) { MEngine::keyPresed = system::Keys::keyDown(code); }
-void keysUp(int code) { system::Keys::keyUp(code); }
+void keysDown(int code) {
+    MEngine::keyPresed = system::Keys::keyDown(code);
+}
+void keysUp(int code) {
+    system::Keys::keyUp(code);
+}
 void keysPointer(bool pressed) {
     if (pressed)
         system::Keys::pointerDown();
     else
         system::Keys::pointerUp();
 }
-bool keysIsClick() { return system::Keys::is_click; }
-void keysResetAll() { system::Keys::resetAll(); }
-void touchBegin(int id, double x, double y) { system::TouchPoint::touchBegin(id, x, y, MButton::buttonUnderMouse()); }
-void touchMove(int id, double x, double y) { system::TouchPoint::touchMove(id, x, y); }
-void touchEnd(int id) { system::TouchPoint::touchEnd(id); }
-void touchClear() { system::TouchPoint::clear(); }
-void buttonsMouseDown() { MButton::onMouseDown(); }
-void buttonsMouseMove() { MButton::onMouseMove(); }
-void buttonsMouseUp() { MButton::onMouseUp(); }
-void buttonsKeyDown(int code) { MButton::onKeyDown(code); }
-bool buttonUnderMouse() { return MButton::buttonUnderMouse() != nullptr; }
-void buttonsClearList() { MButton::clearAllButtonsList(); }
-void buttonsSceneHide() { MButton::onSceneHide(); }
+bool keysIsClick() {
+    return system::Keys::is_click;
+}
+void keysResetAll() {
+    system::Keys::resetAll();
+}
+void touchBegin(int id, double x, double y) {
+    system::TouchPoint::touchBegin(id, x, y, MButton::buttonUnderMouse());
+}
+void touchMove(int id, double x, double y) {
+    system::TouchPoint::touchMove(id, x, y);
+}
+void touchEnd(int id) {
+    system::TouchPoint::touchEnd(id);
+}
+void touchClear() {
+    system::TouchPoint::clear();
+}
+void buttonsMouseDown() {
+    MButton::onMouseDown();
+}
+void buttonsMouseMove() {
+    MButton::onMouseMove();
+}
+void buttonsMouseUp() {
+    MButton::onMouseUp();
+}
+void buttonsKeyDown(int code) {
+    MButton::onKeyDown(code);
+}
+bool buttonUnderMouse() {
+    return MButton::buttonUnderMouse() != nullptr;
+}
+void buttonsClearList() {
+    MButton::clearAllButtonsList();
+}
+void buttonsSceneHide() {
+    MButton::onSceneHide();
+}
 void buttonOutAndDisable(MDisplayObject* button) {
     invokeIfThere(button, "onOut");
     invokeIfThere(button, "disable");
 }
-void buttonClick(MDisplayObject* button) { invokeIfThere(button, "executeOnClick"); }
+void buttonClick(MDisplayObject* button) {
+    invokeIfThere(button, "executeOnClick");
+}
 void setButtonCallback(MDisplayObject* button, std::function<void()> callback) {
     if (auto* b = dynamic_cast<MButton*>(button)) b->callback = std::move(callback);
 }
@@ -247,7 +293,7 @@ void showText(MDisplayObject* object, const std::string& text, bool translatable
     const system::FieldInfo* field = object->classInfo().findField("text");
     if (field && !field->readOnly && field->set) field->set(object, system::Value(text));
 }
-}  // namespace
+} // namespace
 
 bool setButtonLabel(MDisplayObject* button, const std::string& translatableText) {
     if (!button || !button->classInfo().findField("label")) return false;
@@ -257,12 +303,16 @@ bool setButtonLabel(MDisplayObject* button, const std::string& translatableText)
     showText(caption, translatableText, true);
     return true;
 }
-void setText(MDisplayObject* textField, const std::string& text) { showText(textField, text, false); }
-void disableButton(MDisplayObject* button) { invokeIfThere(button, "disable"); }
+void setText(MDisplayObject* textField, const std::string& text) {
+    showText(textField, text, false);
+}
+void disableButton(MDisplayObject* button) {
+    invokeIfThere(button, "disable");
+}
 
 // --- stores
 void flushStores() {
     if (system::Settings::isOpen()) system::Settings::flush();
 }
 
-}  // namespace engine::links
+} // namespace engine::links

@@ -23,7 +23,7 @@ void readRegistries(const std::string& textures, const std::string& classes, con
 void readReflections(const std::string& text);
 void resolveRegistries();
 void readLibraries(const std::string& scenes, const std::string& objects);
-void createTextures();  // at every set-up
+void createTextures(); // at every set-up
 void setUpSoundTable();
 void readFonts(const std::string& text);
 
@@ -33,14 +33,14 @@ void musicDeactivate();
 void musicActivate();
 
 // --- scenes
-MScene* loadScene(const std::string& name);                     // the library's scene of that name
-MDisplayObjectContainer* loadObject(const std::string& name);    // a constructed library object
-void ensureTrophyRoom();                                         // loaded once and kept, alpha 1
+MScene* loadScene(const std::string& name);                   // the library's scene of that name
+MDisplayObjectContainer* loadObject(const std::string& name); // a constructed library object
+void ensureTrophyRoom();                                      // loaded once and kept, alpha 1
 void musicResetPosition(MScene& scene);
 void musicRecomputeVolume();
-void musicPlayScene(MScene& scene);  // the scene's volume factor, then its intro and loop
+void musicPlayScene(MScene& scene); // the scene's volume factor, then its intro and loop
 void setUpVolumeButtons(MScene& scene);
-void dropPerSceneState();  // text fields and panels forget the leaving scene
+void dropPerSceneState(); // text fields and panels forget the leaving scene
 std::string translate(const std::string& key);
 
 // --- input: key and pointer flags, touch points, buttons
@@ -49,7 +49,7 @@ void keysUp(int code);
 void keysPointer(bool pressed);
 bool keysIsClick();
 void keysResetAll();
-void touchBegin(int id, double x, double y);  // owner: the button under the pointer
+void touchBegin(int id, double x, double y); // owner: the button under the pointer
 void touchMove(int id, double x, double y);
 void touchEnd(int id);
 void touchClear();
@@ -74,8 +74,8 @@ void disableButton(MDisplayObject* button);
 // --- stores
 void flushStores();
 
-}  // namespace links
-}  // namespace engine
+} // namespace links
+} // namespace engine
 
 namespace engine::links {
 
@@ -84,4 +84,4 @@ namespace engine::links {
 std::function<MScene*(const std::string&)>& sceneSource();
 std::function<MDisplayObjectContainer*(const std::string&)>& objectSource();
 
-}  // namespace engine::links
+} // namespace engine::links

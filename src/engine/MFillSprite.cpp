@@ -8,8 +8,8 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MFillSprite, "engine.MFillSprite", engine::MSprite,
-    V_FIELD(x_repeat) V_FIELD(y_repeat) V_FIELD(x_shift) V_FIELD(y_shift) V_FIELD(x_shift_speed)
-    V_FIELD(y_shift_speed))
+                 V_FIELD(x_repeat) V_FIELD(y_repeat) V_FIELD(x_shift) V_FIELD(y_shift) V_FIELD(x_shift_speed)
+                     V_FIELD(y_shift_speed))
 
 namespace {
 
@@ -18,23 +18,21 @@ std::shared_ptr<platform::Program>& program() {
     return p;
 }
 
-constexpr const char* kVertexProgram =
-    "mov v0, va1\n"
-    "mul vt0.xy, va1.xy vc26.zw\n"
-    "add v0.xy, vt0.xy, vc26.xy\n"
-    "mov vt0, va0\n"
-    "mov v1, vc25\n"
-    "mul vt0.xy, va0.xy, vc24.zw\n"
-    "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
-    "neg vt1.z, vt1.z\n"
-    "mul vt1.w, vt0.y, vc25.y\n"
-    "add vt0.xy, vt1.xy, vt1.zw\n"
-    "add vt0.xy, vt0.xy, vc24.xy\n"
-    "m44 op, vt0, vc8";
+constexpr const char* kVertexProgram = "mov v0, va1\n"
+                                       "mul vt0.xy, va1.xy vc26.zw\n"
+                                       "add v0.xy, vt0.xy, vc26.xy\n"
+                                       "mov vt0, va0\n"
+                                       "mov v1, vc25\n"
+                                       "mul vt0.xy, va0.xy, vc24.zw\n"
+                                       "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
+                                       "neg vt1.z, vt1.z\n"
+                                       "mul vt1.w, vt0.y, vc25.y\n"
+                                       "add vt0.xy, vt1.xy, vt1.zw\n"
+                                       "add vt0.xy, vt0.xy, vc24.xy\n"
+                                       "m44 op, vt0, vc8";
 
-constexpr const char* kFragmentProgram =
-    "tex ft0, v0.xy, fs0 <2d,repeat,linear>\n"
-    "mul oc.xyzw ft0.xyzw, v1.zzzz";
+constexpr const char* kFragmentProgram = "tex ft0, v0.xy, fs0 <2d,repeat,linear>\n"
+                                         "mul oc.xyzw ft0.xyzw, v1.zzzz";
 
 const Context::InitContextHook kInit(Context::INIT_FILL_SPRITE, &MFillSprite::initContext);
 
@@ -78,7 +76,9 @@ void MFillSprite::render() {
     c.drawTriangles(MSprite::quadIndexes, 0, 2);
 }
 
-void MFillSprite::initContext() { program() = Context::createProgramm(kVertexProgram, kFragmentProgram); }
+void MFillSprite::initContext() {
+    program() = Context::createProgramm(kVertexProgram, kFragmentProgram);
+}
 
 void MFillSprite::setFillSpriteProgramm() {
     Context::context->setProgram(program());

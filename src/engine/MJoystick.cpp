@@ -9,12 +9,14 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MJoystick, "engine.MJoystick", engine::MButton,
-    V_FIELD(downed) V_FIELD(isKeysController) V_FIELD(angle) V_FIELD(baseX) V_FIELD(baseY))
+                 V_FIELD(downed) V_FIELD(isKeysController) V_FIELD(angle) V_FIELD(baseX) V_FIELD(baseY))
 
 using system::Keys;
 
 namespace {
-void clearDirections() { Keys::is_left = Keys::is_right = Keys::is_up = Keys::is_down = false; }
+void clearDirections() {
+    Keys::is_left = Keys::is_right = Keys::is_up = Keys::is_down = false;
+}
 } // namespace
 
 void MJoystick::newPreConstruction() {
@@ -52,10 +54,22 @@ void MJoystick::update() {
         double dx = ownedTouch->X - ownedTouch->startX;
         double dy = ownedTouch->Y - ownedTouch->startY;
         if (isKeysController) {
-            if (dx <= -KEY_THRESHOLD) { Keys::is_left = true; dx = -KEY_THRESHOLD; }
-            if (dx >= KEY_THRESHOLD) { Keys::is_right = true; dx = KEY_THRESHOLD; }
-            if (dy <= -KEY_THRESHOLD) { Keys::is_up = true; dy = -KEY_THRESHOLD; }
-            if (dy >= KEY_THRESHOLD) { Keys::is_down = true; dy = KEY_THRESHOLD; }
+            if (dx <= -KEY_THRESHOLD) {
+                Keys::is_left = true;
+                dx = -KEY_THRESHOLD;
+            }
+            if (dx >= KEY_THRESHOLD) {
+                Keys::is_right = true;
+                dx = KEY_THRESHOLD;
+            }
+            if (dy <= -KEY_THRESHOLD) {
+                Keys::is_up = true;
+                dy = -KEY_THRESHOLD;
+            }
+            if (dy >= KEY_THRESHOLD) {
+                Keys::is_down = true;
+                dy = KEY_THRESHOLD;
+            }
         } else {
             angle = std::atan2(dy, dx);
             double len = std::sqrt(dx * dx + dy * dy);

@@ -13,9 +13,8 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MMovieClip, "engine.MMovieClip", engine::MSprite,
-    V_FIELD(isPlaying) V_FIELD(delay)
-    V_METHOD(resetTimeLine) V_METHOD(play) V_METHOD(stop) V_METHOD(playRecursive) V_METHOD(stopRecursive)
-    V_METHOD(randomDelay1to2sec))
+                 V_FIELD(isPlaying) V_FIELD(delay) V_METHOD(resetTimeLine) V_METHOD(play) V_METHOD(stop)
+                     V_METHOD(playRecursive) V_METHOD(stopRecursive) V_METHOD(randomDelay1to2sec))
 
 std::function<double()> MMovieClip::platformRandom = [] {
     if (platform::Platform* p = MEngine::platform()) return p->random();
@@ -30,21 +29,25 @@ void MMovieClip::newPreConstruction() {
     MSprite::newPreConstruction();
 }
 
-void MMovieClip::constructor() { resetTimeLine(); }
+void MMovieClip::constructor() {
+    resetTimeLine();
+}
 
 void MMovieClip::updateInner() {
     if (isPlaying) {
         if (delay > 0) {
             --delay;
         } else {
-            for (size_t i = 0; i < timeline.size(); ++i) timeline[i]->update();
+            for (size_t i = 0; i < timeline.size(); ++i)
+                timeline[i]->update();
         }
     }
     MSprite::updateInner();
 }
 
 void MMovieClip::resetTimeLine() {
-    for (tween::TimeLineField* t : timeline) t->reset(this);
+    for (tween::TimeLineField* t : timeline)
+        t->reset(this);
 }
 
 void MMovieClip::playRecursive() {
@@ -59,38 +62,48 @@ void MMovieClip::stopRecursive() {
         if (auto* m = dynamic_cast<MMovieClip*>(c)) m->stopRecursive();
 }
 
-void MMovieClip::randomDelay1to2sec() { delay = arith::toInt(30 + platformRandom() * 120); }
+void MMovieClip::randomDelay1to2sec() {
+    delay = arith::toInt(30 + platformRandom() * 120);
+}
 
 void MMovieClip::setTimeLine(const std::vector<tween::TimeLineField*>& tracks) {
     disposeTimeLine();
     timeline.reserve(tracks.size());
-    for (const tween::TimeLineField* t : tracks) timeline.push_back(t->clone());
+    for (const tween::TimeLineField* t : tracks)
+        timeline.push_back(t->clone());
 }
 
 std::vector<tween::TimeLineField*> MMovieClip::cloneTimeLine() const {
     std::vector<tween::TimeLineField*> out;
     out.reserve(timeline.size());
-    for (const tween::TimeLineField* t : timeline) out.push_back(t->clone());
+    for (const tween::TimeLineField* t : timeline)
+        out.push_back(t->clone());
     return out;
 }
 
 void MMovieClip::disposeTimeLine() {
-    for (tween::TimeLineField* t : timeline) t->dispose();
+    for (tween::TimeLineField* t : timeline)
+        t->dispose();
     timeline.clear();
 }
 
-std::vector<tween::TimeLineField*> MMovieClip::lineFromXML(const std::string& text) { return tween::parseTimeline(text); }
+std::vector<tween::TimeLineField*> MMovieClip::lineFromXML(const std::string& text) {
+    return tween::parseTimeline(text);
+}
 
 std::string MMovieClip::timelineToXML(const std::vector<tween::TimeLineField*>& tracks) {
     return tween::writeTimeline(tracks);
 }
 
-void MMovieClip::setanimation(double v) { animation = arith::toInt(v); }
-void MMovieClip::setframe(double v) { frame = arith::toInt(v); }
+void MMovieClip::setanimation(double v) {
+    animation = arith::toInt(v);
+}
+void MMovieClip::setframe(double v) {
+    frame = arith::toInt(v);
+}
 
 namespace {
-template <void (MMovieClip::*M)(double)>
-void bound(tween::TimelineTarget& t, double v) {
+template <void (MMovieClip::*M)(double)> void bound(tween::TimelineTarget& t, double v) {
     (static_cast<MMovieClip&>(t).*M)(v);
 }
 } // namespace
@@ -130,7 +143,9 @@ void MMovieClip::timelineWrite(const std::string& field, double value, int32_t t
     }
 }
 
-void MMovieClip::timelineCall(const std::string& path) { system::call(path, this); }
+void MMovieClip::timelineCall(const std::string& path) {
+    system::call(path, this);
+}
 
 namespace {
 
@@ -152,20 +167,19 @@ const std::vector<tween::TimeLineField*>& parsedTimeline(const std::string& text
 }
 
 const bool kLibraryHandler = [] {
-    Lib::setTimelineHandler(
-        MMovieClip::staticClass(),
-        {[](system::Reflected* o, const std::string* text) {
-             auto* clip = static_cast<MMovieClip*>(o);
-             if (text)
-                 clip->setTimeLine(parsedTimeline(*text));
-             else
-                 clip->disposeTimeLine();
-         },
-         [](system::Reflected* o) -> std::optional<std::string> {
-             auto* clip = static_cast<MMovieClip*>(o);
-             if (clip->timeline.empty()) return std::nullopt;
-             return MMovieClip::timelineToXML(clip->timeline);
-         }});
+    Lib::setTimelineHandler(MMovieClip::staticClass(),
+                            {[](system::Reflected* o, const std::string* text) {
+                                 auto* clip = static_cast<MMovieClip*>(o);
+                                 if (text)
+                                     clip->setTimeLine(parsedTimeline(*text));
+                                 else
+                                     clip->disposeTimeLine();
+                             },
+                             [](system::Reflected* o) -> std::optional<std::string> {
+                                 auto* clip = static_cast<MMovieClip*>(o);
+                                 if (clip->timeline.empty()) return std::nullopt;
+                                 return MMovieClip::timelineToXML(clip->timeline);
+                             }});
     return true;
 }();
 

@@ -3,7 +3,7 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MReference, "engine.MReference", engine::MDisplayObject,
-    V_FIELD(libReference) V_FIELD(noContainer))
+                 V_FIELD(libReference) V_FIELD(noContainer))
 
 void MReference::newPreConstruction() {
     MDisplayObject::newPreConstruction();

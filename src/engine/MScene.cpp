@@ -5,10 +5,12 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MScene, "engine.MScene", engine::MDisplayObjectContainer,
-    V_FIELD(bgR) V_FIELD(bgG) V_FIELD(bgB) V_FIELD(isStatic) V_FIELD(isNoStackable) V_FIELD(faderType)
-    V_FIELD(music_intro) V_FIELD(music_loop) V_FIELD(nameInLib) V_SLOT(musicButton) V_SLOT(fxButton) V_FIELD(keepAvake) V_FIELD(isScrollable)
-    .prop("music_volume", [](Self& s) { return s.getMusicVolume(); },
-          [](Self& s, double v) { s.setMusicVolume(v); }))
+                 V_FIELD(bgR) V_FIELD(bgG) V_FIELD(bgB) V_FIELD(isStatic) V_FIELD(isNoStackable)
+                     V_FIELD(faderType) V_FIELD(music_intro) V_FIELD(music_loop) V_FIELD(nameInLib)
+                         V_SLOT(musicButton) V_SLOT(fxButton) V_FIELD(keepAvake) V_FIELD(isScrollable)
+                             .prop(
+                                 "music_volume", [](Self& s) { return s.getMusicVolume(); },
+                                 [](Self& s, double v) { s.setMusicVolume(v); }))
 
 std::function<void(MScene&, double)>& MScene::musicVolumeListener() {
     static std::function<void(MScene&, double)> l;

@@ -12,10 +12,10 @@ class MButton;
 class MScene : public MDisplayObjectContainer {
     VELLORUM_CLASS(MScene)
 
-    double bgR = 0, bgG = 0, bgB = 0; // clear colour while current
-    bool isStatic = false;            // kept by the library, never destroyed
-    bool isNoStackable = false;       // destroyed when another scene goes on top
-    std::string faderType;            // transition used when leaving; empty = "defaultFader"
+    double bgR = 0, bgG = 0, bgB = 0;    // clear colour while current
+    bool isStatic = false;               // kept by the library, never destroyed
+    bool isNoStackable = false;          // destroyed when another scene goes on top
+    std::string faderType;               // transition used when leaving; empty = "defaultFader"
     int music_intro = 0, music_loop = 0; // sound ids, 0 none
     std::string nameInLib;
     MButton* musicButton = nullptr; // named child slots: volume buttons
@@ -41,7 +41,7 @@ class MScene : public MDisplayObjectContainer {
     virtual void onMouseMove(double x, double y) { (void)x, (void)y; }
     virtual void onKeyDown(int keyCode) { (void)keyCode; }
 
-private:
+  private:
     double music_volume_ = 1;
 };
 

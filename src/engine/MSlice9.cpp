@@ -7,7 +7,7 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MSlice9, "engine.MSlice9", engine::MDisplayObjectContainer,
-    V_FIELD(animation) V_FIELD(frame) V_METHOD(checkBuffersAndUpdateView))
+                 V_FIELD(animation) V_FIELD(frame) V_METHOD(checkBuffersAndUpdateView))
 
 namespace {
 
@@ -22,13 +22,17 @@ Shared& shared() {
     return *s;
 }
 
-bool contextUsable() { return Context::context && !Context::context->disposed(); }
+bool contextUsable() {
+    return Context::context && !Context::context->disposed();
+}
 
 const Context::InitContextHook kInit(Context::INIT_SLICE9, &MSlice9::initContext);
 
 } // namespace
 
-MSlice9::MSlice9() { shared().all.push_back(this); }
+MSlice9::MSlice9() {
+    shared().all.push_back(this);
+}
 
 void MSlice9::newPreConstruction() {
     MDisplayObjectContainer::newPreConstruction();
@@ -120,9 +124,9 @@ void MSlice9::render() {
     Context::currentVB = -1;
     c.setVertexBufferAt(0, vertexBuffer_, 0, platform::VertexFormat::Float2);
     c.setVertexBufferAt(1, vertexBuffer_, 2, platform::VertexFormat::Float2);
-    const float vc[8] = {static_cast<float>(cx),         static_cast<float>(cy),
-                         static_cast<float>(w_Global),   static_cast<float>(h_Global),
-                         static_cast<float>(sin_Global), static_cast<float>(cos_Global),
+    const float vc[8] = {static_cast<float>(cx),           static_cast<float>(cy),
+                         static_cast<float>(w_Global),     static_cast<float>(h_Global),
+                         static_cast<float>(sin_Global),   static_cast<float>(cos_Global),
                          static_cast<float>(alpha_Global), 0};
     c.setProgramConstants(platform::ProgramType::Vertex, 24, vc, 2);
     c.setTextureAt(0, texture);
@@ -130,7 +134,8 @@ void MSlice9::render() {
 }
 
 void MSlice9::onSceneHide() {
-    for (MSlice9* p : shared().all) p->giveBackBuffer();
+    for (MSlice9* p : shared().all)
+        p->giveBackBuffer();
 }
 
 void MSlice9::initContext() {

@@ -40,7 +40,7 @@ class MSlice9 : public MDisplayObjectContainer {
     static void onSceneHide();
     static void initContext();
 
-private:
+  private:
     std::vector<MTexture*> set_;
     MTexture* texture_ = nullptr;
     int32_t takenAnimation_ = -1;

@@ -9,7 +9,8 @@ const std::array<uint16_t, 54>& slice9Indices() {
         std::array<uint16_t, 54> l{};
         const uint16_t row[18] = {4, 1, 0, 1, 4, 5, 5, 2, 1, 2, 5, 6, 6, 3, 2, 3, 6, 7};
         for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < 18; ++i) l[static_cast<std::size_t>(k * 18 + i)] = static_cast<uint16_t>(row[i] + 4 * k);
+            for (int i = 0; i < 18; ++i)
+                l[static_cast<std::size_t>(k * 18 + i)] = static_cast<uint16_t>(row[i] + 4 * k);
         return l;
     }();
     return list;

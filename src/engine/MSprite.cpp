@@ -6,8 +6,9 @@
 #include "engine/system/MT.h"
 
 VELLORUM_REFLECT(engine::MSprite, "engine.MSprite", engine::MDisplayObjectContainer,
-    V_FIELD(xSpeed) V_FIELD(ySpeed) V_FIELD(rSpeed) V_FIELD(animation) V_FIELD(frame) V_FIELD(animSpeed)
-    V_FIELD(tint) V_FIELD(animCounter) V_METHOD(retakeCurrentAnimAndPic) V_METHOD(totalFrames))
+                 V_FIELD(xSpeed) V_FIELD(ySpeed) V_FIELD(rSpeed) V_FIELD(animation) V_FIELD(frame)
+                     V_FIELD(animSpeed) V_FIELD(tint) V_FIELD(animCounter) V_METHOD(retakeCurrentAnimAndPic)
+                         V_METHOD(totalFrames))
 
 namespace engine {
 
@@ -16,30 +17,27 @@ constexpr double PI2 = 6.283185307179586;
 
 const Context::InitContextHook initHook(Context::INIT_SPRITE, &MSprite::initContext);
 const Context::SpriteProgramHook programHook(&MSprite::setSpriteProgramm);
-}  // namespace
+} // namespace
 
-const char* const MSprite::VERTEX_PROGRAMM =
-    "mov v0, va1\n"
-    "mov vt0, va0\n"
-    "mov v1, vc25\n"
-    "mul vt0.xy, va0.xy, vc24.zw\n"
-    "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
-    "neg vt1.z, vt1.z\n"
-    "mul vt1.w, vt0.y, vc25.y\n"
-    "add vt0.xy, vt1.xy, vt1.zw\n"
-    "add vt0.xy, vt0.xy, vc24.xy\n"
-    "m44 op, vt0, vc8";
+const char* const MSprite::VERTEX_PROGRAMM = "mov v0, va1\n"
+                                             "mov vt0, va0\n"
+                                             "mov v1, vc25\n"
+                                             "mul vt0.xy, va0.xy, vc24.zw\n"
+                                             "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
+                                             "neg vt1.z, vt1.z\n"
+                                             "mul vt1.w, vt0.y, vc25.y\n"
+                                             "add vt0.xy, vt1.xy, vt1.zw\n"
+                                             "add vt0.xy, vt0.xy, vc24.xy\n"
+                                             "m44 op, vt0, vc8";
 
-const char* const MSprite::FRAGMENT_PROGRAMM =
-    "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
-    "mul oc.xyzw ft0.xyzw, v1.zzzz";
+const char* const MSprite::FRAGMENT_PROGRAMM = "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
+                                               "mul oc.xyzw ft0.xyzw, v1.zzzz";
 
-const char* const MSprite::FRAGMENT_TINT_PROGRAMM =
-    "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
-    "add ft0.xyz, ft0.xyz, fc0.www\n"
-    "mul ft0.xyz, ft0.xyz, ft0.www\n"
-    "sat ft0.xyz, ft0.xyz\n"
-    "mul oc.xyzw ft0.xyzw, v1.zzzz";
+const char* const MSprite::FRAGMENT_TINT_PROGRAMM = "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
+                                                    "add ft0.xyz, ft0.xyz, fc0.www\n"
+                                                    "mul ft0.xyz, ft0.xyz, ft0.www\n"
+                                                    "sat ft0.xyz, ft0.xyz\n"
+                                                    "mul oc.xyzw ft0.xyzw, v1.zzzz";
 
 std::shared_ptr<platform::Program> MSprite::spriteProgramm;
 std::shared_ptr<platform::Program> MSprite::spriteTintProgramm;
@@ -96,7 +94,7 @@ void MSprite::recalcGlobals() {
             if (currentSet->empty())
                 currentTexture = nullptr;
             else if (frame < 0)
-                currentTexture = currentSet->front();  // a negative frame would read before the set
+                currentTexture = currentSet->front(); // a negative frame would read before the set
             else if (static_cast<size_t>(frame) >= currentSet->size())
                 currentTexture = currentSet->back();
             else
@@ -126,22 +124,27 @@ void MSprite::render() {
     if (Context::currentVB != Context::D_SPRITE_BUFFER) Context::set2dBuffers();
     const double cx = x_Global + cos_Global * midX - sin_Global * midY;
     const double cy = y_Global + sin_Global * midX + cos_Global * midY;
-    const float vc[8] = {static_cast<float>(cx),         static_cast<float>(cy),         static_cast<float>(w_Global),
-                         static_cast<float>(h_Global),   static_cast<float>(sin_Global), static_cast<float>(cos_Global),
+    const float vc[8] = {static_cast<float>(cx),           static_cast<float>(cy),
+                         static_cast<float>(w_Global),     static_cast<float>(h_Global),
+                         static_cast<float>(sin_Global),   static_cast<float>(cos_Global),
                          static_cast<float>(alpha_Global), 0};
     c->setProgramConstants(platform::ProgramType::Vertex, 24, vc, 2);
     c->setTextureAt(0, currentTexture->t);
     c->drawTriangles(quadIndexes, 0, 2);
 }
 
-void MSprite::onSceneShow() { retakeCurrentAnimAndPic(); }
+void MSprite::onSceneShow() {
+    retakeCurrentAnimAndPic();
+}
 
 void MSprite::retakeCurrentAnimAndPic() {
     currentAnimID = -1;
     currentFrameID = -1;
 }
 
-int32_t MSprite::totalFrames() const { return currentSet ? static_cast<int32_t>(currentSet->size()) : 0; }
+int32_t MSprite::totalFrames() const {
+    return currentSet ? static_cast<int32_t>(currentSet->size()) : 0;
+}
 
 void MSprite::initContext() {
     spriteProgramm = Context::createProgramm(VERTEX_PROGRAMM, FRAGMENT_PROGRAMM);
@@ -161,4 +164,4 @@ void MSprite::setSpriteTintProgramm() {
     Context::currentPROGRAMM = Context::D_SPRITE_TINT_PROGRAMM;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -17,10 +17,10 @@ class MSprite : public MDisplayObjectContainer {
     double xSpeed = 0;
     double ySpeed = 0;
     double rSpeed = 0;
-    int32_t animation = 0;  // texture registry id of the set shown
-    int32_t frame = 0;      // member of the set shown
-    double animSpeed = 0;   // frames per step; negative plays backwards
-    double tint = 0;        // added to the colour channels; 0 = untinted
+    int32_t animation = 0; // texture registry id of the set shown
+    int32_t frame = 0;     // member of the set shown
+    double animSpeed = 0;  // frames per step; negative plays backwards
+    double tint = 0;       // added to the colour channels; 0 = untinted
     double animCounter = 0;
 
     // What was fetched for the remembered animation id and frame (-1 forces a fetch).
@@ -53,4 +53,4 @@ class MSprite : public MDisplayObjectContainer {
     static std::shared_ptr<platform::IndexBuffer> quadIndexes;
 };
 
-}  // namespace engine
+} // namespace engine

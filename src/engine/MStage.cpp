@@ -44,21 +44,26 @@ system::ClassInfo* stageReflection = &system::reflect_detail::buildClass<MStage>
         b V_FIELD(SHOOTTIME) V_FIELD(modalHidding) V_FIELD(paused) V_FIELD(cursorPointer) V_FIELD(scrollX)
             V_FIELD(scrollY) V_FIELD(mouseDownX) V_FIELD(mouseDownY) V_FIELD(downedInThisScene)
                 V_METHOD(closeCurrentScene) V_METHOD(closeAllScenes) V_METHOD(faderShoot) V_METHOD(faderEnd)
-                    V_METHOD(hideQuestion) V_METHOD(modalDialogRemove) V_METHOD(pause) V_METHOD(showWaitScreen)
-                        V_METHOD(exitQuestion) V_METHOD(openURL) V_METHOD(closeAllScenesOfType)
-                            .method("showItSceneNow", static_cast<void (*)(const std::string&)>(&MStage::showItSceneNow))
-                            .method("showItSceneLater",
-                                    static_cast<void (*)(const std::string&)>(&MStage::showItSceneLater));
+                    V_METHOD(hideQuestion) V_METHOD(modalDialogRemove) V_METHOD(pause)
+                        V_METHOD(showWaitScreen) V_METHOD(exitQuestion) V_METHOD(openURL)
+                            V_METHOD(closeAllScenesOfType)
+                                .method("showItSceneNow",
+                                        static_cast<void (*)(const std::string&)>(&MStage::showItSceneNow))
+                                .method("showItSceneLater",
+                                        static_cast<void (*)(const std::string&)>(&MStage::showItSceneLater));
     });
 
-void MStage::init() { listening = true; }
+void MStage::init() {
+    listening = true;
+}
 
 void MStage::forgetTree(MDisplayObject* object) {
     if (!object || object->isInFreeList()) return;
     if (MDisplayObjectContainer* c = object->asContainer()) {
         std::vector<MDisplayObject*> children = std::move(c->childrens);
         c->childrens.clear();
-        for (MDisplayObject* child : children) forgetTree(child);
+        for (MDisplayObject* child : children)
+            forgetTree(child);
     }
     object->parent = nullptr;
     object->classInfo().recycle(object);
@@ -68,7 +73,8 @@ void MStage::reset() {
     // Everything held goes back to the free lists as it is, without hooks.
     if (modalDialog) forgetTree(modalDialog);
     if (currentFader) forgetTree(currentFader);
-    for (MScene* s : showStack) forgetTree(s);
+    for (MScene* s : showStack)
+        forgetTree(s);
     if (currentScene) forgetTree(currentScene);
     currentScene = nullptr;
     showStack.clear();
@@ -91,28 +97,34 @@ void MStage::destroy(MDisplayObject* object) {
     if (object) object->remove();
 }
 
-bool MStage::currentSceneKeepsAwake() { return currentScene && currentScene->keepAvake; }
+bool MStage::currentSceneKeepsAwake() {
+    return currentScene && currentScene->keepAvake;
+}
 
 // ---------------------------------------------------------------- scenes
 
-void MStage::showItSceneNow(const std::string& libName) { showItSceneNow(links::loadScene(libName)); }
+void MStage::showItSceneNow(const std::string& libName) {
+    showItSceneNow(links::loadScene(libName));
+}
 
 void MStage::showItSceneNow(MScene* scene) {
     links::ensureTrophyRoom();
     if (!scene) return;
     if (currentScene) {
         if (currentScene->isNoStackable)
-            destroy(currentScene);  // gone at once; the transition runs over its background colour
+            destroy(currentScene); // gone at once; the transition runs over its background colour
         else
             showStack.push_back(currentScene);
     } else {
-        currentScene = links::loadScene("");  // the empty black scene the first transition covers
+        currentScene = links::loadScene(""); // the empty black scene the first transition covers
     }
     showStack.push_back(scene);
     closeCurrentScene();
 }
 
-void MStage::showItSceneLater(const std::string& libName) { showItSceneLater(links::loadScene(libName)); }
+void MStage::showItSceneLater(const std::string& libName) {
+    showItSceneLater(links::loadScene(libName));
+}
 
 void MStage::showItSceneLater(MScene* scene) {
     if (scene) showStack.push_back(scene);
@@ -176,7 +188,8 @@ void MStage::swap() {
     if (modalDialog) modalDialogRemove();
     MScene* leaving = currentScene;
     if (leaving) hideProcessing(leaving);
-    if (leaving && std::find(showStack.begin(), showStack.end(), leaving) == showStack.end()) destroy(leaving);
+    if (leaving && std::find(showStack.begin(), showStack.end(), leaving) == showStack.end())
+        destroy(leaving);
     currentScene = showStack.back();
     showStack.pop_back();
     showProcessing();
@@ -201,7 +214,7 @@ void MStage::hideProcessing(MScene* leaving) {
 void MStage::showProcessing() {
     downedInThisScene = false;
     scrollX = scrollY = scrollX_now = scrollY_now = scrollX_prev = scrollY_prev = 0;
-    mouseDownX = -10000;  // a press made before the swap cannot click
+    mouseDownX = -10000; // a press made before the swap cannot click
     MScene* scene = currentScene;
     links::setUpVolumeButtons(*scene);
     scene->onShowRecursive();
@@ -221,7 +234,7 @@ double towardZero(double v, double by) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void MStage::updateGlobal() {
     if (!links::keysIsClick()) {
@@ -288,14 +301,17 @@ void MStage::hideQuestion() {
 }
 
 void MStage::showQuestion(const std::string& title, const std::string& text, const std::string& yesLabel,
-                          std::function<void()> onYes, const std::string& noLabel, std::function<void()> onNo) {
+                          std::function<void()> onYes, const std::string& noLabel,
+                          std::function<void()> onNo) {
     MDisplayObjectContainer* dialog = links::loadObject("sureQuestion");
     if (!dialog) return;
     makeItModal(dialog);
     system::SureQuesion::init(dialog, title, text, yesLabel, std::move(onYes), noLabel, std::move(onNo));
 }
 
-void MStage::showWaitScreen() { makeItModal(links::loadObject("waitPanel")); }
+void MStage::showWaitScreen() {
+    makeItModal(links::loadObject("waitPanel"));
+}
 
 void MStage::pause() {
     if (modalDialog && !modalHidding) return;
@@ -335,12 +351,18 @@ void MStage::openURL(const std::string& address) {
 
 namespace {
 
-bool sceneTakesInput() { return !MStage::modalDialog && MStage::currentScene && !MStage::currentFader; }
+bool sceneTakesInput() {
+    return !MStage::modalDialog && MStage::currentScene && !MStage::currentFader;
+}
 
-double logicalX(double raw) { return (raw - MEngine::XSHIFT) / MEngine::sizeMultiplier; }
-double logicalY(double raw) { return (raw - MEngine::YSHIFT) / MEngine::sizeMultiplier; }
+double logicalX(double raw) {
+    return (raw - MEngine::XSHIFT) / MEngine::sizeMultiplier;
+}
+double logicalY(double raw) {
+    return (raw - MEngine::YSHIFT) / MEngine::sizeMultiplier;
+}
 
-}  // namespace
+} // namespace
 
 void MStage::onMouseDown(double rawX, double rawY, bool real) {
     if (!listening) return;
@@ -418,4 +440,4 @@ void MStage::onTouchEnd(int id) {
     links::touchEnd(id);
 }
 
-}  // namespace engine
+} // namespace engine

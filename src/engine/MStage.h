@@ -17,9 +17,9 @@ class MDisplayObjectContainer;
 class MScene;
 
 class MStage {
-public:
+  public:
     static MScene* currentScene;
-    static std::vector<MScene*> showStack;  // the last one on top
+    static std::vector<MScene*> showStack; // the last one on top
     static MDisplayObjectContainer* currentFader;
     static bool SHOOTTIME;
     static MDisplayObjectContainer* modalDialog;
@@ -87,7 +87,7 @@ public:
     // The current scene's keep-awake wish (false without a scene).
     static bool currentSceneKeepsAwake();
 
-private:
+  private:
     static bool listening;
     static void swap();
     static void hideProcessing(MScene* leaving);
@@ -95,4 +95,4 @@ private:
     static void destroy(MDisplayObject* object);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,16 +15,23 @@ namespace engine {
 
 using system::text::MFont;
 
-VELLORUM_REFLECT(engine::MTextField, "engine.MTextField", engine::MDisplayObject,
+VELLORUM_REFLECT(
+    engine::MTextField, "engine.MTextField", engine::MDisplayObject,
     V_FIELD(colR) V_FIELD(colG) V_FIELD(colB) V_FIELD(borderR) V_FIELD(borderG) V_FIELD(borderB)
-    V_FIELD(borderAlpha) V_READONLY(fieldWidth) V_READONLY(fullHeight)
-    .prop("align", [](Self& s) { return s.getAlign(); }, [](Self& s, int32_t v) { s.setAlign(v); })
-    .prop("space", [](Self& s) { return s.getSpace(); }, [](Self& s, double v) { s.setSpace(v); })
-    .prop("font", [](Self& s) { return s.getFont(); }, [](Self& s, int32_t v) { s.setFont(v); })
-    .prop("translatableID", [](Self& s) { return s.getTranslatableID(); },
-          [](Self& s, const std::string& v) { s.setTranslatableText(v); })
-    .prop("text", [](Self& s) { return s.getText(); }, [](Self& s, const std::string& v) { s.setText(v); })
-    V_METHOD(setText) V_METHOD(getText) V_METHOD(setTranslatableText) V_METHOD(checkBuffersAndUpdateView))
+        V_FIELD(borderAlpha) V_READONLY(fieldWidth) V_READONLY(fullHeight)
+            .prop(
+                "align", [](Self& s) { return s.getAlign(); }, [](Self& s, int32_t v) { s.setAlign(v); })
+            .prop(
+                "space", [](Self& s) { return s.getSpace(); }, [](Self& s, double v) { s.setSpace(v); })
+            .prop(
+                "font", [](Self& s) { return s.getFont(); }, [](Self& s, int32_t v) { s.setFont(v); })
+            .prop(
+                "translatableID", [](Self& s) { return s.getTranslatableID(); },
+                [](Self& s, const std::string& v) { s.setTranslatableText(v); })
+            .prop(
+                "text", [](Self& s) { return s.getText(); },
+                [](Self& s, const std::string& v) { s.setText(v); }) V_METHOD(setText) V_METHOD(getText)
+                V_METHOD(setTranslatableText) V_METHOD(checkBuffersAndUpdateView))
 
 namespace {
 
@@ -42,26 +49,26 @@ Shared& shared() {
     return *s;
 }
 
-constexpr const char* kVertexProgram =
-    "mov v0, va1\n"
-    "mov vt0, va0\n"
-    "mul vt0.xy, va0.xy, vc24.zw\n"
-    "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
-    "neg vt1.z, vt1.z\n"
-    "mul vt1.w, vt0.y, vc25.y\n"
-    "add vt0.xy, vt1.xy, vt1.zw\n"
-    "add vt0.xy, vt0.xy, vc24.xy\n"
-    "m44 op, vt0, vc8";
+constexpr const char* kVertexProgram = "mov v0, va1\n"
+                                       "mov vt0, va0\n"
+                                       "mul vt0.xy, va0.xy, vc24.zw\n"
+                                       "mul vt1.xyz, vt0.xxy, vc25.yxx\n"
+                                       "neg vt1.z, vt1.z\n"
+                                       "mul vt1.w, vt0.y, vc25.y\n"
+                                       "add vt0.xy, vt1.xy, vt1.zw\n"
+                                       "add vt0.xy, vt0.xy, vc24.xy\n"
+                                       "m44 op, vt0, vc8";
 
-constexpr const char* kFragmentProgram =
-    "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
-    "mul ft1, fc0, ft0.x\n"
-    "mul ft2, fc1, ft0.y\n"
-    "mul ft1.xyz, ft1.xyz, fc0.www\n"
-    "mul ft2.xyz, ft2.xyz, fc1.www\n"
-    "add oc, ft1, ft2";
+constexpr const char* kFragmentProgram = "tex ft0, v0.xy, fs0 <2d,clamp,linear>\n"
+                                         "mul ft1, fc0, ft0.x\n"
+                                         "mul ft2, fc1, ft0.y\n"
+                                         "mul ft1.xyz, ft1.xyz, fc0.www\n"
+                                         "mul ft2.xyz, ft2.xyz, fc1.www\n"
+                                         "add oc, ft1, ft2";
 
-bool contextUsable() { return Context::context && !Context::context->disposed(); }
+bool contextUsable() {
+    return Context::context && !Context::context->disposed();
+}
 
 const Context::InitContextHook kInit(Context::INIT_TEXT_FIELD, &MTextField::initContext);
 
@@ -195,14 +202,14 @@ void MTextField::render() {
     if (!texture) return;
     platform::RenderContext& c = *Context::context;
     const double parentAlpha = parent ? parent->alpha_Global : 1;
-    const float vc[8] = {static_cast<float>(x_Global),   static_cast<float>(y_Global + 0.5),
-                         static_cast<float>(scaleX),     static_cast<float>(scaleY),
-                         static_cast<float>(sin_Global), static_cast<float>(cos_Global),
+    const float vc[8] = {static_cast<float>(x_Global),     static_cast<float>(y_Global + 0.5),
+                         static_cast<float>(scaleX),       static_cast<float>(scaleY),
+                         static_cast<float>(sin_Global),   static_cast<float>(cos_Global),
                          static_cast<float>(alpha_Global), 0};
-    const float fc[8] = {static_cast<float>(colR),    static_cast<float>(colG),    static_cast<float>(colB),
-                         static_cast<float>(alpha_Global),
-                         static_cast<float>(borderR), static_cast<float>(borderG), static_cast<float>(borderB),
-                         static_cast<float>(borderAlpha * parentAlpha)};
+    const float fc[8] = {static_cast<float>(colR),    static_cast<float>(colG),
+                         static_cast<float>(colB),    static_cast<float>(alpha_Global),
+                         static_cast<float>(borderR), static_cast<float>(borderG),
+                         static_cast<float>(borderB), static_cast<float>(borderAlpha * parentAlpha)};
     c.setProgramConstants(platform::ProgramType::Vertex, 24, vc, 2);
     c.setProgramConstants(platform::ProgramType::Fragment, 0, fc, 2);
     Context::currentVB = -1;
@@ -220,18 +227,22 @@ void MTextField::resetFonts() {
 }
 
 void MTextField::onSceneHide() {
-    for (MTextField* f : shared().all) f->giveBackBuffer();
+    for (MTextField* f : shared().all)
+        f->giveBackBuffer();
 }
 
-size_t MTextField::pooledBuffers() { return shared().pool.size(); }
+size_t MTextField::pooledBuffers() {
+    return shared().pool.size();
+}
 
 void MTextField::initContext() {
     Shared& s = shared();
     std::vector<uint16_t> list(static_cast<size_t>(MAX_TEXT_LEN) * 6);
     for (int k = 0; k < MAX_TEXT_LEN; ++k) {
         const uint16_t b = static_cast<uint16_t>(4 * k);
-        const uint16_t q[6] = {static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), b,
-                               static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+        const uint16_t q[6] = {
+            static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), b,
+            static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
         std::copy(q, q + 6, list.begin() + k * 6);
     }
     s.indices = Context::createIndexBuffer(static_cast<int>(list.size()));
@@ -260,11 +271,13 @@ void MTextField::setTextProgramm() {
 
 namespace {
 // The floating message as a call path reaches it: one text, the default place and object.
-FlyText* flyTextFromPath(const std::string& text) { return FlyText::flyText(text); }
+FlyText* flyTextFromPath(const std::string& text) {
+    return FlyText::flyText(text);
+}
 } // namespace
 
 VELLORUM_REFLECT(engine::FlyText, "engine.FlyText", engine::MTextField,
-    V_FIELD(holdCounter) .method("flyText", &flyTextFromPath))
+                 V_FIELD(holdCounter).method("flyText", &flyTextFromPath))
 
 namespace {
 // The modal dialog when one is shown, otherwise the current scene.
@@ -288,7 +301,8 @@ FlyText* FlyText::flyText(const std::string& text, double x, double y, const std
     auto* f = dynamic_cast<FlyText*>(o);
     if (!f) {
         if (o) o->remove();
-        throw std::invalid_argument("flyText: library object \"" + objectName + "\" is not an engine.FlyText");
+        throw std::invalid_argument("flyText: library object \"" + objectName +
+                                    "\" is not an engine.FlyText");
     }
     f->setText(text);
     f->holdCounter = static_cast<int32_t>(system::text::toUtf16(text).size()) * 6;

@@ -73,7 +73,7 @@ class MTextField : public MDisplayObject {
     static void setTextProgramm();
     static size_t pooledBuffers();
 
-private:
+  private:
     int32_t align_ = CENTER;
     double space_ = -0.08; // set once when made; not reset
     int32_t font_ = 0;

@@ -10,4 +10,4 @@ MTexture* MTexture::create() {
     return &all.emplace_back();
 }
 
-}  // namespace engine
+} // namespace engine

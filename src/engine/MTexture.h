@@ -9,7 +9,7 @@
 namespace engine {
 
 class MTexture {
-public:
+  public:
     // The GPU texture; none once freed (or dead after a context loss until refilled).
     std::shared_ptr<platform::Texture> t;
     // Half the texture's width and height in logical units (padded pixels / textureSizing / 2).
@@ -28,4 +28,4 @@ public:
 using TextureSet = std::vector<MTexture*>;
 using TextureSetRef = std::shared_ptr<TextureSet>;
 
-}  // namespace engine
+} // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 VELLORUM_REFLECT(engine::MTile8x8, "engine.MTile8x8", engine::MSprite,
-    V_FIELD(tileW) V_FIELD(tileH) V_FIELD(wField) V_FIELD(hField))
+                 V_FIELD(tileW) V_FIELD(tileH) V_FIELD(wField) V_FIELD(hField))
 
 namespace {
 
@@ -25,7 +25,9 @@ Shared& shared() {
     return *s;
 }
 
-bool contextUsable() { return Context::context && !Context::context->disposed(); }
+bool contextUsable() {
+    return Context::context && !Context::context->disposed();
+}
 
 const Context::InitContextHook kInit(Context::INIT_TILE8X8, &MTile8x8::initContext);
 
@@ -33,11 +35,14 @@ const Context::InitContextHook kInit(Context::INIT_TILE8X8, &MTile8x8::initConte
 
 MTile8x8::MTile8x8() {
     for (auto& col : map)
-        for (int32_t& t : col) t = -1;
+        for (int32_t& t : col)
+            t = -1;
     shared().all.push_back(this);
 }
 
-size_t MTile8x8::pooled() { return shared().pool.size(); }
+size_t MTile8x8::pooled() {
+    return shared().pool.size();
+}
 
 MTile8x8* MTile8x8::allocate(MTileGrid* g) {
     auto& pool = shared().pool;
@@ -56,9 +61,10 @@ MTile8x8* MTile8x8::allocate(MTileGrid* g) {
     b->wField = g->wField;
     b->hField = g->hField;
     b->currentTexture = g->currentTexture();
-    b->sheet = b->currentTexture ? TileSheet::of(TextureAccess::halfWidth(b->currentTexture), TextureAccess::halfHeight(b->currentTexture),
-                                          b->tileW, b->tileH, b->wField, b->hField)
-                          : TileSheet{};
+    b->sheet = b->currentTexture ? TileSheet::of(TextureAccess::halfWidth(b->currentTexture),
+                                                 TextureAccess::halfHeight(b->currentTexture), b->tileW,
+                                                 b->tileH, b->wField, b->hField)
+                                 : TileSheet{};
     b->needsRebuild_ = true;
     b->triangles_ = 0;
     return b;
@@ -72,7 +78,8 @@ void MTile8x8::setTile(int x, int y, int32_t t) {
 
 void MTile8x8::clear() {
     for (auto& col : map)
-        for (int32_t& t : col) t = -1;
+        for (int32_t& t : col)
+            t = -1;
     needsRebuild_ = true;
 }
 
@@ -100,7 +107,9 @@ void MTile8x8::updateView() {
     auto& v = shared().staging;
     const int tiles = buildBlockQuads(map, tileW, tileH, wField, hField, sheet, v.data());
     triangles_ = tiles * 2;
-    if (tiles > 0) vertexBuffer_->uploadFromVector(std::span<const float>(v.data(), static_cast<size_t>(tiles) * 16), 0, tiles * 4);
+    if (tiles > 0)
+        vertexBuffer_->uploadFromVector(std::span<const float>(v.data(), static_cast<size_t>(tiles) * 16), 0,
+                                        tiles * 4);
     needsRebuild_ = false;
 }
 
@@ -114,9 +123,14 @@ bool MTile8x8::drawBlock() {
     }
     if (!vertexBuffer_) return true;
     platform::RenderContext& c = *Context::context;
-    const float vc[8] = {static_cast<float>(x_Global),   static_cast<float>(y_Global), 1, -1,
-                         static_cast<float>(sin_Global), static_cast<float>(cos_Global),
-                         static_cast<float>(alpha_Global), 0};
+    const float vc[8] = {static_cast<float>(x_Global),
+                         static_cast<float>(y_Global),
+                         1,
+                         -1,
+                         static_cast<float>(sin_Global),
+                         static_cast<float>(cos_Global),
+                         static_cast<float>(alpha_Global),
+                         0};
     c.setProgramConstants(platform::ProgramType::Vertex, 24, vc, 2);
     c.setVertexBufferAt(0, vertexBuffer_, 0, platform::VertexFormat::Float2);
     c.setVertexBufferAt(1, vertexBuffer_, 2, platform::VertexFormat::Float2);
@@ -130,14 +144,16 @@ void MTile8x8::initContext() {
     std::vector<uint16_t> list(64 * 6);
     for (int k = 0; k < 64; ++k) {
         const uint16_t b = static_cast<uint16_t>(4 * k);
-        const uint16_t q[6] = {static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), b,
-                               static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+        const uint16_t q[6] = {
+            static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), b,
+            static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
         std::copy(q, q + 6, list.begin() + k * 6);
     }
     s.indices = Context::createIndexBuffer(static_cast<int>(list.size()));
     s.indices->uploadFromVector(list, 0, static_cast<int>(list.size()));
     // Blocks waiting in the pool have no grid; they get a buffer when handed out and drawn.
-    for (MTile8x8* b : s.pool) b->vertexBuffer_.reset();
+    for (MTile8x8* b : s.pool)
+        b->vertexBuffer_.reset();
     s.pool.clear();
     static const std::vector<float> zeros(VERTICES * 4, 0.0f);
     for (MTile8x8* b : s.all) {

@@ -50,7 +50,7 @@ class MTile8x8 : public MSprite {
     static void initContext();
     static size_t pooled();
 
-private:
+  private:
     bool needsRebuild_ = true;
     int triangles_ = 0;
     std::shared_ptr<platform::VertexBuffer> vertexBuffer_;

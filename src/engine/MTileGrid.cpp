@@ -4,16 +4,16 @@
 
 #include "engine/Context.h"
 #include "engine/Lib.h"
-#include "engine/system/Log.h"
 #include "engine/TextureAccess.h"
+#include "engine/system/Log.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
 
 VELLORUM_REFLECT(engine::MTileGrid, "engine.MTileGrid", engine::MDisplayObjectContainer,
-    V_FIELD(W) V_FIELD(H) V_FIELD(tileW) V_FIELD(tileH) V_FIELD(wField) V_FIELD(hField)
-    .prop("image", [](Self& s) { return s.getImage(); }, [](Self& s, int32_t v) { s.setImage(v); })
-    V_METHOD(renewAllMap) V_METHOD(clear))
+                 V_FIELD(W) V_FIELD(H) V_FIELD(tileW) V_FIELD(tileH) V_FIELD(wField) V_FIELD(hField).prop(
+                     "image", [](Self& s) { return s.getImage(); }, [](Self& s, int32_t v) { s.setImage(v); })
+                     V_METHOD(renewAllMap) V_METHOD(clear))
 
 void MTileGrid::setImage(int32_t id) {
     image_ = id;
@@ -26,25 +26,29 @@ void MTileGrid::setImage(int32_t id) {
         for (MTile8x8* b : row)
             if (b) {
                 b->currentTexture = texture_;
-                b->sheet = texture_ ? TileSheet::of(TextureAccess::halfWidth(texture_), TextureAccess::halfHeight(texture_),
-                                                    b->tileW, b->tileH, b->wField, b->hField)
+                b->sheet = texture_ ? TileSheet::of(TextureAccess::halfWidth(texture_),
+                                                    TextureAccess::halfHeight(texture_), b->tileW, b->tileH,
+                                                    b->wField, b->hField)
                                     : TileSheet{};
                 b->clear(); // cells are written again below
             }
     for (size_t x = 0; x < map.size(); ++x)
         for (size_t y = 0; y < map[x].size(); ++y)
             if (x < 128 && y < 128)
-                if (MTile8x8* b = blocks_[y / 8][x / 8]) b->setTile(static_cast<int>(x % 8), static_cast<int>(y % 8), map[x][y]);
+                if (MTile8x8* b = blocks_[y / 8][x / 8])
+                    b->setTile(static_cast<int>(x % 8), static_cast<int>(y % 8), map[x][y]);
 }
 
 int32_t MTileGrid::getTile(int32_t x, int32_t y) const {
-    if (x < 0 || y < 0 || static_cast<size_t>(x) >= map.size() || static_cast<size_t>(y) >= map[static_cast<size_t>(x)].size())
+    if (x < 0 || y < 0 || static_cast<size_t>(x) >= map.size() ||
+        static_cast<size_t>(y) >= map[static_cast<size_t>(x)].size())
         return -1;
     return map[static_cast<size_t>(x)][static_cast<size_t>(y)];
 }
 
 void MTileGrid::setTile(int32_t x, int32_t y, int32_t tile) {
-    if (x < 0 || y < 0 || static_cast<size_t>(x) >= map.size() || static_cast<size_t>(y) >= map[static_cast<size_t>(x)].size())
+    if (x < 0 || y < 0 || static_cast<size_t>(x) >= map.size() ||
+        static_cast<size_t>(y) >= map[static_cast<size_t>(x)].size())
         return;
     map[static_cast<size_t>(x)][static_cast<size_t>(y)] = tile;
     const int bx = x / 8, by = y / 8;
@@ -70,20 +74,24 @@ void MTileGrid::renewAllMap() {
     const size_t w = static_cast<size_t>(std::max(W, 0));
     const size_t h = static_cast<size_t>(std::max(H, 0));
     bool sized = map.size() == w;
-    for (const auto& col : map) sized = sized && col.size() == h;
+    for (const auto& col : map)
+        sized = sized && col.size() == h;
     if (!sized) {
         TileMap fresh(w, std::vector<int32_t>(h, -1));
         for (size_t x = 0; x < std::min(w, map.size()); ++x)
-            for (size_t y = 0; y < std::min(h, map[x].size()); ++y) fresh[x][y] = map[x][y];
+            for (size_t y = 0; y < std::min(h, map[x].size()); ++y)
+                fresh[x][y] = map[x][y];
         map = std::move(fresh);
     }
     for (size_t x = 0; x < w; ++x)
-        for (size_t y = 0; y < h; ++y) setTile(static_cast<int32_t>(x), static_cast<int32_t>(y), map[x][y]);
+        for (size_t y = 0; y < h; ++y)
+            setTile(static_cast<int32_t>(x), static_cast<int32_t>(y), map[x][y]);
 }
 
 void MTileGrid::clear() {
     for (size_t x = 0; x < map.size(); ++x)
-        for (size_t y = 0; y < map[x].size(); ++y) setTile(static_cast<int32_t>(x), static_cast<int32_t>(y), -1);
+        for (size_t y = 0; y < map[x].size(); ++y)
+            setTile(static_cast<int32_t>(x), static_cast<int32_t>(y), -1);
 }
 
 void MTileGrid::clearBlockSlot(MTile8x8* b) {
@@ -112,9 +120,13 @@ void MTileGrid::returnBlocks() {
             }
 }
 
-void MTileGrid::constructor() { renewAllMap(); }
+void MTileGrid::constructor() {
+    renewAllMap();
+}
 
-void MTileGrid::destructor() { returnBlocks(); }
+void MTileGrid::destructor() {
+    returnBlocks();
+}
 
 void MTileGrid::render() {
     if (!texture_ || !Context::context || Context::context->disposed()) return;
@@ -137,23 +149,24 @@ namespace {
 
 // The library hands each grid its prototype's map text.
 const bool kLibraryHandler = [] {
-    Lib::setTileMapHandler(MTileGrid::staticClass(),
-                           {[](system::Reflected* o, const std::string* text) {
-                                if (!text) return;
-                                auto* grid = static_cast<MTileGrid*>(o);
-                                try {
-                                    const TileMap m = tileMapFromText(*text);
-                                    grid->setMap(&m);
-                                } catch (const std::exception& e) {
-                                    // The data check reports it; the grid keeps its own size.
-                                    system::log(std::string("Tile map error: the grid's tile map does not read: ") + e.what());
-                                }
-                            },
-                            [](system::Reflected* o) -> std::optional<std::string> {
-                                auto* grid = static_cast<MTileGrid*>(o);
-                                if (grid->map.empty()) return std::nullopt;
-                                return MTileGrid::mapToXML(grid->map);
-                            }});
+    Lib::setTileMapHandler(
+        MTileGrid::staticClass(),
+        {[](system::Reflected* o, const std::string* text) {
+             if (!text) return;
+             auto* grid = static_cast<MTileGrid*>(o);
+             try {
+                 const TileMap m = tileMapFromText(*text);
+                 grid->setMap(&m);
+             } catch (const std::exception& e) {
+                 // The data check reports it; the grid keeps its own size.
+                 system::log(std::string("Tile map error: the grid's tile map does not read: ") + e.what());
+             }
+         },
+         [](system::Reflected* o) -> std::optional<std::string> {
+             auto* grid = static_cast<MTileGrid*>(o);
+             if (grid->map.empty()) return std::nullopt;
+             return MTileGrid::mapToXML(grid->map);
+         }});
     return true;
 }();
 

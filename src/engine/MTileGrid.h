@@ -43,7 +43,9 @@ class MTileGrid : public MDisplayObjectContainer {
     static TileMap mapFromXML(const std::string& s) { return tileMapFromText(s); }
     static TileMap cloneMap(const TileMap& m) { return m; }
 
-    MTile8x8* block(int bx, int by) const { return blocks_[static_cast<size_t>(by)][static_cast<size_t>(bx)]; }
+    MTile8x8* block(int bx, int by) const {
+        return blocks_[static_cast<size_t>(by)][static_cast<size_t>(bx)];
+    }
     void clearBlockSlot(MTile8x8* b);
 
     void newPreConstruction() override;
@@ -51,7 +53,7 @@ class MTileGrid : public MDisplayObjectContainer {
     void destructor() override;
     void render() override;
 
-private:
+  private:
     void returnBlocks();
     int32_t image_ = -1;
     MTexture* texture_ = nullptr;

@@ -30,11 +30,14 @@ TileMap tileMapFromText(std::string_view text) {
     int32_t w = 0, h = 0;
     if (values.size() < 2 || !parseInt(values[0], w) || !parseInt(values[1], h))
         throw TileMapFormatError("bad tile map: it must start with the column and row counts");
-    if (w < 0 || h < 0) throw TileMapFormatError("bad tile map: negative size " + std::to_string(w) + "x" + std::to_string(h));
+    if (w < 0 || h < 0)
+        throw TileMapFormatError("bad tile map: negative size " + std::to_string(w) + "x" +
+                                 std::to_string(h));
     const uint64_t cells = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
     if (values.size() - 2 < cells)
         throw TileMapFormatError("bad tile map: " + std::to_string(w) + "x" + std::to_string(h) + " needs " +
-                                 std::to_string(cells) + " cells, it has " + std::to_string(values.size() - 2));
+                                 std::to_string(cells) + " cells, it has " +
+                                 std::to_string(values.size() - 2));
     TileMap map(static_cast<size_t>(w), std::vector<int32_t>(static_cast<size_t>(h), -1));
     size_t i = 2;
     for (int32_t x = 0; x < w; ++x)
@@ -42,8 +45,8 @@ TileMap tileMapFromText(std::string_view text) {
             std::string_view v = values[i];
             if (v.empty()) continue;
             if (!parseInt(v, map[static_cast<size_t>(x)][static_cast<size_t>(y)]))
-                throw TileMapFormatError("bad tile map: cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                                         ") is \"" + std::string(v) + "\"");
+                throw TileMapFormatError("bad tile map: cell (" + std::to_string(x) + ", " +
+                                         std::to_string(y) + ") is \"" + std::string(v) + "\"");
         }
     return map;
 }
@@ -61,7 +64,8 @@ std::string tileMapToText(const TileMap& map) {
     return out;
 }
 
-TileSheet TileSheet::of(double textureW, double textureH, double tileW, double tileH, double wField, double hField) {
+TileSheet TileSheet::of(double textureW, double textureH, double tileW, double tileH, double wField,
+                        double hField) {
     TileSheet s;
     const double cw = tileW + 2 * wField;
     const double ch = tileH + 2 * hField;
@@ -104,11 +108,24 @@ int buildBlockQuads(const int32_t (&map8)[8][8], double tileW, double tileH, dou
             const double b = (4 - r) * tileH + hField;
             double tu, tv;
             sheet.corner(t, tu, tv);
-            const double v[16] = {a,      b,      tu,               tv,
-                                  a,      b - qh, tu,               tv + sheet.cellV,
-                                  a + qw, b,      tu + sheet.cellU, tv,
-                                  a + qw, b - qh, tu + sheet.cellU, tv + sheet.cellV};
-            for (int i = 0; i < 16; ++i) out[n * 16 + i] = static_cast<float>(v[i]);
+            const double v[16] = {a,
+                                  b,
+                                  tu,
+                                  tv,
+                                  a,
+                                  b - qh,
+                                  tu,
+                                  tv + sheet.cellV,
+                                  a + qw,
+                                  b,
+                                  tu + sheet.cellU,
+                                  tv,
+                                  a + qw,
+                                  b - qh,
+                                  tu + sheet.cellU,
+                                  tv + sheet.cellV};
+            for (int i = 0; i < 16; ++i)
+                out[n * 16 + i] = static_cast<float>(v[i]);
             ++n;
         }
     return n;

@@ -18,7 +18,7 @@ namespace engine {
 using TileMap = std::vector<std::vector<int32_t>>;
 
 class TileMapFormatError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
@@ -30,11 +30,12 @@ std::string tileMapToText(const TileMap& map);
 // Cells of the tile sheet: each (tileW + 2 wField) by (tileH + 2 hField) units,
 // row by row from the top-left. textureW/H are half the texture's size in units.
 struct TileSheet {
-    int32_t perRow = 0;   // cells per sheet row
-    double cellU = 0;     // cell size in texture coordinates
+    int32_t perRow = 0; // cells per sheet row
+    double cellU = 0;   // cell size in texture coordinates
     double cellV = 0;
 
-    static TileSheet of(double textureW, double textureH, double tileW, double tileH, double wField, double hField);
+    static TileSheet of(double textureW, double textureH, double tileW, double tileH, double wField,
+                        double hField);
     // Top-left corner of tile t's cell in texture coordinates.
     void corner(int32_t t, double& u, double& v) const;
 };

@@ -11,9 +11,15 @@ std::vector<MTexture*> storeSet(int32_t id) {
     TextureSetRef s = system::MT::getAnim(id);
     return s ? *s : std::vector<MTexture*>{};
 }
-double storeHalfWidth(const MTexture* t) { return t->textureW; }
-double storeHalfHeight(const MTexture* t) { return t->textureH; }
-std::shared_ptr<platform::Texture> storeGpu(const MTexture* t) { return t->drawable() ? t->t : nullptr; }
+double storeHalfWidth(const MTexture* t) {
+    return t->textureW;
+}
+double storeHalfHeight(const MTexture* t) {
+    return t->textureH;
+}
+std::shared_ptr<platform::Texture> storeGpu(const MTexture* t) {
+    return t->drawable() ? t->t : nullptr;
+}
 } // namespace
 
 std::vector<MTexture*> (*TextureAccess::set)(int32_t) = &storeSet;

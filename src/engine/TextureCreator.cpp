@@ -1,7 +1,7 @@
 #include "engine/TextureCreator.h"
 
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/Context.h"
 #include "engine/MEngine.h"
@@ -20,11 +20,12 @@ std::vector<platform::PictureRef>& resolved() {
     return pictures;
 }
 
-}  // namespace
+} // namespace
 
 int32_t TextureCreator::getNextPowerOfTwo(int32_t n) {
     int32_t p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
     return p;
 }
 
@@ -63,7 +64,8 @@ MTexture* TextureCreator::getTextureFromVectorPic(MTexture* texture, platform::P
     platform::Bitmap bitmap(arith::toInt(r.width), arith::toInt(r.height));
     // Markers are positions for the code, never art.
     picture.removeChildrenWithPrefix("point_");
-    picture.draw(bitmap, platform::Matrix::translation(-r.x, -r.y) * platform::Matrix::scaling(scale, scale), true);
+    picture.draw(bitmap, platform::Matrix::translation(-r.x, -r.y) * platform::Matrix::scaling(scale, scale),
+                 true);
     return fromBitmapData(texture, bitmap);
 }
 
@@ -101,7 +103,8 @@ void TextureCreator::disposeTexture(MTexture* texture) {
 
 void TextureCreator::disposeTexture(const TextureSetRef& set) {
     if (!set) return;
-    for (MTexture* t : *set) disposeTexture(t);
+    for (MTexture* t : *set)
+        disposeTexture(t);
 }
 
 std::optional<reest::ResolvedPicture> TextureCreator::resolvePicture(const std::string& name) {
@@ -130,4 +133,4 @@ const std::string& TextureCreator::pictureName(const void* pictureClass) {
     return pictureClass ? static_cast<const platform::Picture*>(pictureClass)->className() : none;
 }
 
-}  // namespace engine
+} // namespace engine

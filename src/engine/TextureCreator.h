@@ -12,7 +12,7 @@
 namespace engine {
 
 class TextureCreator {
-public:
+  public:
     // Rasterisation factor: 1, or 2 once a picture was rasterised on a large screen (it then
     // stays 2 for the run). Game code drawing its own bitmaps for MT::overwriteTexture draws
     // them at this factor.
@@ -47,4 +47,4 @@ public:
     static const std::string& pictureName(const void* pictureClass);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,10 +6,10 @@
 #include "engine/MSprite.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
+#include "engine/system/Arith.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
 #include "platform/Pictures.h"
-#include "engine/system/Arith.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -18,8 +18,9 @@
 namespace gameObjects {
 
 VELLORUM_REFLECT(gameObjects::Background, "gameObjects.Background", engine::MDisplayObjectContainer,
-    V_SLOT(l1) V_SLOT(l2) V_SLOT(shadow) V_FIELD(currentTextures) V_FIELD(spaceR) V_FIELD(spaceG)
-    V_FIELD(spaceB) .method("seed", &Self::seedLayout) V_METHOD(createBGtextures))
+                 V_SLOT(l1) V_SLOT(l2) V_SLOT(shadow) V_FIELD(currentTextures) V_FIELD(spaceR) V_FIELD(spaceG)
+                     V_FIELD(spaceB)
+                         .method("seed", &Self::seedLayout) V_METHOD(createBGtextures))
 
 void Background::newPreConstruction() {
     MDisplayObjectContainer::newPreConstruction();
@@ -42,7 +43,8 @@ void Background::constructor() {
 
 void Background::seedBackdrop(int s, bool texturesOnly) {
     std::vector<double> scales;
-    for (const engine::MSprite* p : planets) scales.push_back(p->scale);
+    for (const engine::MSprite* p : planets)
+        scales.push_back(p->scale);
     const Layout l = seed(s, scales, texturesOnly);
     if (texturesOnly) return;
     if (l1) {
@@ -66,7 +68,8 @@ void Background::seedBackdrop(int s, bool texturesOnly) {
     std::vector<engine::MSprite*> order = planets;
     std::stable_sort(order.begin(), order.end(),
                      [](const engine::MSprite* a, const engine::MSprite* b) { return a->scale < b->scale; });
-    for (engine::MSprite* p : order) addChild(p);
+    for (engine::MSprite* p : order)
+        addChild(p);
     if (shadow) addChild(shadow);
 }
 
@@ -75,10 +78,14 @@ void Background::update() {
     constexpr double W = engine::MEngine::W, H = engine::MEngine::H;
     for (engine::MSprite* p : planets) {
         const double w = 2 * p->w_Global * p->scale_Global, h = 2 * p->h_Global * p->scale_Global;
-        if (p->x < -w) p->x = W + w;
-        else if (p->x > W + w) p->x = -w;
-        if (p->y < -h) p->y = H + h;
-        else if (p->y > H + h) p->y = -h;
+        if (p->x < -w)
+            p->x = W + w;
+        else if (p->x > W + w)
+            p->x = -w;
+        if (p->y < -h)
+            p->y = H + h;
+        else if (p->y > H + h)
+            p->y = -h;
     }
 }
 
@@ -107,7 +114,8 @@ void paintTexture(int id, const Background::Matrix& matrix) {
         if (pic->getChildByName("loopFrameMarker")) continue;
         platform::Bitmap bitmap(arith::toInt(r.width * k), arith::toInt(r.height * k));
         pic->removeChildrenWithPrefix("point_");
-        pic->draw(bitmap, platform::Matrix::translation(-r.x * k, -r.y * k) * platform::Matrix::scaling(k, k), true);
+        pic->draw(bitmap, platform::Matrix::translation(-r.x * k, -r.y * k) * platform::Matrix::scaling(k, k),
+                  true);
         bitmap.applyColorMatrix(matrix);
         engine::system::MT::overwriteTexture(id, bitmap, n++);
     }
@@ -117,7 +125,8 @@ void paintSpace(const Background::SpaceTextures& t) {
     try {
         paintTexture(25, t.stars);
         paintTexture(27, t.stars);
-        for (int i = 0; i < 3; ++i) paintTexture(28 + i, t.planets[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 3; ++i)
+            paintTexture(28 + i, t.planets[static_cast<std::size_t>(i)]);
     } catch (const std::exception& e) {
         engine::system::log(std::string("space textures not painted: ") + e.what());
     }

@@ -6,7 +6,7 @@
 namespace gameObjects {
 
 VELLORUM_REFLECT(gameObjects::LogoAligner, "gameObjects.LogoAligner", engine::MDisplayObjectContainer,
-    V_METHOD(update))
+                 V_METHOD(update))
 
 void LogoAligner::newPreConstruction() {
     MDisplayObjectContainer::newPreConstruction();

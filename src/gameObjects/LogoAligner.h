@@ -23,7 +23,7 @@ class LogoAligner : public engine::MDisplayObjectContainer {
     void newPreConstruction() override;
     void update() override;
 
-private:
+  private:
     engine::MScene* alignedFor_ = nullptr;
 };
 

@@ -13,17 +13,21 @@ namespace gameObjects {
 namespace {
 
 const std::pair<int, const char*> kTypes[] = {
-    {Module::CABIN, "CABIN"},   {Module::CABIN_1, "CABIN_1"}, {Module::CABIN_2, "CABIN_2"},
-    {Module::CABIN_3, "CABIN_3"}, {Module::FUEL, "FUEL"},     {Module::RIFFLE, "RIFFLE"},
-    {Module::LASER, "LASER"},   {Module::SHIELD, "SHIELD"},   {Module::GRABBER, "GRABBER"},
-    {Module::ROCKET, "ROCKET"}, {Module::ALIENGUN, "ALIENGUN"}, {Module::PLASMA, "PLASMA"},
-    {Module::SHIELD2, "SHIELD2"}, {Module::CRAFTED, "CRAFTED"}, {Module::NUKE, "NUKE"},
-    {Module::HEAL, "HEAL"},     {Module::CALL, "CALL"},
+    {Module::CABIN, "CABIN"},     {Module::CABIN_1, "CABIN_1"},   {Module::CABIN_2, "CABIN_2"},
+    {Module::CABIN_3, "CABIN_3"}, {Module::FUEL, "FUEL"},         {Module::RIFFLE, "RIFFLE"},
+    {Module::LASER, "LASER"},     {Module::SHIELD, "SHIELD"},     {Module::GRABBER, "GRABBER"},
+    {Module::ROCKET, "ROCKET"},   {Module::ALIENGUN, "ALIENGUN"}, {Module::PLASMA, "PLASMA"},
+    {Module::SHIELD2, "SHIELD2"}, {Module::CRAFTED, "CRAFTED"},   {Module::NUKE, "NUKE"},
+    {Module::HEAL, "HEAL"},       {Module::CALL, "CALL"},
 };
 
-std::string text(const std::string& key) { return engine::system::MLocale::g(key); }
+std::string text(const std::string& key) {
+    return engine::system::MLocale::g(key);
+}
 
-bool hasText(const std::string& key) { return engine::system::MLocale::haveId(key); }
+bool hasText(const std::string& key) {
+    return engine::system::MLocale::haveId(key);
+}
 
 // A value that is an integer count of hundredths, shortest form: 150 -> "1.5".
 std::string hundredths(long long n) {
@@ -40,7 +44,9 @@ std::string hundredths(long long n) {
 }
 
 // Reload in seconds, kept to hundredths (truncated).
-long long reloadHundredths(int delay) { return arith::toInt(delay / 60.0 * 100); }
+long long reloadHundredths(int delay) {
+    return arith::toInt(delay / 60.0 * 100);
+}
 
 std::string difference(double d) {
     std::string s = d > 0 ? "+" : "";
@@ -72,12 +78,17 @@ bool Module::isPremiumType(int type) {
     return type == PLASMA || type == CABIN_1 || type == CABIN_2 || type == CABIN_3;
 }
 
-bool Module::isButtonType(int type) { return type == NUKE || type == HEAL || type == CALL; }
+bool Module::isButtonType(int type) {
+    return type == NUKE || type == HEAL || type == CALL;
+}
 
 void Module::calculatePrice() {
-    if (type == NUKE) price = 40 * level;
-    else if (type == HEAL) price = 50 * level;
-    else if (type == CALL) price = 20 * level;
+    if (type == NUKE)
+        price = 40 * level;
+    else if (type == HEAL)
+        price = 50 * level;
+    else if (type == CALL)
+        price = 20 * level;
 }
 
 std::string Module::getTitle() const {
@@ -92,15 +103,19 @@ std::string Module::getTitle() const {
     return t;
 }
 
-std::string Module::getDescText() const { return getDescTextEx(nullptr); }
+std::string Module::getDescText() const {
+    return getDescTextEx(nullptr);
+}
 
 std::string Module::getDescTextEx(const Module* other) const {
     std::string out;
     if (!isPremium() && price != 0) out += line("PRICE:", std::to_string(price));
     auto compared = [&](const char* key, int v, int u) {
         if (v == 0) return;
-        if (!other || v == u) out += line(key, std::to_string(v));
-        else out += line(key, std::to_string(u) + difference(static_cast<double>(v) - u));
+        if (!other || v == u)
+            out += line(key, std::to_string(v));
+        else
+            out += line(key, std::to_string(u) + difference(static_cast<double>(v) - u));
     };
     compared("HP:", HP, other ? other->HP : 0);
     compared("DAMAGE:", damage, other ? other->damage : 0);
@@ -112,8 +127,10 @@ std::string Module::getDescTextEx(const Module* other) const {
         const std::string suffix = bulletsCount > 1 ? " x " + std::to_string(bulletsCount) : "";
         const long long v = reloadHundredths(delay);
         const long long u = other ? reloadHundredths(other->delay) : 0;
-        if (!other || v == u) out += line("RELOAD:", hundredths(v), suffix);
-        else out += line("RELOAD:", hundredths(u) + difference(v / 100.0 - u / 100.0), suffix);
+        if (!other || v == u)
+            out += line("RELOAD:", hundredths(v), suffix);
+        else
+            out += line("RELOAD:", hundredths(u) + difference(v / 100.0 - u / 100.0), suffix);
     }
     const std::string extra = typeToName(type) + "_EXD";
     if (hasText(extra)) out += text(extra);

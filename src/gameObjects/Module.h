@@ -6,11 +6,25 @@
 namespace gameObjects {
 
 class Module {
-public:
+  public:
     enum Type {
-        CABIN = 0, CABIN_1 = 1, CABIN_2 = 2, CABIN_3 = 3, FUEL = 5, RIFFLE = 10, LASER = 15,
-        SHIELD = 20, GRABBER = 25, ROCKET = 30, ALIENGUN = 35, PLASMA = 36, SHIELD2 = 40,
-        CRAFTED = 50, NUKE = 55, HEAL = 56, CALL = 57,
+        CABIN = 0,
+        CABIN_1 = 1,
+        CABIN_2 = 2,
+        CABIN_3 = 3,
+        FUEL = 5,
+        RIFFLE = 10,
+        LASER = 15,
+        SHIELD = 20,
+        GRABBER = 25,
+        ROCKET = 30,
+        ALIENGUN = 35,
+        PLASMA = 36,
+        SHIELD2 = 40,
+        CRAFTED = 50,
+        NUKE = 55,
+        HEAL = 56,
+        CALL = 57,
     };
 
     int type = 0;

@@ -64,7 +64,8 @@ BasePlan AlienBaseGenerator::generate(int L, int levelY, int levelSeed, double x
     gen.place("lair_h", 0, 0);
 
     int c = -1;
-    for (int div : {2, 8, 16, 32}) c = arith::toInt(c + std::min(L / static_cast<double>(div), 5.0));
+    for (int div : {2, 8, 16, 32})
+        c = arith::toInt(c + std::min(L / static_cast<double>(div), 5.0));
     gen.curX = 1;
     gen.curY = 0;
     gen.lastRow = 0;
@@ -75,9 +76,12 @@ BasePlan AlienBaseGenerator::generate(int L, int levelY, int levelSeed, double x
     int blocks = 0;
     for (int i = 0; i < c; ++i) {
         const int v = Random::g() & 255;
-        if (v < 50) list.push_back("lair_e");
-        else if (v < 170) list.push_back("lair_s");
-        else blocks += 1;
+        if (v < 50)
+            list.push_back("lair_e");
+        else if (v < 170)
+            list.push_back("lair_s");
+        else
+            blocks += 1;
     }
     if (L > 1) {
         const int at = Random::g() % static_cast<int>(list.size() + 1);
@@ -88,10 +92,11 @@ BasePlan AlienBaseGenerator::generate(int L, int levelY, int levelSeed, double x
         list.pop_back();
         gen.nextPiece(name);
     }
-    for (int i = 0; i < blocks; ++i) gen.nextPiece("lair_b");
+    for (int i = 0; i < blocks; ++i)
+        gen.nextPiece("lair_b");
     gen.sideWalls(gen.lastRow, gen.lastCol);
 
-    static const char* const decorations[] = {"lair_i_p2", "lair_i_t", "lair_i_p",
+    static const char* const decorations[] = {"lair_i_p2", "lair_i_t",  "lair_i_p",
                                               "lair_i_p3", "lair_i_p4", "lair_i_p5"};
     const int d = L % std::min(6, 3 + arith::toInt(L / 3.0));
     BasePlan& plan = gen.plan;

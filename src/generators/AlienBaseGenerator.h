@@ -28,13 +28,13 @@ struct BasePlan {
 };
 
 class AlienBaseGenerator {
-public:
+  public:
     // Builds the plan for level number L and level row levelY, searching the
     // anchor upwards from (x, y) with the rock test isGround.
     static BasePlan generate(int L, int levelY, int levelSeed, double x, double y,
                              const std::function<bool(double, double)>& isGround);
 
-private:
+  private:
     BasePlan plan;
     int L = 0;
     int curX = 0, curY = 0, lastRow = 0, lastCol = 0;

@@ -14,12 +14,12 @@ struct ArmSegment {
 };
 
 struct ArmPlan {
-    int handFrame = 0;    // frame chooser of the hand picture (texture 40)
-    std::string design;   // library object beginning with "enemyHand_"
-    int segments = 0;     // 1..4 pairs; each segment also gets a mirrored copy
+    int handFrame = 0;  // frame chooser of the hand picture (texture 40)
+    std::string design; // library object beginning with "enemyHand_"
+    int segments = 0;   // 1..4 pairs; each segment also gets a mirrored copy
     std::vector<ArmSegment> parts;
     double phaseShift = 1;
-    int seed = 0;         // the level seed every segment re-seeds with
+    int seed = 0; // the level seed every segment re-seeds with
 };
 
 struct ArmPhases {
@@ -30,7 +30,7 @@ struct ArmPhases {
 };
 
 class BigAlienArms {
-public:
+  public:
     // Continues the level repaint's draws after the big body. designs must be in
     // a stable order (the library's sorted names) and not empty.
     static ArmPlan plan(int levelSeed, const std::vector<std::string>& designs);

@@ -50,8 +50,7 @@ MapPlanet GalaxyMap::setUpPlanet(int X, int Y, bool completed, int maxCompletedL
     Galaxy::generateName(S);
     p.name = Galaxy::name;
     p.completed = completed;
-    p.frame = completed ? 0
-                        : arith::toInt(7 - std::min(6.0, (level / 126.0 + Random::rnd() * 0.3) * 5));
+    p.frame = completed ? 0 : arith::toInt(7 - std::min(6.0, (level / 126.0 + Random::rnd() * 0.3) * 5));
     p.playable = !completed && maxCompletedLevelNum >= level - 1;
     p.highlight = p.playable && maxCompletedLevelNum == level - 1;
     p.locked = !p.playable && !completed;

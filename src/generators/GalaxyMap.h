@@ -39,21 +39,21 @@ struct MapCell {
 // A route between two planets of the layout (indices into its planet list).
 struct MapRoute {
     size_t later = 0, earlier = 0;
-    double x = 0, y = 0;     // midpoint
-    double rotation = 0;     // along the line from the later to the earlier planet
-    double length = 0;       // (distance - 50 k1 - 50 k2) / 64: scale and repeat of the link
+    double x = 0, y = 0; // midpoint
+    double rotation = 0; // along the line from the later to the earlier planet
+    double length = 0;   // (distance - 50 k1 - 50 k2) / 64: scale and repeat of the link
 };
 
 struct MapLayout {
-    std::vector<MapCell> cells;        // Y = -2..2 outer, X = -4..4 inner
-    std::vector<MapPlanet> planets;    // in the same order
+    std::vector<MapCell> cells;     // Y = -2..2 outer, X = -4..4 inner
+    std::vector<MapPlanet> planets; // in the same order
     std::vector<MapRoute> routes;
-    int current = -1;                  // index of the current level's planet
-    int lastPlayableMain = -1;         // last playable main-row planet
+    int current = -1;          // index of the current level's planet
+    int lastPlayableMain = -1; // last playable main-row planet
 };
 
 class GalaxyMap {
-public:
+  public:
     static constexpr int X_STEP = 210;
     static constexpr int Y_STEP = 120;
 

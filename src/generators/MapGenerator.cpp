@@ -63,7 +63,9 @@ void MapGenerator::generateMap(RockMap& grid, int32_t seed) {
     }
 }
 
-double MapGenerator::getCurrentPos(double, double y) const { return std::fabs(H * 50.0 - y); }
+double MapGenerator::getCurrentPos(double, double y) const {
+    return std::fabs(H * 50.0 - y);
+}
 
 ResourceSpot MapGenerator::placeResource() const {
     const double py = arith::toInt((Random::rnd() * (H - 20) + 12) * 50);

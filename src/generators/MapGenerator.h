@@ -28,7 +28,7 @@ struct ResourceSpot {
 };
 
 class MapGenerator {
-public:
+  public:
     int W = 0;
     int H = 0;
     // Values the gameplay scene takes over after generateSize.

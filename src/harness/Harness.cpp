@@ -47,7 +47,7 @@ std::string makeTempDir() {
     return buf.data();
 }
 
-}  // namespace
+} // namespace
 
 Options Harness::testOptions() {
     Options o;
@@ -93,9 +93,13 @@ Harness::~Harness() {
 
 // ---------------------------------------------------------------- frames
 
-long long Harness::frame() const { return platform_->frameCount(); }
+long long Harness::frame() const {
+    return platform_->frameCount();
+}
 
-bool Harness::quitRequested() const { return platform_->quitRequested(); }
+bool Harness::quitRequested() const {
+    return platform_->quitRequested();
+}
 
 void Harness::step(long long frames) {
     for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
@@ -136,30 +140,44 @@ bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) 
 bool Harness::boot(long long maxFrames) {
     return stepUntil(
         [this] {
-            return game_->phase() == MEngine::Phase::Running && MStage::currentScene && !MStage::currentFader &&
-                   !MStage::modalDialog;
+            return game_->phase() == MEngine::Phase::Running && MStage::currentScene &&
+                   !MStage::currentFader && !MStage::modalDialog;
         },
         maxFrames);
 }
 
 // ---------------------------------------------------------------- input
 
-double Harness::deviceX(double x) { return x * MEngine::sizeMultiplier + MEngine::XSHIFT; }
-double Harness::deviceY(double y) { return y * MEngine::sizeMultiplier + MEngine::YSHIFT; }
+double Harness::deviceX(double x) {
+    return x * MEngine::sizeMultiplier + MEngine::XSHIFT;
+}
+double Harness::deviceY(double y) {
+    return y * MEngine::sizeMultiplier + MEngine::YSHIFT;
+}
 
 void Harness::post(int type, int code, double x, double y) {
     platform_->post(platform::PlatformEvent(static_cast<EventType>(type), code, deviceX(x), deviceY(y)));
 }
 
-void Harness::down(double x, double y) { post(static_cast<int>(EventType::PointerDown), 0, x, y); }
-void Harness::move(double x, double y) { post(static_cast<int>(EventType::PointerMove), 0, x, y); }
-void Harness::up(double x, double y) { post(static_cast<int>(EventType::PointerUp), 0, x, y); }
+void Harness::down(double x, double y) {
+    post(static_cast<int>(EventType::PointerDown), 0, x, y);
+}
+void Harness::move(double x, double y) {
+    post(static_cast<int>(EventType::PointerMove), 0, x, y);
+}
+void Harness::up(double x, double y) {
+    post(static_cast<int>(EventType::PointerUp), 0, x, y);
+}
 void Harness::click(double x, double y) {
     down(x, y);
     up(x, y);
 }
-void Harness::key(int code) { platform_->post(platform::PlatformEvent(EventType::KeyDown, code)); }
-void Harness::keyUp(int code) { platform_->post(platform::PlatformEvent(EventType::KeyUp, code)); }
+void Harness::key(int code) {
+    platform_->post(platform::PlatformEvent(EventType::KeyDown, code));
+}
+void Harness::keyUp(int code) {
+    platform_->post(platform::PlatformEvent(EventType::KeyUp, code));
+}
 void Harness::touchBegin(int id, double x, double y) {
     touches_[id] = {x, y};
     post(static_cast<int>(EventType::TouchBegin), id, x, y);
@@ -177,8 +195,12 @@ void Harness::touchEnd(int id, double x, double y) {
     touches_.erase(id);
     post(static_cast<int>(EventType::TouchEnd), id, x, y);
 }
-void Harness::deactivate() { platform_->post(platform::PlatformEvent(EventType::Deactivate)); }
-void Harness::activate() { platform_->post(platform::PlatformEvent(EventType::Activate)); }
+void Harness::deactivate() {
+    platform_->post(platform::PlatformEvent(EventType::Deactivate));
+}
+void Harness::activate() {
+    platform_->post(platform::PlatformEvent(EventType::Activate));
+}
 
 void Harness::loseContext() {
     platform::PlatformEvent e(EventType::Action);
@@ -197,7 +219,8 @@ void Harness::call(const std::string& path) {
 }
 
 void Harness::schedule(const std::vector<ScriptEvent>& events) {
-    for (const ScriptEvent& e : events) scripted_.emplace(e.frame, e);
+    for (const ScriptEvent& e : events)
+        scripted_.emplace(e.frame, e);
 }
 
 void Harness::deliverScripted(long long frame) {
@@ -206,24 +229,48 @@ void Harness::deliverScripted(long long frame) {
         const ScriptEvent& e = it->second;
         using T = ScriptEvent::Type;
         switch (e.type) {
-            case T::Click: click(e.x, e.y); break;
-            case T::Down: down(e.x, e.y); break;
-            case T::Move: move(e.x, e.y); break;
-            case T::Up: up(e.x, e.y); break;
-            case T::Key: key(e.code); break;
-            case T::KeyUp: keyUp(e.code); break;
-            case T::TouchBegin: touchBegin(e.code, e.x, e.y); break;
-            case T::TouchMove: touchMove(e.code, e.x, e.y); break;
-            case T::TouchEnd:
-                if (e.hasPosition)
-                    touchEnd(e.code, e.x, e.y);
-                else
-                    touchEnd(e.code);
-                break;
-            case T::Deactivate: deactivate(); break;
-            case T::Activate: activate(); break;
-            case T::LoseContext: loseContext(); break;
-            case T::Call: call(e.path); break;
+        case T::Click:
+            click(e.x, e.y);
+            break;
+        case T::Down:
+            down(e.x, e.y);
+            break;
+        case T::Move:
+            move(e.x, e.y);
+            break;
+        case T::Up:
+            up(e.x, e.y);
+            break;
+        case T::Key:
+            key(e.code);
+            break;
+        case T::KeyUp:
+            keyUp(e.code);
+            break;
+        case T::TouchBegin:
+            touchBegin(e.code, e.x, e.y);
+            break;
+        case T::TouchMove:
+            touchMove(e.code, e.x, e.y);
+            break;
+        case T::TouchEnd:
+            if (e.hasPosition)
+                touchEnd(e.code, e.x, e.y);
+            else
+                touchEnd(e.code);
+            break;
+        case T::Deactivate:
+            deactivate();
+            break;
+        case T::Activate:
+            activate();
+            break;
+        case T::LoseContext:
+            loseContext();
+            break;
+        case T::Call:
+            call(e.path);
+            break;
         }
     }
     scripted_.erase(first, last);
@@ -231,8 +278,12 @@ void Harness::deliverScripted(long long frame) {
 
 // ---------------------------------------------------------------- output
 
-void Harness::screenshotAt(long long frame, const std::string& file) { screenshots_.emplace(frame, file); }
-void Harness::dumpAt(long long frame, const std::string& file) { dumps_.emplace(frame, file); }
+void Harness::screenshotAt(long long frame, const std::string& file) {
+    screenshots_.emplace(frame, file);
+}
+void Harness::dumpAt(long long frame, const std::string& file) {
+    dumps_.emplace(frame, file);
+}
 
 void Harness::armScreenshots(long long frame) {
     if (screenshots_.empty() || screenshots_.begin()->first > frame) return;
@@ -264,9 +315,13 @@ void Harness::afterFrame(long long frame) {
     dumps_.erase(first, last);
 }
 
-engine::MScene* Harness::scene() const { return MStage::currentScene; }
+engine::MScene* Harness::scene() const {
+    return MStage::currentScene;
+}
 
-platform::RenderContext* Harness::context() const { return MEngine::renderContext(); }
+platform::RenderContext* Harness::context() const {
+    return MEngine::renderContext();
+}
 
 nlohmann::json Harness::dumpObject(engine::MDisplayObject* o) {
     if (!o) return nullptr;
@@ -302,7 +357,8 @@ nlohmann::json Harness::dumpObject(engine::MDisplayObject* o) {
     }
     if (engine::MDisplayObjectContainer* c = o->asContainer()) {
         nlohmann::json children = nlohmann::json::array();
-        for (engine::MDisplayObject* child : c->childrens) children.push_back(dumpObject(child));
+        for (engine::MDisplayObject* child : c->childrens)
+            children.push_back(dumpObject(child));
         j["children"] = std::move(children);
     }
     return j;
@@ -312,7 +368,8 @@ nlohmann::json Harness::dumpTree() const {
     nlohmann::json j;
     j["scene"] = dumpObject(MStage::currentScene);
     nlohmann::json stack = nlohmann::json::array();
-    for (engine::MScene* s : MStage::showStack) stack.push_back(s ? s->nameInLib : "");
+    for (engine::MScene* s : MStage::showStack)
+        stack.push_back(s ? s->nameInLib : "");
     j["stack"] = std::move(stack);
     j["dialog"] = dumpObject(MStage::modalDialog);
     j["fader"] = dumpObject(MStage::currentFader);
@@ -337,26 +394,32 @@ int Harness::runCommandLine(const Options& options) {
         return engine::DataCheck::runAndPrint(assets, options.strict);
     }
     std::vector<ScriptEvent> script;
-    if (!options.script.empty()) script = loadScript(options.script);  // UsageError: exit 2
+    if (!options.script.empty()) script = loadScript(options.script); // UsageError: exit 2
 
     Harness h(options);
     h.schedule(script);
-    for (const FrameFile& s : options.screenshots) h.screenshotAt(s.frame, s.file);
-    for (const FrameFile& d : options.dumps) h.dumpAt(d.frame, d.file);
+    for (const FrameFile& s : options.screenshots)
+        h.screenshotAt(s.frame, s.file);
+    for (const FrameFile& d : options.dumps)
+        h.dumpAt(d.frame, d.file);
     if (options.frames >= 0) {
         h.step(options.frames);
     } else {
-        while (!h.quitRequested()) h.step(1);
+        while (!h.quitRequested())
+            h.step(1);
     }
     if (!h.quitRequested()) engine::links::flushStores();
     int status = h.platform().exitStatus();
     for (const auto& [frame, file] : h.screenshots_)
-        h.outputErrors_.push_back("screenshot " + std::to_string(frame) + ":" + file + ": no frame was drawn");
+        h.outputErrors_.push_back("screenshot " + std::to_string(frame) + ":" + file +
+                                  ": no frame was drawn");
     for (const auto& [frame, file] : h.dumps_)
-        h.outputErrors_.push_back("dump-tree " + std::to_string(frame) + ":" + file + ": the run ended before");
-    for (const std::string& e : h.outputErrors_) std::cerr << "vellorum: " << e << '\n';
+        h.outputErrors_.push_back("dump-tree " + std::to_string(frame) + ":" + file +
+                                  ": the run ended before");
+    for (const std::string& e : h.outputErrors_)
+        std::cerr << "vellorum: " << e << '\n';
     if (!h.outputErrors_.empty() && status == 0) status = 1;
     return status;
 }
 
-}  // namespace harness
+} // namespace harness

@@ -24,17 +24,17 @@ class GameMain;
 namespace platform {
 class Platform;
 class RenderContext;
-}  // namespace platform
+} // namespace platform
 
 namespace engine {
 class MDisplayObject;
 class MScene;
-}  // namespace engine
+} // namespace engine
 
 namespace harness {
 
 class Harness {
-public:
+  public:
     // Headless without a GPU, virtual clock, seed 1, assets from $VELLORUM_ASSETS or the source
     // tree, a fresh temporary store folder.
     static Options testOptions();
@@ -99,7 +99,7 @@ public:
     // The command-line run: every option of Options. Returns the exit status.
     static int runCommandLine(const Options& options);
 
-private:
+  private:
     void post(int type, int code, double x, double y);
     void deliverScripted(long long frame);
     void afterFrame(long long frame);
@@ -114,7 +114,7 @@ private:
     std::multimap<long long, ScriptEvent> scripted_;
     std::multimap<long long, std::string> screenshots_;
     const platform::RenderContext* statsContext_ = nullptr; // the context of the last reported frame
-    long long statsPresented_ = 0;                           // its presented frames at that report
+    long long statsPresented_ = 0;                          // its presented frames at that report
     std::multimap<long long, std::string> dumps_;
     std::map<long long, bool> capturing_;
     std::map<int, std::pair<double, double>> touches_;
@@ -122,4 +122,4 @@ private:
     std::vector<std::string> outputErrors_;
 };
 
-}  // namespace harness
+} // namespace harness

@@ -4,7 +4,9 @@
 
 namespace harness {
 
-void ManualPlatform::answerLate() { late_ = true; }
+void ManualPlatform::answerLate() {
+    late_ = true;
+}
 
 void ManualPlatform::deliverContextAnswers() {
     bool late = late_;
@@ -21,4 +23,4 @@ void ManualPlatform::deliverContextAnswers() {
     if (listener()) listener()->onContextCreated(last_);
 }
 
-}  // namespace harness
+} // namespace harness

@@ -10,7 +10,7 @@
 namespace harness {
 
 class ManualPlatform : public platform::Platform {
-public:
+  public:
     explicit ManualPlatform(int width = 750, int height = 480,
                             platform::ContextKind kind = platform::ContextKind::Recording)
         : width_(width), height_(height), kind_(kind) {}
@@ -50,11 +50,11 @@ public:
         return true;
     }
 
-protected:
+  protected:
     void beginFrame() override {}
     void deliverContextAnswers() override;
 
-private:
+  private:
     int width_;
     int height_;
     platform::ContextKind kind_;
@@ -66,4 +66,4 @@ private:
     std::shared_ptr<platform::RenderContext> last_;
 };
 
-}  // namespace harness
+} // namespace harness

@@ -11,8 +11,8 @@ long long parseCount(const std::string& option, const std::string& text, long lo
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < min)
-        throw UsageError(option + ": expected a whole number of at least " + std::to_string(min) + ", got '" + text +
-                         "'");
+        throw UsageError(option + ": expected a whole number of at least " + std::to_string(min) + ", got '" +
+                         text + "'");
     return value;
 }
 
@@ -23,11 +23,12 @@ FrameFile parseFrameFile(const std::string& option, const std::string& text) {
     return {parseCount(option, text.substr(0, colon), 0), text.substr(colon + 1)};
 }
 
-}  // namespace
+} // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return parseOptions(args);
 }
 
@@ -80,7 +81,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + v + "'");
             o.width = static_cast<int>(parseCount(arg, v.substr(0, x), 1));
             o.height = static_cast<int>(parseCount(arg, v.substr(x + 1), 1));
-            if (o.width > 16384 || o.height > 16384) throw UsageError("--size: at most 16384x16384, got '" + v + "'");
+            if (o.width > 16384 || o.height > 16384)
+                throw UsageError("--size: at most 16384x16384, got '" + v + "'");
         } else if (arg == "--data-dir") {
             o.dataDir = takeValue();
             if (o.dataDir.empty()) throw UsageError("--data-dir: the folder name is empty");
@@ -159,4 +161,4 @@ Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failur
 )";
 }
 
-}  // namespace harness
+} // namespace harness

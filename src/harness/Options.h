@@ -13,7 +13,7 @@ namespace harness {
 
 // A command line or script that cannot be used. The game prints the message and exits with 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,19 +26,19 @@ struct FrameFile {
 struct Options {
     bool headless = false;
     bool virtualClock = false;
-    bool noGpu = false;           // headless without any GPU: the recording context
-    long long frames = -1;        // -1: run until quit
-    std::string script;           // file of scripted input
+    bool noGpu = false;    // headless without any GPU: the recording context
+    long long frames = -1; // -1: run until quit
+    std::string script;    // file of scripted input
     std::vector<FrameFile> screenshots;
     std::vector<FrameFile> dumps;
     int width = 750;
     int height = 480;
-    std::string dataDir;          // stores; empty: the default folder (headless: a fresh temporary one)
-    std::string lang;             // device language; empty: the system's
-    std::optional<unsigned long long> seed;  // platform random seed (headless: 1 unless given)
-    std::string assets;           // folder holding data/ and content/; empty: the built-in default
+    std::string dataDir; // stores; empty: the default folder (headless: a fresh temporary one)
+    std::string lang;    // device language; empty: the system's
+    std::optional<unsigned long long> seed; // platform random seed (headless: 1 unless given)
+    std::string assets;                     // folder holding data/ and content/; empty: the built-in default
     bool validateData = false;
-    bool strict = false;  // with validateData: warnings count as errors
+    bool strict = false; // with validateData: warnings count as errors
     bool verbose = false;
     bool help = false;
 
@@ -53,4 +53,4 @@ Options parseOptions(const std::vector<std::string>& args);
 // The text of --help.
 std::string usageText();
 
-}  // namespace harness
+} // namespace harness

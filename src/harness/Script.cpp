@@ -52,7 +52,7 @@ bool parseReal(const std::string& s, double& out) {
     return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ScriptEvent> parseScript(const std::string& text, const std::string& name) {
     std::vector<ScriptEvent> events;
@@ -67,7 +67,8 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         };
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        for (std::string s; words >> s;)
+            w.push_back(s);
         if (w.empty() || w[0][0] == '#') continue;
 
         ScriptEvent e;
@@ -126,4 +127,4 @@ std::vector<ScriptEvent> loadScript(const std::string& file) {
     return parseScript(text.str(), file);
 }
 
-}  // namespace harness
+} // namespace harness

@@ -9,28 +9,28 @@ namespace harness {
 
 struct ScriptEvent {
     enum class Type {
-        Click,       // press and release at one point
+        Click, // press and release at one point
         Down,
         Move,
         Up,
-        Key,         // key press (code)
+        Key, // key press (code)
         KeyUp,
-        TouchBegin,  // id, x, y
+        TouchBegin, // id, x, y
         TouchMove,
-        TouchEnd,    // id, optionally x, y (else where the touch last was)
+        TouchEnd, // id, optionally x, y (else where the touch last was)
         Deactivate,
         Activate,
         LoseContext,
-        Call,        // a call path run from the current scene
+        Call, // a call path run from the current scene
     };
     long long frame = 0;
     Type type = Type::Click;
-    int code = 0;  // key code or touch id
+    int code = 0; // key code or touch id
     double x = 0;
     double y = 0;
     bool hasPosition = false;
     std::string path;
-    int line = 0;  // line number in the script, from 1
+    int line = 0; // line number in the script, from 1
 };
 
 // Parses a script. Throws UsageError "NAME:LINE: what is wrong" on the first malformed line.
@@ -40,4 +40,4 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
 // Reads and parses a script file. Throws UsageError when it cannot be read or is malformed.
 std::vector<ScriptEvent> loadScript(const std::string& file);
 
-}  // namespace harness
+} // namespace harness

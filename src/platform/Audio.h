@@ -20,9 +20,9 @@
 namespace platform {
 
 class Audio {
-public:
-    using Sound = int;          // a decoded sound; 0 is none
-    using Channel = uint32_t;   // a playing instance; 0 is none
+  public:
+    using Sound = int;        // a decoded sound; 0 is none
+    using Channel = uint32_t; // a playing instance; 0 is none
     using EndHandler = std::function<void(Channel)>;
 
     enum class Mode { Silent, Device, Loopback };

@@ -18,17 +18,21 @@ uint32_t mix(uint32_t h) {
 // Gradient at a lattice point: one of 8 unit directions.
 double gradDot(int32_t ix, int32_t iy, uint32_t salt, double dx, double dy) {
     uint32_t h = mix(static_cast<uint32_t>(ix) * 0x9E3779B1U ^ mix(static_cast<uint32_t>(iy) + salt));
-    static const double gx[8] = {1, -1, 0, 0, 0.7071067811865476, -0.7071067811865476,
-                                 0.7071067811865476, -0.7071067811865476};
-    static const double gy[8] = {0, 0, 1, -1, 0.7071067811865476, 0.7071067811865476,
-                                 -0.7071067811865476, -0.7071067811865476};
+    static const double gx[8] = {
+        1, -1, 0, 0, 0.7071067811865476, -0.7071067811865476, 0.7071067811865476, -0.7071067811865476};
+    static const double gy[8] = {
+        0, 0, 1, -1, 0.7071067811865476, 0.7071067811865476, -0.7071067811865476, -0.7071067811865476};
     unsigned k = h & 7U;
     return gx[k] * dx + gy[k] * dy;
 }
 
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 // Plain Perlin noise at (x, y) in lattice units, roughly in -1..1.
 double perlin(double x, double y, uint32_t salt) {
@@ -45,8 +49,8 @@ double perlin(double x, double y, uint32_t salt) {
 
 } // namespace
 
-std::vector<uint8_t> fractalNoise(int width, int height, double periodX, double periodY,
-                                  int octaves, int32_t seed) {
+std::vector<uint8_t> fractalNoise(int width, int height, double periodX, double periodY, int octaves,
+                                  int32_t seed) {
     if (width <= 0 || height <= 0 || !(periodX > 0) || !(periodY > 0) || octaves <= 0)
         throw std::invalid_argument("fractalNoise: size, periods and octaves must be positive");
     std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -56,7 +60,8 @@ std::vector<uint8_t> fractalNoise(int width, int height, double periodX, double 
             double sum = 0, norm = 0, amp = 1, px = periodX, py = periodY;
             for (int o = 0; o < octaves; ++o) {
                 // Sample at cell centres so integer cells do not all sit on lattice points.
-                sum += amp * perlin((x + 0.5) / px, (y + 0.5) / py, base + 0x632BE5ABU * static_cast<uint32_t>(o + 1));
+                sum += amp * perlin((x + 0.5) / px, (y + 0.5) / py,
+                                    base + 0x632BE5ABU * static_cast<uint32_t>(o + 1));
                 norm += amp;
                 amp *= 0.5;
                 px *= 0.5;

@@ -10,7 +10,7 @@ namespace platform {
 
 // Grey values 0..255, row-major (index y * width + x). periodX / periodY are
 // the base periods in cells; they must be positive, as must the size.
-std::vector<uint8_t> fractalNoise(int width, int height, double periodX, double periodY,
-                                  int octaves, int32_t seed);
+std::vector<uint8_t> fractalNoise(int width, int height, double periodX, double periodY, int octaves,
+                                  int32_t seed);
 
 } // namespace platform

@@ -9,13 +9,15 @@ std::function<void(const std::string&)>& logSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
-}  // namespace
+} // namespace
 
 void debugLog(const std::string& line) {
     if (logSink()) logSink()(line);
 }
 
-void setDebugLogSink(std::function<void(const std::string&)> sink) { logSink() = std::move(sink); }
+void setDebugLogSink(std::function<void(const std::string&)> sink) {
+    logSink() = std::move(sink);
+}
 
 bool Platform::runFrame() {
     if (quit_) return false;
@@ -46,7 +48,9 @@ void Platform::quit(int status) {
     exitStatus_ = status;
 }
 
-void Platform::post(const PlatformEvent& event) { queue_.push_back(event); }
+void Platform::post(const PlatformEvent& event) {
+    queue_.push_back(event);
+}
 
 double Platform::random() {
     // 53 random bits: uniform in [0, 1).
@@ -57,60 +61,60 @@ void Platform::deliver(const PlatformEvent& e) {
     using T = PlatformEvent::Type;
     PlatformListener* l = listener_;
     switch (e.type) {
-        case T::Resize:
-            if (l) l->onResize(static_cast<int>(e.x), static_cast<int>(e.y));
-            return;
-        case T::CloseRequest:
-            if (l) l->onCloseRequest();
-            return;
-        case T::Action:
-            if (e.action) e.action();
-            return;
-        case T::Activate:
-            if (l) l->onActivate();
-            return;
-        case T::Deactivate:
-            if (l) l->onDeactivate();
-            return;
-        case T::KeyDown:
-            if (l) l->onKeyDown(e.code);
-            return;
-        case T::KeyUp:
-            if (l) l->onKeyUp(e.code);
-            return;
-        case T::PointerDown:
-            if (l) l->onPointerDown(e.x, e.y);
-            return;
-        case T::PointerMove:
-            if (l) l->onPointerMove(e.x, e.y);
-            return;
-        case T::PointerUp:
-            if (l) l->onPointerUp(e.x, e.y);
-            return;
-        case T::TouchBegin: {
-            ++fingersDown_;
-            bool primary = false;
-            if (primaryFinger_ < 0 && fingersDown_ == 1) {
-                primaryFinger_ = e.code;
-                primary = true;
-            }
-            if (primary && l) l->onPointerDown(e.x, e.y);
-            if (l) l->onTouchBegin(e.code, e.x, e.y);
-            return;
+    case T::Resize:
+        if (l) l->onResize(static_cast<int>(e.x), static_cast<int>(e.y));
+        return;
+    case T::CloseRequest:
+        if (l) l->onCloseRequest();
+        return;
+    case T::Action:
+        if (e.action) e.action();
+        return;
+    case T::Activate:
+        if (l) l->onActivate();
+        return;
+    case T::Deactivate:
+        if (l) l->onDeactivate();
+        return;
+    case T::KeyDown:
+        if (l) l->onKeyDown(e.code);
+        return;
+    case T::KeyUp:
+        if (l) l->onKeyUp(e.code);
+        return;
+    case T::PointerDown:
+        if (l) l->onPointerDown(e.x, e.y);
+        return;
+    case T::PointerMove:
+        if (l) l->onPointerMove(e.x, e.y);
+        return;
+    case T::PointerUp:
+        if (l) l->onPointerUp(e.x, e.y);
+        return;
+    case T::TouchBegin: {
+        ++fingersDown_;
+        bool primary = false;
+        if (primaryFinger_ < 0 && fingersDown_ == 1) {
+            primaryFinger_ = e.code;
+            primary = true;
         }
-        case T::TouchMove:
-            if (l) l->onTouchMove(e.code, e.x, e.y);
-            if (e.code == primaryFinger_ && l) l->onPointerMove(e.x, e.y);
-            return;
-        case T::TouchEnd:
-            if (fingersDown_ > 0) --fingersDown_;
-            if (e.code == primaryFinger_) {
-                primaryFinger_ = -1;
-                if (l) l->onPointerUp(e.x, e.y);
-            }
-            if (l) l->onTouchEnd(e.code, e.x, e.y);
-            return;
+        if (primary && l) l->onPointerDown(e.x, e.y);
+        if (l) l->onTouchBegin(e.code, e.x, e.y);
+        return;
+    }
+    case T::TouchMove:
+        if (l) l->onTouchMove(e.code, e.x, e.y);
+        if (e.code == primaryFinger_ && l) l->onPointerMove(e.x, e.y);
+        return;
+    case T::TouchEnd:
+        if (fingersDown_ > 0) --fingersDown_;
+        if (e.code == primaryFinger_) {
+            primaryFinger_ = -1;
+            if (l) l->onPointerUp(e.x, e.y);
+        }
+        if (l) l->onTouchEnd(e.code, e.x, e.y);
+        return;
     }
 }
 
-}  // namespace platform
+} // namespace platform

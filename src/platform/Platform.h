@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class RenderContext;  // platform/RenderContext.h
+class RenderContext; // platform/RenderContext.h
 
 // Key codes handed to the listener: the common desktop key codes.
 namespace key {
@@ -46,16 +46,16 @@ inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48;  // Digit0 + n for the digit n
 inline constexpr int A = 65;       // A + n for the n-th letter, upper-case codes
-inline constexpr int Keypad0 = 96;  // Keypad0 + n for keypad digit n
-inline constexpr int F1 = 112;      // F1 + n - 1 for F1..F12
+inline constexpr int Keypad0 = 96; // Keypad0 + n for keypad digit n
+inline constexpr int F1 = 112;     // F1 + n - 1 for F1..F12
 inline constexpr int F11 = 122;
 // The device's back key (phones). It is a code of its own; the stage treats it like Escape.
 inline constexpr int Back = 16777238;
-}  // namespace key
+} // namespace key
 
 // Where a notification goes. Every member has an empty default.
 class PlatformListener {
-public:
+  public:
     virtual ~PlatformListener() = default;
 
     // One display frame.
@@ -111,39 +111,40 @@ struct PlatformEvent {
         Deactivate,
         Resize,
         CloseRequest,
-        Action,  // runs `action` when delivered (the harness's own steps between other events)
+        Action, // runs `action` when delivered (the harness's own steps between other events)
     };
     PlatformEvent() = default;
-    explicit PlatformEvent(Type t, int c = 0, double px = 0, double py = 0) : type(t), code(c), x(px), y(py) {}
+    explicit PlatformEvent(Type t, int c = 0, double px = 0, double py = 0)
+        : type(t), code(c), x(px), y(py) {}
 
     Type type = Type::KeyDown;
-    int code = 0;  // key code, or finger id for touches
-    double x = 0;  // device pixels; for Resize the new width and height
+    int code = 0; // key code, or finger id for touches
+    double x = 0; // device pixels; for Resize the new width and height
     double y = 0;
     std::function<void()> action;
 };
 
 // How the render context is made.
 enum class ContextKind {
-    Gpu,        // OpenGL ES 2.0 through SDL (an offscreen EGL surface when headless)
-    Recording,  // no GPU at all: a recording context that keeps every call
-    Never,      // requests are never answered (tests of the engine's waiting)
-    Failing,    // every request is answered with a context error (tests)
+    Gpu,       // OpenGL ES 2.0 through SDL (an offscreen EGL surface when headless)
+    Recording, // no GPU at all: a recording context that keeps every call
+    Never,     // requests are never answered (tests of the engine's waiting)
+    Failing,   // every request is answered with a context error (tests)
 };
 
 struct PlatformOptions {
-    bool headless = false;      // no visible window, no system input, null sound
-    bool virtualClock = false;  // the clock advances by one logic step per display frame
-    int width = 750;            // window / device size in pixels
+    bool headless = false;     // no visible window, no system input, null sound
+    bool virtualClock = false; // the clock advances by one logic step per display frame
+    int width = 750;           // window / device size in pixels
     int height = 480;
     ContextKind context = ContextKind::Gpu;
-    std::optional<std::uint64_t> seed;  // random source seed; none: seeded from the system
-    std::string language;               // device language code; empty: from the system
+    std::optional<std::uint64_t> seed; // random source seed; none: seeded from the system
+    std::string language;              // device language code; empty: from the system
     std::string title = "Vellorum";
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -209,7 +210,7 @@ public:
     double random();
     void seedRandom(std::uint64_t seed) { random_.seed(seed); }
 
-protected:
+  protected:
     Platform() = default;
 
     // Back end: advance the virtual clock (if any), then turn system events into post() calls.
@@ -218,7 +219,7 @@ protected:
     virtual void deliverContextAnswers() = 0;
     void recordOpenedURL(const std::string& url) { openedURLs_.push_back(url); }
 
-private:
+  private:
     void deliver(const PlatformEvent& event);
 
     PlatformListener* listener_ = nullptr;
@@ -245,4 +246,4 @@ std::unique_ptr<Platform> createPlatform(const PlatformOptions& options);
 void debugLog(const std::string& line);
 void setDebugLogSink(std::function<void(const std::string&)> sink);
 
-}  // namespace platform
+} // namespace platform

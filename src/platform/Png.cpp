@@ -17,7 +17,7 @@ struct File {
     }
 };
 
-}  // namespace
+} // namespace
 
 void writePng(const std::string& file, const PixelImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
@@ -27,7 +27,7 @@ void writePng(const std::string& file, const PixelImage& image) {
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         std::uint32_t p = image.pixels[i];
         unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-        if (a != 0 && a != 255) {  // back to straight alpha, rounded
+        if (a != 0 && a != 255) { // back to straight alpha, rounded
             r = (r * 255 + a / 2) / a;
             g = (g * 255 + a / 2) / a;
             b = (b * 255 + a / 2) / a;
@@ -78,4 +78,4 @@ PixelImage readPng(const std::string& file) {
     return out;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -15,4 +15,4 @@ void writePng(const std::string& file, const PixelImage& image);
 // Throws std::runtime_error naming the file when it cannot be read.
 PixelImage readPng(const std::string& file);
 
-}  // namespace platform
+} // namespace platform

@@ -7,16 +7,18 @@
 namespace platform {
 
 class GameServices {
-public:
+  public:
     virtual ~GameServices() = default;
     virtual bool available() const { return false; }
-    virtual void submitScore(const std::string& leaderboard, long long score) { (void)leaderboard, (void)score; }
+    virtual void submitScore(const std::string& leaderboard, long long score) {
+        (void)leaderboard, (void)score;
+    }
     virtual void showLeaderboard(const std::string& leaderboard) { (void)leaderboard; }
     virtual void unlockAchievement(const std::string& id) { (void)id; }
 };
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void screenView(const std::string& screen) { (void)screen; }
     virtual void event(const std::string& category, const std::string& action, const std::string& label) {
@@ -25,7 +27,7 @@ public:
 };
 
 class RatePrompt {
-public:
+  public:
     virtual ~RatePrompt() = default;
     // Counts one significant event; the prompt appears once the thresholds are met.
     virtual void countEvent(int launches, int events, int days, int coolDownDays) {
@@ -36,7 +38,7 @@ public:
 // The services in use. Installing null puts the null version back; the caller keeps
 // ownership of what it installs.
 class Services {
-public:
+  public:
     static GameServices& game();
     static Analytics& analytics();
     static RatePrompt& rating();

@@ -71,13 +71,14 @@ void writeFileSynced(const std::string& path, const std::string& bytes) {
 
 void syncDir(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;  // the data is already safe in the file; the folder entry follows soon
+    if (fd < 0) return; // the data is already safe in the file; the folder entry follows soon
     ::fsync(fd);
     ::close(fd);
 }
 
 void renameOrThrow(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) throw StorageError(errnoText("cannot rename " + from + " to", to));
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        throw StorageError(errnoText("cannot rename " + from + " to", to));
 }
 
 // A name beside the store that does not exist yet, for a damaged file.
@@ -89,9 +90,11 @@ std::string asideName(const std::string& path) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void Storage::setRoot(const std::string& dir) { rootDir = dir; }
+void Storage::setRoot(const std::string& dir) {
+    rootDir = dir;
+}
 
 std::string Storage::root() {
     if (!rootDir.empty()) return rootDir;
@@ -119,7 +122,9 @@ std::string Storage::fileNameFor(const std::string& storeName) {
     return out + ".json";
 }
 
-std::string Storage::pathFor(const std::string& storeName) { return root() + "/" + fileNameFor(storeName); }
+std::string Storage::pathFor(const std::string& storeName) {
+    return root() + "/" + fileNameFor(storeName);
+}
 
 nlohmann::json Storage::load(const std::string& storeName, std::vector<std::string>* problems) {
     const std::string path = pathFor(storeName);
@@ -149,7 +154,8 @@ nlohmann::json Storage::load(const std::string& storeName, std::vector<std::stri
         std::error_code ec;
         fs::rename(path, aside, ec);
         if (ec) {
-            report("store file " + path + " does not parse (" + why + ") and cannot be moved aside: " + ec.message());
+            report("store file " + path + " does not parse (" + why +
+                   ") and cannot be moved aside: " + ec.message());
         } else {
             report("store file " + path + " does not parse (" + why + "); kept as " + aside);
         }
@@ -208,4 +214,4 @@ void Storage::remove(const std::string& storeName) {
     fs::remove(pathFor(storeName), ec);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -15,12 +15,12 @@
 namespace platform {
 
 class StorageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Storage {
-public:
+  public:
     // The folder holding the store files. Defaults to $XDG_DATA_HOME/vellorum
     // (or ~/.local/share/vellorum); the command line may set another one.
     static void setRoot(const std::string& dir);
@@ -44,8 +44,8 @@ public:
     // Removes a store's file (its backup stays).
     static void remove(const std::string& storeName);
 
-private:
+  private:
     static std::string rootDir;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -29,12 +29,13 @@ std::vector<float> listen(int frames) {
 
 float peak(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX) {
     float p = 0;
-    for (size_t i = from; i < std::min(to, v.size()); ++i) p = std::max(p, std::fabs(v[i]));
+    for (size_t i = from; i < std::min(to, v.size()); ++i)
+        p = std::max(p, std::fabs(v[i]));
     return p;
 }
 
 class AudioLoopback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(Audio::open(Audio::Mode::Loopback), Audio::Mode::Loopback); }
     void TearDown() override { Audio::close(); }
 };
@@ -65,11 +66,15 @@ TEST_F(AudioLoopback, PlaysAtItsChannelVolumeAndStops) {
 TEST_F(AudioLoopback, StartsFromAPositionAndReportsTheEndOnlyWhenPolled) {
     // A ramp 0..1 over one second: the first output sample tells the start.
     std::vector<float> ramp(RATE);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / RATE;
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i) / RATE;
     Audio::Sound s = Audio::loadSamples("ramp", ramp, RATE);
     int ends = 0;
     Audio::Channel seen = 0;
-    Audio::Channel c = Audio::play(s, 750, 1.0, [&](Audio::Channel ch) { ++ends; seen = ch; });
+    Audio::Channel c = Audio::play(s, 750, 1.0, [&](Audio::Channel ch) {
+        ++ends;
+        seen = ch;
+    });
     ASSERT_NE(c, 0u);
     std::vector<float> out = listen(RATE / 10);
     // The mixer fades a new voice in over its first block (2048 samples); look after it.
@@ -125,7 +130,8 @@ TEST_F(AudioLoopback, AFollowUpCarriesOnWithoutASingleMissingSample) {
 
     std::vector<float> out = listen(RATE * 15 / 100); // across the join at 0.1 s
     float low = 1;
-    for (size_t i = 2048; i < out.size(); ++i) low = std::min(low, out[i]);
+    for (size_t i = 2048; i < out.size(); ++i)
+        low = std::min(low, out[i]);
     EXPECT_GT(low, 0.49f) << "no gap at the join";
     EXPECT_NEAR(Audio::position(c), 100, 0.1) << "the first sound is over";
 
@@ -151,7 +157,8 @@ TEST_F(AudioLoopback, AFollowUpCarriesOnWithoutASingleMissingSample) {
 TEST_F(AudioLoopback, ManyChannelsMixAndRecycleTheirSources) {
     Audio::Sound s = Audio::loadSamples("short", sine(0.01, 441, 0.01), RATE);
     for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 100; ++i) ASSERT_NE(Audio::play(s, 0, 1, {}), 0u);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_NE(Audio::play(s, 0, 1, {}), 0u);
         EXPECT_EQ(Audio::playingCount(), 100);
         EXPECT_NEAR(peak(listen(RATE / 50)), 1.0f, 0.05f) << "100 in phase at 0.01 each";
         Audio::poll();
@@ -160,33 +167,40 @@ TEST_F(AudioLoopback, ManyChannelsMixAndRecycleTheirSources) {
 }
 
 class TempDir : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vellorum_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("vellorum_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::create_directories(dir);
         // A real 8-bit WAV header with four samples, written by hand.
-        const unsigned char wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                     16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0,
-                                     'd', 'a', 't', 'a', 4, 0, 0, 0, 128, 255, 128, 0};
-        std::ofstream(dir / "good.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav), sizeof wav);
+        const unsigned char wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                     'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                     0x44, 0xAC, 0,   0,   0x44, 0xAC, 0, 0, 1,   0,   8,   0,
+                                     'd',  'a',  't', 'a', 4,    0,    0, 0, 128, 255, 128, 0};
+        std::ofstream(dir / "good.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav), sizeof wav);
         std::ofstream(dir / "garbage.wav") << "this is not a sound";
         std::ofstream(dir / "empty.wav");
         Audio::setSoundsDir(dir.string());
     }
     void TearDown() override {
         Audio::close();
-        Audio::setSoundsDir(std::getenv("VELLORUM_ASSETS") ? std::string(std::getenv("VELLORUM_ASSETS")) + "/content/sounds"
-                                                           : std::string(VELLORUM_SOURCE_ASSETS) + "/content/sounds");
+        Audio::setSoundsDir(std::getenv("VELLORUM_ASSETS")
+                                ? std::string(std::getenv("VELLORUM_ASSETS")) + "/content/sounds"
+                                : std::string(VELLORUM_SOURCE_ASSETS) + "/content/sounds");
         std::filesystem::remove_all(dir);
     }
 };
 
 TEST_F(TempDir, BadFilesAreSilentAndReported) {
     Audio::open(Audio::Mode::Loopback);
-    struct Case { const char* name; bool ok; } cases[] = {
-        {"good", true}, {"garbage", false}, {"empty", false}, {"missing", false}, {"../good", false}, {"", false}};
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {{"good", true},     {"garbage", false}, {"empty", false},
+                 {"missing", false}, {"../good", false}, {"", false}};
     size_t expectedProblems = 0;
     for (const auto& c : cases) {
         Audio::Sound s = Audio::load(c.name);

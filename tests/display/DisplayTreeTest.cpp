@@ -51,7 +51,7 @@ class Leaf : public MDisplayObject {
 
 class Box : public MDisplayObjectContainer {
     VELLORUM_CLASS(Box)
-    Leaf* slotA = nullptr;       // accepts leaves only
+    Leaf* slotA = nullptr;         // accepts leaves only
     MDisplayObject* any = nullptr; // accepts any display object
     void constructor() override { journal.push_back("ctor " + name); }
     void destructor() override { journal.push_back("dtor " + name); }
@@ -75,8 +75,7 @@ using probe::Leaf;
 
 namespace {
 
-template <class T>
-T* make(const std::string& name, MDisplayObjectContainer* parent = nullptr) {
+template <class T> T* make(const std::string& name, MDisplayObjectContainer* parent = nullptr) {
     T* o = engine::system::ClassTable::make<T>();
     o->name = name;
     if (parent) {
@@ -87,13 +86,13 @@ T* make(const std::string& name, MDisplayObjectContainer* parent = nullptr) {
 }
 
 class DisplayTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
     void TearDown() override {
-        for (auto* o : roots) o->remove();
+        for (auto* o : roots)
+            o->remove();
     }
-    template <class T>
-    T* root(const std::string& name) {
+    template <class T> T* root(const std::string& name) {
         T* o = make<T>(name);
         roots.push_back(o);
         return o;
@@ -145,10 +144,15 @@ TEST_F(DisplayTree, AlphaScaleAndVisibilityMultiplyDown) {
 }
 
 TEST_F(DisplayTree, OutOfScreenUsesHalfSizesAsMargin) {
-    struct Case { double x, y, w, h; bool out; };
+    struct Case {
+        double x, y, w, h;
+        bool out;
+    };
     const Case cases[] = {
-        {-9, 0, 5, 5, false}, {-11, 0, 5, 5, true},  {760, 0, 5, 5, false}, {761, 0, 5, -5, true},
-        {0, 490, 5, 5, false}, {0, 491, 5, 5, true}, {0, -10, -5, 5, false}, {0, -10.5, 5, 5, true},
+        {-9, 0, 5, 5, false},    {-11, 0, 5, 5, true},
+        {760, 0, 5, 5, false},   {761, 0, 5, -5, true},
+        {0, 490, 5, 5, false},   {0, 491, 5, 5, true},
+        {0, -10, -5, 5, false},  {0, -10.5, 5, 5, true},
         {375, 240, 0, 0, false}, {MDisplayObject::NOT_PLACED, 0, 10, 10, true},
     };
     Leaf* o = root<Leaf>("o");
@@ -162,7 +166,11 @@ TEST_F(DisplayTree, OutOfScreenUsesHalfSizesAsMargin) {
 }
 
 TEST_F(DisplayTree, HiddenOrTransparentContainersCullTheirSubtree) {
-    struct Case { bool visible; double alpha; bool drawn; };
+    struct Case {
+        bool visible;
+        double alpha;
+        bool drawn;
+    };
     const Case cases[] = {{true, 1, true}, {false, 1, false}, {true, 0, false}, {true, -0.5, false}};
     for (const auto& c : cases) {
         journal.clear();
@@ -188,7 +196,8 @@ TEST_F(DisplayTree, StepRunsParentBeforeChildrenAndSkipsNoSiblingWhenOneRemovesI
     make<Leaf>("c", scene);
     a->removeSelfInUpdate = true;
     scene->updateInner();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update a", "dtor a attached", "update b", "update b1", "update c"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"update a", "dtor a attached", "update b", "update b1", "update c"}));
     EXPECT_EQ(scene->childrens.size(), 2u);
     EXPECT_TRUE(a->isInFreeList());
 }
@@ -289,7 +298,8 @@ TEST_F(DisplayTree, RecyclingHandsOutMostRecentlyFreedFirstWithDefaultsReset) {
     Leaf* third = make<Leaf>("");
     EXPECT_NE(third, a);
     EXPECT_NE(third, b);
-    for (auto* o : {first, second, third}) o->remove();
+    for (auto* o : {first, second, third})
+        o->remove();
 }
 
 TEST_F(DisplayTree, RecursiveSearchPrefersDirectChildOverEarlierGrandchild) {
@@ -317,11 +327,13 @@ TEST_F(DisplayTree, ChildsToParentAppendsInOrderLinksNamesAndDestroysTheContaine
     make<Leaf>("n3", wrapper);
     wrapper->childsToParent();
     std::vector<std::string> names;
-    for (auto* c : top->childrens) names.push_back(c->name);
+    for (auto* c : top->childrens)
+        names.push_back(c->name);
     EXPECT_EQ(names, (std::vector<std::string>{"old", "slotA", "n2", "n3"}));
     EXPECT_EQ(top->slotA, s);
     EXPECT_TRUE(wrapper->isInFreeList());
-    for (auto* c : top->childrens) EXPECT_EQ(c->parent, top);
+    for (auto* c : top->childrens)
+        EXPECT_EQ(c->parent, top);
 }
 
 TEST_F(DisplayTree, InsertionPositions) {
@@ -331,7 +343,8 @@ TEST_F(DisplayTree, InsertionPositions) {
     Leaf* x = make<Leaf>("x");
     auto order = [&] {
         std::string s;
-        for (auto* c : top->childrens) s += c->name;
+        for (auto* c : top->childrens)
+            s += c->name;
         return s;
     };
     top->addChildAfter2(x, a);

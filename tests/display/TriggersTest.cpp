@@ -31,8 +31,7 @@ using engine::triggers::TriggerTime;
 const std::string HIT = "this\xE2\x90\x9Eparent\xE2\x90\x9Ehit";
 
 // Which of the first `steps` updates made a call.
-template <class T>
-std::vector<int> callSteps(T* trigger, int steps) {
+template <class T> std::vector<int> callSteps(T* trigger, int steps) {
     auto* target = ClassTable::make<ttest::Target>();
     target->addChild(trigger);
     trigger->constructorInner();
@@ -47,13 +46,12 @@ std::vector<int> callSteps(T* trigger, int steps) {
 }
 
 TEST(Triggers, TimeTriggerCallsEveryDelayPlusOneUpdates) {
-    struct Case { int delay, repeats; std::vector<int> want; };
+    struct Case {
+        int delay, repeats;
+        std::vector<int> want;
+    };
     const Case cases[] = {
-        {0, 3, {1, 2, 3}},
-        {2, 2, {3, 6}},
-        {0, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {4, 1, {5}},
-        {1, 0, {}},
+        {0, 3, {1, 2, 3}}, {2, 2, {3, 6}}, {0, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {4, 1, {5}}, {1, 0, {}},
     };
     for (const auto& c : cases) {
         auto* t = ClassTable::make<TriggerTime>();

@@ -43,7 +43,7 @@ VELLORUM_REFLECT(enginetest::CountingScene, "enginetest.CountingScene", engine::
 
 // The engine with a scene of its own instead of the game's first scene.
 class TestEngine : public MEngine {
-public:
+  public:
     // The smallest data the start-up reads without complaint: one language, empty registries
     // and libraries, no fonts.
     explicit TestEngine(platform::Platform& p) : MEngine(p) {
@@ -79,11 +79,12 @@ struct Logged {
 };
 
 class FrameLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GameMain::resetForNewRun(); }
     void TearDown() override {
         if (HasFailure())
-            for (const auto& l : log_.lines) std::cerr << "log: " << l << '\n';
+            for (const auto& l : log_.lines)
+                std::cerr << "log: " << l << '\n';
         engine_.reset();
         GameMain::resetForNewRun();
     }
@@ -91,7 +92,8 @@ protected:
     void boot(int width = 750, int height = 480) {
         platform_ = std::make_unique<ManualPlatform>(width, height);
         engine_ = std::make_unique<TestEngine>(*platform_);
-        for (int i = 0; i < 10 && engine_->phase() != MEngine::Phase::Running; ++i) platform_->frameAfter(16);
+        for (int i = 0; i < 10 && engine_->phase() != MEngine::Phase::Running; ++i)
+            platform_->frameAfter(16);
         ASSERT_EQ(engine_->phase(), MEngine::Phase::Running);
     }
     int steps() const { return engine_->scene->steps; }
@@ -109,11 +111,11 @@ TEST_F(FrameLoop, StartsSixFramesAfterPlacementAndSetsUpTheContextOnce) {
         platform_->frameAfter(16);
         EXPECT_EQ(platform_->contextRequests(), 0) << "frame " << frame;
     }
-    platform_->frameAfter(16);  // the seventh run of the placement handler
+    platform_->frameAfter(16); // the seventh run of the placement handler
     EXPECT_EQ(MEngine::delayToInit, 7);
     EXPECT_EQ(platform_->contextRequests(), 1);
     EXPECT_EQ(engine_->phase(), MEngine::Phase::WaitingForContext);
-    platform_->frameAfter(16);  // the context arrives before this frame's handler
+    platform_->frameAfter(16); // the context arrives before this frame's handler
     EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_EQ(engine_->inits, 1);
     EXPECT_FALSE(MEngine::firstCall);
@@ -161,7 +163,7 @@ struct CatchUpCase {
     double lateMs;
     int steps;
     int renders;
-    double owedMs;  // now - _time afterwards
+    double owedMs; // now - _time afterwards
 };
 
 class CatchUp : public FrameLoop, public ::testing::WithParamInterface<CatchUpCase> {};
@@ -178,21 +180,23 @@ TEST_P(CatchUp, RunsOwedStepsUpToThreeAndOneRender) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, CatchUp,
-                         ::testing::Values(CatchUpCase{10, 0, 0, 10},                    // nothing owed, nothing drawn
-                                           CatchUpCase{16.6, 0, 0, 16.6},  // just under one step
+                         ::testing::Values(CatchUpCase{10, 0, 0, 10},     // nothing owed, nothing drawn
+                                           CatchUpCase{16.6, 0, 0, 16.6}, // just under one step
                                            CatchUpCase{17, 1, 1, 17 - 1000.0 / 60.0},
-                                           CatchUpCase{40, 2, 1, 40 - 2000.0 / 60.0},  // 6.67 ms stay owed
-                                           CatchUpCase{70, 3, 1, 0},                   // the rest is dropped
+                                           CatchUpCase{40, 2, 1, 40 - 2000.0 / 60.0}, // 6.67 ms stay owed
+                                           CatchUpCase{70, 3, 1, 0},                  // the rest is dropped
                                            CatchUpCase{10000, 3, 1, 0}));
 
 TEST_F(FrameLoop, SlowMotionRunsFewStepsAndRecoversByItself) {
     boot();
     MEngine::slowMotion();
     int steps0 = steps();
-    for (int i = 0; i < 12; ++i) platform_->frameAfter(17);
+    for (int i = 0; i < 12; ++i)
+        platform_->frameAfter(17);
     // The level grows by 1.018 per frame: 0.08 ... 0.099, summing to just over 1 after 12 frames.
     EXPECT_EQ(steps() - steps0, 1);
-    for (int i = 12; i < 141; ++i) platform_->frameAfter(17);
+    for (int i = 12; i < 141; ++i)
+        platform_->frameAfter(17);
     EXPECT_LT(MEngine::slowMotionLevel, 1);
     platform_->frameAfter(17);
     EXPECT_EQ(MEngine::slowMotionLevel, 1) << "back at full speed after 142 display frames";
@@ -205,7 +209,8 @@ TEST_F(FrameLoop, TheBackgroundRunsNoStepsAndCausesNoCatchUp) {
     EXPECT_FALSE(MEngine::active);
     int steps0 = steps();
     long long renders0 = renders();
-    for (int i = 0; i < 100; ++i) platform_->frameAfter(100);
+    for (int i = 0; i < 100; ++i)
+        platform_->frameAfter(100);
     EXPECT_EQ(steps(), steps0);
     EXPECT_EQ(renders(), renders0);
     platform_->advance(10000);
@@ -245,7 +250,8 @@ TEST_F(FrameLoop, AHidingDialogFadesOutInElevenStepsEvenInTheBackground) {
 TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     boot();
     engine_->scene->throwAtStep = engine_->scene->steps + 2;
-    for (int i = 0; i < 4; ++i) platform_->frameAfter(17);
+    for (int i = 0; i < 4; ++i)
+        platform_->frameAfter(17);
     EXPECT_TRUE(log_.has("step failed on purpose"));
     EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_GE(renders(), 4);
@@ -260,10 +266,10 @@ TEST_F(FrameLoop, AContextLossPausesTheLoopUntilANewContextIsSetUp) {
     engine_->imitateContextLose();
     EXPECT_TRUE(first->disposed());
     EXPECT_EQ(first->driverInfo(), "Disposed");
-    platform_->frameAfter(17);  // loss seen: a new context is requested, nothing else happens
+    platform_->frameAfter(17); // loss seen: a new context is requested, nothing else happens
     EXPECT_EQ(steps(), steps0);
     EXPECT_EQ(platform_->contextRequests(), 2);
-    platform_->frameAfter(17);  // the new context arrives
+    platform_->frameAfter(17); // the new context arrives
     EXPECT_NE(platform_->lastContext(), first);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(engine_->inits, 1) << "the first scene is not requested again";
@@ -277,7 +283,8 @@ TEST_F(FrameLoop, ALossSeenInTheBackgroundIsHandledAfterTheReturn) {
     platform_->post(platform::PlatformEvent(platform::PlatformEvent::Type::Deactivate));
     platform_->frameAfter(17);
     engine_->imitateContextLose();
-    for (int i = 0; i < 5; ++i) platform_->frameAfter(17);
+    for (int i = 0; i < 5; ++i)
+        platform_->frameAfter(17);
     EXPECT_EQ(platform_->contextRequests(), 1);
     platform_->post(platform::PlatformEvent(platform::PlatformEvent::Type::Activate));
     platform_->frameAfter(17);
@@ -287,9 +294,10 @@ TEST_F(FrameLoop, ALossSeenInTheBackgroundIsHandledAfterTheReturn) {
 TEST_F(FrameLoop, TheContextWaitIsCountedOverTheWholeRun) {
     platform_ = std::make_unique<ManualPlatform>(750, 480, platform::ContextKind::Never);
     engine_ = std::make_unique<TestEngine>(*platform_);
-    for (int i = 0; i < 6 + 100; ++i) platform_->frameAfter(16);
+    for (int i = 0; i < 6 + 100; ++i)
+        platform_->frameAfter(16);
     EXPECT_EQ(MEngine::contextWiteCounter, 100);
-    platform_->answerLate();  // a late context still completes start-up
+    platform_->answerLate(); // a late context still completes start-up
     platform_->frameAfter(16);
     ASSERT_EQ(engine_->phase(), MEngine::Phase::Running);
     // After a loss only the 60 frames left of the 160 may be waited; then the game quits.
@@ -307,7 +315,8 @@ TEST_F(FrameLoop, TheContextWaitIsCountedOverTheWholeRun) {
 TEST_F(FrameLoop, AContextErrorBeforeAnyContextOnlyReportsAfterwardsQuits) {
     platform_ = std::make_unique<ManualPlatform>(750, 480, platform::ContextKind::Failing);
     engine_ = std::make_unique<TestEngine>(*platform_);
-    for (int i = 0; i < 20; ++i) platform_->frameAfter(16);
+    for (int i = 0; i < 20; ++i)
+        platform_->frameAfter(16);
     EXPECT_TRUE(log_.has("no hardware context"));
     EXPECT_FALSE(platform_->quitRequested());
     EXPECT_EQ(engine_->inits, 0);
@@ -334,11 +343,11 @@ TEST_F(FrameLoop, OrderlyQuitRunsTheExitCallbackOnce) {
     EXPECT_FALSE(platform_->runFrame());
 }
 
-}  // namespace enginetest
+} // namespace enginetest
 
 // A device that refuses to change its stage colour or its idle mode.
 class RefusingPlatform : public ManualPlatform {
-public:
+  public:
     using ManualPlatform::ManualPlatform;
     void setStageColor(std::uint32_t) override { throw std::runtime_error("stage colour refused"); }
     void setKeepAwake(bool) override { throw std::runtime_error("idle mode refused"); }
@@ -351,7 +360,8 @@ TEST_F(FrameLoop, RefusedStageColourAndIdleModeChangeNothing) {
     RefusingPlatform& p = *refusing;
     platform_ = std::move(refusing);
     ASSERT_NO_THROW(engine_ = std::make_unique<TestEngine>(p));
-    for (int i = 0; i < 10 && engine_->phase() != MEngine::Phase::Running; ++i) p.frameAfter(16);
+    for (int i = 0; i < 10 && engine_->phase() != MEngine::Phase::Running; ++i)
+        p.frameAfter(16);
     ASSERT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_EQ(engine_->inits, 1);
     EXPECT_NO_THROW(engine_->onDeactivate());
@@ -362,4 +372,4 @@ TEST_F(FrameLoop, RefusedStageColourAndIdleModeChangeNothing) {
     EXPECT_EQ(steps(), before + 1);
 }
 
-}  // namespace enginetest
+} // namespace enginetest

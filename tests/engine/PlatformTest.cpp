@@ -25,7 +25,8 @@ struct Journal : platform::PlatformListener {
     void onTouchEnd(int id, double x, double y) override { add("end" + std::to_string(id), x, y); }
     void onKeyDown(int code) override { lines.push_back("key " + std::to_string(code)); }
     void add(const std::string& what, double x, double y) {
-        lines.push_back(what + " " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+        lines.push_back(what + " " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)));
     }
 };
 
@@ -39,7 +40,7 @@ TEST(Platform, TheFirstFingerIsAlsoThePointerAndOthersAreTouchesOnly) {
     p.post(PlatformEvent(Type::TouchMove, 7, 12, 20));
     p.post(PlatformEvent(Type::TouchEnd, 7, 12, 20));
     p.post(PlatformEvent(Type::TouchEnd, 8, 55, 60));
-    p.post(PlatformEvent(Type::TouchBegin, 9, 1, 2));  // no finger down: a new primary one
+    p.post(PlatformEvent(Type::TouchBegin, 9, 1, 2)); // no finger down: a new primary one
     p.runFrame();
     EXPECT_EQ(j.lines, (std::vector<std::string>{"down 10,20", "begin7 10,20", "begin8 50,60", "tmove8 55,60",
                                                  "tmove7 12,20", "move 12,20", "up 12,20", "end7 12,20",
@@ -86,12 +87,14 @@ TEST(Platform, TheRandomSourceRepeatsForASeedAndStaysInItsRange) {
 TEST(SdlKeys, DesktopKeyCodes) {
     // SDL key symbols: printable keys are their characters; the others carry bit 30.
     const std::pair<int, int> cases[] = {
-        {'a', 65},           {'z', 90},           {'0', 48},         {'9', 57},         {27, 27},
-        {' ', 32},           {'\r', 13},          {0x40000050, 37},  {0x40000052, 38},  {0x4000004F, 39},
-        {0x40000051, 40},    {0x40000059, 97},    {0x4000005B, 99},  {0x40000062, 96},  {0x4000003A, 112},
-        {0x4000010E, platform::key::Back},        {0x40000058, 13},  {0x4000007F, 0},
+        {'a', 65},        {'z', 90},        {'0', 48},         {'9', 57},
+        {27, 27},         {' ', 32},        {'\r', 13},        {0x40000050, 37},
+        {0x40000052, 38}, {0x4000004F, 39}, {0x40000051, 40},  {0x40000059, 97},
+        {0x4000005B, 99}, {0x40000062, 96}, {0x4000003A, 112}, {0x4000010E, platform::key::Back},
+        {0x40000058, 13}, {0x4000007F, 0},
     };
-    for (auto [sdl, code] : cases) EXPECT_EQ(platform::sdl::desktopKeyCode(sdl), code) << std::hex << sdl;
+    for (auto [sdl, code] : cases)
+        EXPECT_EQ(platform::sdl::desktopKeyCode(sdl), code) << std::hex << sdl;
 }
 
-}  // namespace platformtest
+} // namespace platformtest

@@ -1,5 +1,5 @@
-#include "Random.h"
 #include "gameObjects/Background.h"
+#include "Random.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,9 @@ using generators::GalaxyMap;
 
 namespace {
 
-void generate(int X, int Y, const LevelInput& in = {}) { Galaxy::generate(X, Y, false, in); }
+void generate(int X, int Y, const LevelInput& in = {}) {
+    Galaxy::generate(X, Y, false, in);
+}
 
 } // namespace
 
@@ -46,7 +48,8 @@ TEST(AlienStats, RecordsOfKnownLevels) {
         const AlienSettings& s = c.size == 1   ? AlienSettings::settingsSmall
                                  : c.size == 8 ? AlienSettings::settingsMiddle
                                                : AlienSettings::settingsBig;
-        const std::string at = std::to_string(c.X) + "," + std::to_string(c.Y) + " size " + std::to_string(c.size);
+        const std::string at =
+            std::to_string(c.X) + "," + std::to_string(c.Y) + " size " + std::to_string(c.size);
         EXPECT_EQ(s.size, c.size) << at;
         EXPECT_EQ(s.HP, c.HP) << at;
         EXPECT_EQ(s.damage, c.damage) << at;
@@ -62,7 +65,10 @@ TEST(AlienStats, RecordsOfKnownLevels) {
 }
 
 TEST(AlienStats, SizesPresentByLevel) {
-    struct Case { int X, Y; bool small, mid, big; };
+    struct Case {
+        int X, Y;
+        bool small, mid, big;
+    };
     const Case cases[] = {
         {0, 0, true, false, false}, {1, 1, true, false, false}, {2, 0, true, true, false},
         {3, -1, true, true, false}, {4, 0, true, false, true},  {9, 0, false, false, true},
@@ -90,9 +96,11 @@ TEST(AlienStats, RangeNeverGrowsPastCapAndSmallNeverShoots) {
 }
 
 TEST(LevelSize, RangesByLevel) {
-    struct Case { int L, W, hMin, hMax; };
-    const Case cases[] = {{0, 18, 42, 42}, {1, 18, 52, 52}, {2, 18, 54, 56},
-                          {5, 18, 60, 68}, {10, 19, 70, 88}, {20, 20, 90, 128},
+    struct Case {
+        int L, W, hMin, hMax;
+    };
+    const Case cases[] = {{0, 18, 42, 42},    {1, 18, 52, 52},    {2, 18, 54, 56},
+                          {5, 18, 60, 68},    {10, 19, 70, 88},   {20, 20, 90, 128},
                           {35, 21, 110, 128}, {80, 26, 110, 128}, {127, 26, 110, 128}};
     for (const Case& c : cases) {
         for (int Y = -2; Y <= 2; ++Y) {
@@ -112,7 +120,8 @@ TEST(Cave, ShaftIsOpenTopIsClosedAndTilesMatchRock) {
         generate(X, 0);
         const int mid = Galaxy::W / 2;
         for (int y = 5; y < Galaxy::H; ++y)
-            for (int x = mid - 4; x <= mid + 4; ++x) ASSERT_FALSE(Galaxy::cell(x, y)) << X << ": " << x << "," << y;
+            for (int x = mid - 4; x <= mid + 4; ++x)
+                ASSERT_FALSE(Galaxy::cell(x, y)) << X << ": " << x << "," << y;
         for (int x = 0; x < Galaxy::W; ++x) {
             for (int y = 0; y < Galaxy::H; ++y) {
                 const int t = Galaxy::tile(x, y);
@@ -176,7 +185,10 @@ TEST(Level, ZeroHasNoSpiesCrewOrFuelAndFewResources) {
 }
 
 TEST(Level, SavedResourceListDecidesCrewAndSkipsPlacement) {
-    struct Case { const char* list; int engineers, pilots; };
+    struct Case {
+        const char* list;
+        int engineers, pilots;
+    };
     const Case cases[] = {
         {"empty", 0, 0},
         {"12,3,res_aust#5,6,res_enginer#7,8,res_aust#res_aust", 1, 2},
@@ -189,7 +201,8 @@ TEST(Level, SavedResourceListDecidesCrewAndSkipsPlacement) {
         EXPECT_EQ(Galaxy::enginersCount, c.engineers) << c.list;
         EXPECT_EQ(Galaxy::pilotsCount, c.pilots) << c.list;
         ASSERT_EQ(Galaxy::resources.size(), 4u) << c.list; // fuel cans only
-        for (const ResourcePlan& r : Galaxy::resources) EXPECT_EQ(r.name, "res_f");
+        for (const ResourcePlan& r : Galaxy::resources)
+            EXPECT_EQ(r.name, "res_f");
     }
 }
 
@@ -231,7 +244,8 @@ TEST(Level, SameCoordinatesSameLevelWhateverCameBefore) {
     const std::vector<int> tiles = Galaxy::tiles;
     const int bullet = Galaxy::bulletType;
     Random::seed(4242);
-    for (int i = 0; i < 77; ++i) Random::g();
+    for (int i = 0; i < 77; ++i)
+        Random::g();
     generate(33, -1);
     EXPECT_EQ(Galaxy::tiles, tiles);
     EXPECT_EQ(Galaxy::bulletType, bullet);
@@ -341,23 +355,29 @@ TEST(Waves, NegativeCountsSpawnNothing) {
 }
 
 TEST(AlienBase, PiecesAndChoicesByLevel) {
-    struct Case { int L; int pieces; const char* decoration; int damage; };
+    struct Case {
+        int L;
+        int pieces;
+        const char* decoration;
+        int damage;
+    };
     // pieces: listed and counted pieces including the extra shooting lair
-    const Case cases[] = {{0, 0, "lair_i_p2", 1}, {1, 0, "lair_i_t", 1},   {2, 1, "lair_i_p", 1},
-                          {3, 1, "lair_i_p3", 1}, {4, 2, "lair_i_p2", 1},  {6, 3, "lair_i_t", 1},
-                          {8, 5, "lair_i_p3", 1}, {10, 6, "lair_i_p4", 2}, {16, 8, "lair_i_p4", 2},
+    const Case cases[] = {{0, 0, "lair_i_p2", 1},  {1, 0, "lair_i_t", 1},    {2, 1, "lair_i_p", 1},
+                          {3, 1, "lair_i_p3", 1},  {4, 2, "lair_i_p2", 1},   {6, 3, "lair_i_t", 1},
+                          {8, 5, "lair_i_p3", 1},  {10, 6, "lair_i_p4", 2},  {16, 8, "lair_i_p4", 2},
                           {32, 12, "lair_i_p", 4}, {64, 16, "lair_i_p4", 7}, {100, 18, "lair_i_p4", 11}};
     for (const Case& c : cases) {
         generate(c.L, 0);
         generators::BasePlan p = generators::AlienBaseGenerator::generate(
-            c.L, 0, Galaxy::xyToSeed(c.L, 0), Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY,
-            Galaxy::isGround);
+            c.L, 0, Galaxy::xyToSeed(c.L, 0), Galaxy::mapGenerator.alienLairX,
+            Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
         ASSERT_FALSE(p.placements.empty());
         EXPECT_EQ(p.placements.front().name, "lair_h");
         EXPECT_EQ(p.placements.front().x, p.X);
         int nextPieces = 0;
         for (const auto& pl : p.placements)
-            if (pl.type == generators::BasePlacement::PIECE && pl.name != "lair_h" && pl.cx >= 0) ++nextPieces;
+            if (pl.type == generators::BasePlacement::PIECE && pl.name != "lair_h" && pl.cx >= 0)
+                ++nextPieces;
         EXPECT_EQ(nextPieces, c.pieces) << c.L;
         EXPECT_EQ(p.decoration, c.decoration) << c.L;
         EXPECT_EQ(p.pieceDamage, c.damage) << c.L;
@@ -368,7 +388,8 @@ TEST(AlienBase, PiecesAndChoicesByLevel) {
 TEST(AlienBase, LevelZeroAndEyes) {
     generate(0, 0);
     generators::BasePlan p = generators::AlienBaseGenerator::generate(
-        0, 0, Galaxy::xyToSeed(0, 0), Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
+        0, 0, Galaxy::xyToSeed(0, 0), Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY,
+        Galaxy::isGround);
     ASSERT_EQ(p.placements.size(), 2u);
     EXPECT_EQ(p.placements[1].row, 0);
     EXPECT_EQ(p.placements[1].lastCol, 0);
@@ -376,12 +397,16 @@ TEST(AlienBase, LevelZeroAndEyes) {
     EXPECT_EQ(p.eyesRight, "lair_i_er");
     EXPECT_DOUBLE_EQ(p.decorationY, p.Y + 45);
 
-    struct Case { int L, Y; const char* left; };
+    struct Case {
+        int L, Y;
+        const char* left;
+    };
     // (L + 2 Y) mod min(5, 2 + L / 3): a negative remainder gives no suffix.
     const Case cases[] = {{3, 0, "lair_i_el"},   {4, 0, "lair_i_el2"}, {3, -2, "lair_i_el"},
                           {5, -2, "lair_i_el2"}, {9, 0, "lair_i_el5"}, {10, 1, "lair_i_el3"}};
     for (const Case& c : cases) {
-        auto base = generators::AlienBaseGenerator::generate(c.L, c.Y, 1, 450, 825, [](double, double) { return true; });
+        auto base = generators::AlienBaseGenerator::generate(c.L, c.Y, 1, 450, 825,
+                                                             [](double, double) { return true; });
         EXPECT_EQ(base.eyesLeft, c.left) << c.L << "," << c.Y;
         EXPECT_DOUBLE_EQ(base.Y, 825); // rock right at the start point
     }
@@ -405,8 +430,9 @@ TEST(AlienBase, AnchorHangsFromFirstRockAboveAndSameBaseEveryTime) {
 
 TEST(GalaxyMap, ColumnsZeroToEleven) {
     const int mainRow[] = {0, 1, -1, -2, 0, -2, 2, -1, 2, -1, 1, -1};
-    const std::vector<std::vector<int>> rows = {{0},      {1},     {-2, -1, 0}, {-2, -1}, {-1, 0, 1},  {-2},
-                                                {2},      {-2, -1}, {1, 2},      {-1, 0},  {1, 2},      {-2, -1, 0}};
+    const std::vector<std::vector<int>> rows = {{0},        {1},     {-2, -1, 0}, {-2, -1},
+                                                {-1, 0, 1}, {-2},    {2},         {-2, -1},
+                                                {1, 2},     {-1, 0}, {1, 2},      {-2, -1, 0}};
     const int offset[] = {-25, 24, 73, 29, -14, -58, -9, 34, 83, 40, -3, -47};
     for (int Xa = 0; Xa < 12; ++Xa) {
         EXPECT_EQ(GalaxyMap::mainRow(Xa), mainRow[Xa]) << Xa;
@@ -423,7 +449,10 @@ TEST(GalaxyMap, ColumnsZeroToEleven) {
 }
 
 TEST(GalaxyMap, FreshGamePlayability) {
-    struct Case { int X, Y; bool playable, highlight, locked; };
+    struct Case {
+        int X, Y;
+        bool playable, highlight, locked;
+    };
     const Case cases[] = {{0, 0, true, false, false}, {1, 1, true, true, false}, {2, -1, false, false, true}};
     for (const Case& c : cases) {
         generators::MapPlanet p = GalaxyMap::setUpPlanet(c.X, c.Y, false, 0);
@@ -445,7 +474,8 @@ TEST(Rewards, CandidatesAndExclusion) {
         Random::seed(seed);
         auto o = AwardRecord::getRandomTypeAndLevel(0, -1, fresh);
         ASSERT_TRUE(o);
-        EXPECT_TRUE(o->type == 5 || o->type == 15 || o->type == 10 || o->type == 30 || o->type == 20) << o->type;
+        EXPECT_TRUE(o->type == 5 || o->type == 15 || o->type == 10 || o->type == 30 || o->type == 20)
+            << o->type;
         EXPECT_EQ(o->level, o->type == 30 || o->type == 20 ? 1 : 2);
         auto second = AwardRecord::getRandomTypeAndLevel(0, o->type, fresh);
         ASSERT_TRUE(second);
@@ -453,7 +483,8 @@ TEST(Rewards, CandidatesAndExclusion) {
     }
     // Everything at its cap: nothing; one kind left: only it, and never when excluded.
     AwardRecord::Unlocked capped;
-    for (const AwardRecord& r : AwardRecord::records()) capped.push_back({r.type, r.maxLevel});
+    for (const AwardRecord& r : AwardRecord::records())
+        capped.push_back({r.type, r.maxLevel});
     EXPECT_FALSE(AwardRecord::getRandomTypeAndLevel(127, -1, capped));
     capped[0].second = 9; // FUEL below its cap
     auto only = AwardRecord::getRandomTypeAndLevel(127, -1, capped);
@@ -510,7 +541,8 @@ TEST(GalaxyMap, LayoutOfAFreshGameAroundColumnZero) {
     ASSERT_EQ(m.cells.size(), 45u);
     // Columns 0..4 of the table: 1 + 1 + 3 + 2 + 3 planets; nothing left of column 0.
     EXPECT_EQ(m.planets.size(), 10u);
-    for (const auto& p : m.planets) EXPECT_GE(p.X, 0);
+    for (const auto& p : m.planets)
+        EXPECT_GE(p.X, 0);
     ASSERT_GE(m.current, 0);
     EXPECT_EQ(m.planets[static_cast<size_t>(m.current)].X, 0);
     ASSERT_GE(m.lastPlayableMain, 0);
@@ -548,7 +580,9 @@ TEST(GalaxyMap, AfterWinningLevelThreeColumnsUpToFourArePlayable) {
 }
 
 TEST(Colours, HueWheelAndCrewRepaint) {
-    const struct { double h, R, G, B; } hues[] = {{2.5, 0, 1, 0.5}, {0, 1, 0, 0}, {6, 0, 0, 0}, {3, 0, 1, 1}, {4.25, 0.25, 0, 1}};
+    const struct {
+        double h, R, G, B;
+    } hues[] = {{2.5, 0, 1, 0.5}, {0, 1, 0, 0}, {6, 0, 0, 0}, {3, 0, 1, 1}, {4.25, 0.25, 0, 1}};
     for (const auto& c : hues) {
         double R, G, B;
         Galaxy::hueColor0_6(c.h, R, G, B);

@@ -30,9 +30,12 @@ void useTexts(const std::string& text) {
 }
 
 class Names : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useTexts(assetText("data/texts.txt")); }
-    void TearDown() override { MLocale::reset(); Galaxy::init(); }
+    void TearDown() override {
+        MLocale::reset();
+        Galaxy::init();
+    }
 };
 
 std::string nameOf(int X, int Y) {
@@ -52,7 +55,10 @@ TEST_F(Names, TablesFromTheTextTable) {
 }
 
 TEST_F(Names, KnownPlanets) {
-    const struct { int X, Y; const char* name; } cases[] = {
+    const struct {
+        int X, Y;
+        const char* name;
+    } cases[] = {
         {0, 0, "ARCHYENIX"}, {1, 1, "QUASIDOR-CUROD"}, {2, -2, "UKR"},       {2, -1, "LIY-MINO"},
         {2, 0, "ZIBR"},      {4, 0, "POLYAERG-4"},     {6, 2, "TOR-PERETS"},
     };
@@ -83,11 +89,16 @@ TEST_F(Names, ShapesOverTheWholeGalaxy) {
 }
 
 TEST(NameJoints, VowelAndConsonantJointsOnlyBetweenLikeLetters) {
-    useTexts("#L_A_N_G#: default\n#GALAXY_GL\nU,E,A,O,I,AE,AI\n#GALAXY_SO\nK,N,\n#GALAXY_S\nA\n#GALAXY_E\nB\n#\n");
-    struct Case { const char* base; const char* syllable; bool joint; };
+    useTexts(
+        "#L_A_N_G#: default\n#GALAXY_GL\nU,E,A,O,I,AE,AI\n#GALAXY_SO\nK,N,\n#GALAXY_S\nA\n#GALAXY_E\nB\n#\n");
+    struct Case {
+        const char* base;
+        const char* syllable;
+        bool joint;
+    };
     const Case cases[] = {
-        {"", "ARCH", false}, {"PRO", "NIX", false}, {"ARCH", "ENT", false}, {"ARCH", "NIX", true}, {"PRO", "ENT", true},
-        {"PRE", "ACK", true}, {"ZE", "", false},     {"T", "", false},
+        {"", "ARCH", false},  {"PRO", "NIX", false}, {"ARCH", "ENT", false}, {"ARCH", "NIX", true},
+        {"PRO", "ENT", true}, {"PRE", "ACK", true},  {"ZE", "", false},      {"T", "", false},
     };
     for (const Case& c : cases) {
         std::string s = c.base;

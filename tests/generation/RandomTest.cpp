@@ -10,14 +10,18 @@ namespace {
 std::vector<int32_t> draws(double seed, int n) {
     Random::seed(seed);
     std::vector<int32_t> out;
-    for (int i = 0; i < n; ++i) out.push_back(Random::g());
+    for (int i = 0; i < n; ++i)
+        out.push_back(Random::g());
     return out;
 }
 
 } // namespace
 
 TEST(Random, SequencesFromKnownSeeds) {
-    struct Case { double seed; std::vector<int32_t> expected; };
+    struct Case {
+        double seed;
+        std::vector<int32_t> expected;
+    };
     const Case cases[] = {
         {0, {3432, 2422, 568796, 573006, 3032, 479, 2366, 1698}},
         // The third value is 2909 when the step is done in wrapping 32-bit integers.
@@ -30,7 +34,8 @@ TEST(Random, SequencesFromKnownSeeds) {
 TEST(Random, UnitRealsAreTwoHundredStepsIncludingOne) {
     Random::seed(0);
     const double expected[] = {32.0 / 199, 22.0 / 199, 196.0 / 199, 6.0 / 199};
-    for (double e : expected) EXPECT_DOUBLE_EQ(Random::rnd(), e);
+    for (double e : expected)
+        EXPECT_DOUBLE_EQ(Random::rnd(), e);
 
     // 1.0 is reachable: somewhere in a long run g() mod 200 hits 199.
     Random::seed(1);
@@ -46,16 +51,29 @@ TEST(Random, UnitRealsAreTwoHundredStepsIncludingOne) {
 
 TEST(Random, HashIsStatelessMix) {
     Random::seed(777);
-    const struct { int32_t in; uint32_t out; } cases[] = {
-        {0, 3432u}, {1, 4294964901u}, {2, 732u}, {-1, 303u},
+    const struct {
+        int32_t in;
+        uint32_t out;
+    } cases[] = {
+        {0, 3432u},
+        {1, 4294964901u},
+        {2, 732u},
+        {-1, 303u},
     };
-    for (const auto& c : cases) EXPECT_EQ(Random::hash(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(Random::hash(c.in), c.out) << c.in;
     EXPECT_EQ(Random::r, 777u);
 }
 
 TEST(Random, SeedStoresAsUnsigned32) {
-    const struct { double in; uint32_t out; } cases[] = {
-        {-1, 4294967295u}, {12345.9, 12345u}, {-12345.9, 4294954951u}, {4294967296.0 + 3, 3u},
+    const struct {
+        double in;
+        uint32_t out;
+    } cases[] = {
+        {-1, 4294967295u},
+        {12345.9, 12345u},
+        {-12345.9, 4294954951u},
+        {4294967296.0 + 3, 3u},
     };
     for (const auto& c : cases) {
         Random::seed(c.in);

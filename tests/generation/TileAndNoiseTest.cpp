@@ -1,5 +1,5 @@
-#include "TileGridProcessor.h"
 #include "Random.h"
+#include "TileGridProcessor.h"
 #include "generators/MapGenerator.h"
 #include "platform/Noise.h"
 
@@ -12,10 +12,10 @@ TEST(TileGridProcessor, EditRecomputesCellAndNeighbours) {
     TileGridProcessor::onTileEditCallback(grid, 1, 1, TileGridProcessor::GROUND);
     EXPECT_EQ(grid[1][1], 15); // alone: open on all sides (no removal here)
     TileGridProcessor::onTileEditCallback(grid, 2, 1, TileGridProcessor::GROUND);
-    EXPECT_EQ(grid[2][1], 2 + 4 * 0 + 8 + 1);  // left is ground now
-    EXPECT_EQ(grid[1][1], 2 + 4 + 8);          // neighbour updated: right is ground
+    EXPECT_EQ(grid[2][1], 2 + 4 * 0 + 8 + 1); // left is ground now
+    EXPECT_EQ(grid[1][1], 2 + 4 + 8);         // neighbour updated: right is ground
     TileGridProcessor::onTileEditCallback(grid, 1, 0, TileGridProcessor::GROUND);
-    EXPECT_EQ(grid[1][0], 1 + 2 + 4);          // outside above counts as open
+    EXPECT_EQ(grid[1][0], 1 + 2 + 4); // outside above counts as open
     EXPECT_EQ(grid[1][1], 4 + 8);
     TileGridProcessor::onTileEditCallback(grid, 1, 1, 0);
     EXPECT_EQ(grid[1][1], -1);

@@ -30,10 +30,11 @@ namespace harnesstest {
 // ---------------------------------------------------------------- options
 
 TEST(CommandLine, ReadsEveryOption) {
-    Options o = parseOptions({"--headless", "--frames", "30", "--script=s.txt", "--screenshot", "119:menu.png",
-                              "--screenshot", "5:a.png", "--dump-tree", "29:t.json", "--size", "1280x720",
-                              "--data-dir", "/tmp/d", "--lang", "ru", "--seed", "7", "--assets", "/a",
-                              "--verbose", "--no-gpu"});
+    Options o = parseOptions({"--headless",   "--frames",     "30",         "--script=s.txt", "--screenshot",
+                              "119:menu.png", "--screenshot", "5:a.png",    "--dump-tree",    "29:t.json",
+                              "--size",       "1280x720",     "--data-dir", "/tmp/d",         "--lang",
+                              "ru",           "--seed",       "7",          "--assets",       "/a",
+                              "--verbose",    "--no-gpu"});
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.virtualClock) << "headless runs on the virtual clock";
     EXPECT_TRUE(o.noGpu);
@@ -100,24 +101,24 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
 // ---------------------------------------------------------------- scripts
 
 TEST(Script, ReadsEveryEventInFrameOrder) {
-    const std::string text =
-        "# a comment\n"
-        "\n"
-        "120 click 375 240\n"
-        "121 down 100.5 100\n"
-        "125 move 150 100\n"
-        "130 up 150 100\r\n"
-        "140 key 27\n"
-        "150 keyup 37\n"
-        "160 touch-begin 1 40 400\n"
-        "170 touch-move 1 60 400\n"
-        "180 touch-end 1\n"
-        "181 touch-end 2 5 6\n"
-        "200 deactivate\n"
-        "260 activate\n"
-        "300 lose-context\n"
-        "400 call engine.MStage\xE2\x90\x9E" "exitQuestion\n"
-        "5 key 32\n";
+    const std::string text = "# a comment\n"
+                             "\n"
+                             "120 click 375 240\n"
+                             "121 down 100.5 100\n"
+                             "125 move 150 100\n"
+                             "130 up 150 100\r\n"
+                             "140 key 27\n"
+                             "150 keyup 37\n"
+                             "160 touch-begin 1 40 400\n"
+                             "170 touch-move 1 60 400\n"
+                             "180 touch-end 1\n"
+                             "181 touch-end 2 5 6\n"
+                             "200 deactivate\n"
+                             "260 activate\n"
+                             "300 lose-context\n"
+                             "400 call engine.MStage\xE2\x90\x9E"
+                             "exitQuestion\n"
+                             "5 key 32\n";
     std::vector<ScriptEvent> e = parseScript(text);
     ASSERT_EQ(e.size(), 15u);
     EXPECT_EQ(e[0].frame, 5) << "events come in frame order";
@@ -133,13 +134,14 @@ TEST(Script, ReadsEveryEventInFrameOrder) {
     EXPECT_FALSE(e[9].hasPosition);
     EXPECT_TRUE(e[10].hasPosition);
     EXPECT_EQ(e[13].type, ScriptEvent::Type::LoseContext);
-    EXPECT_EQ(e[14].path, "engine.MStage\xE2\x90\x9E" "exitQuestion");
+    EXPECT_EQ(e[14].path, "engine.MStage\xE2\x90\x9E"
+                          "exitQuestion");
 }
 
 TEST(Script, NamesTheLineOfAMalformedEvent) {
     struct Case {
         std::string text;
-        std::string expected;  // "script:LINE: ..." prefix and a part of the message
+        std::string expected; // "script:LINE: ..." prefix and a part of the message
     };
     const Case cases[] = {
         {"10 jump 1 2\n", "script:1: unknown event 'jump'"},
@@ -178,10 +180,12 @@ class ScatterScene : public engine::MScene {
     VELLORUM_CLASS(ScatterScene)
     void constructor() override {
         engine::MScene::constructor();
-        for (int i = 0; i < 3; ++i) addChild(engine::system::ClassTable::make<engine::MDisplayObject>());
+        for (int i = 0; i < 3; ++i)
+            addChild(engine::system::ClassTable::make<engine::MDisplayObject>());
     }
     void update() override {
-        for (engine::MDisplayObject* c : childrens) c->x += engine::MEngine::platform()->random();
+        for (engine::MDisplayObject* c : childrens)
+            c->x += engine::MEngine::platform()->random();
     }
     int presses = 0;
     void newPreConstruction() override {
@@ -207,10 +211,11 @@ class QuickFader : public engine::MDisplayObjectContainer {
 };
 
 VELLORUM_REFLECT(harnesstest::ScatterScene, "harnesstest.ScatterScene", engine::MScene, V_FIELD(presses))
-VELLORUM_REFLECT(harnesstest::QuickFader, "harnesstest.QuickFader", engine::MDisplayObjectContainer, V_FIELD(steps))
+VELLORUM_REFLECT(harnesstest::QuickFader, "harnesstest.QuickFader", engine::MDisplayObjectContainer,
+                 V_FIELD(steps))
 
 class Determinism : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::links::sceneSource() = [](const std::string& name) -> engine::MScene* {
             engine::MScene* s = name.empty() ? engine::system::ClassTable::make<engine::MScene>()
@@ -290,4 +295,4 @@ TEST_F(Determinism, ScreenshotsShowTheBackBufferAfterThatFrame) {
     }
 }
 
-}  // namespace harnesstest
+} // namespace harnesstest

@@ -32,7 +32,8 @@ class Screen : public MScene {
     VELLORUM_CLASS(Screen)
     void heard() { journal.push_back("heard " + std::to_string(engine::sound::Sounder::lastSnd)); }
     void clicked() {
-        journal.push_back("path " + (MButton::clickedButton ? MButton::clickedButton->name : std::string("none")));
+        journal.push_back("path " +
+                          (MButton::clickedButton ? MButton::clickedButton->name : std::string("none")));
     }
 };
 VELLORUM_REFLECT(itest::Screen, "test.input.Screen", engine::MScene, V_METHOD(clicked) V_METHOD(heard))
@@ -43,10 +44,11 @@ namespace {
 
 using itest::journal;
 
-const std::string CLICKED = "this\xE2\x90\x9Eparent\xE2\x90\x9E" "clicked";
+const std::string CLICKED = "this\xE2\x90\x9Eparent\xE2\x90\x9E"
+                            "clicked";
 
 class Buttons : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         journal.clear();
         MButton::clearAllButtonsList();
@@ -58,7 +60,8 @@ protected:
         MT::supplantedSuites.assign(4, "");
         for (int n = 1; n <= 3; ++n) {
             MT::textures[static_cast<std::size_t>(n)] = std::make_shared<engine::TextureSet>();
-            for (int i = 0; i < n; ++i) MT::textures[static_cast<std::size_t>(n)]->push_back(engine::MTexture::create());
+            for (int i = 0; i < n; ++i)
+                MT::textures[static_cast<std::size_t>(n)]->push_back(engine::MTexture::create());
         }
         // A silent sound table that remembers the last effect asked for.
         Sounder::names.assign(10, "");
@@ -79,7 +82,8 @@ protected:
         scene->remove();
         MButton::clearAllButtonsList();
     }
-    MButton* button(const std::string& name, double x, double y, engine::MDisplayObjectContainer* parent = nullptr) {
+    MButton* button(const std::string& name, double x, double y,
+                    engine::MDisplayObjectContainer* parent = nullptr) {
         MButton* b = ClassTable::make<MButton>();
         b->name = name;
         b->x = x;
@@ -116,8 +120,11 @@ protected:
 };
 
 TEST_F(Buttons, ReleaseWithin35UnitsClicksAnd36DoesNot) {
-    struct Case { double dx, dy; bool clicks; };
-    const Case cases[] = {{0, 0, true}, {35, 0, true}, {0, -35, true}, {35.9, 35.9, true},
+    struct Case {
+        double dx, dy;
+        bool clicks;
+    };
+    const Case cases[] = {{0, 0, true},   {35, 0, true},  {0, -35, true},  {35.9, 35.9, true},
                           {36, 0, false}, {0, 36, false}, {-36, 0, false}, {100, 100, false}};
     MButton* b = button("ok", 100, 100);
     b->onClick = CLICKED;
@@ -160,14 +167,18 @@ TEST_F(Buttons, HitRectangleIsStrictAndInParentSpace) {
     holder->scale = 2;
     MButton* b = button("b", 10, 0, holder); // on screen at (300, 220)
     b->rect = {-5, -3, 10, 6};
-    b->r = 1.2;     // own rotation and scale do not matter
+    b->r = 1.2; // own rotation and scale do not matter
     b->scale = 3;
     step();
-    struct Case { double x, y; bool hit; };
+    struct Case {
+        double x, y;
+        bool hit;
+    };
     // Parent space is turned a quarter and doubled: local +x is screen +y, local +y is screen -x.
-    const Case cases[] = {{300, 220, true},    {300, 229.9, true},   {300, 230.1, false}, {300, 210.1, true},
-                          {300, 209.9, false}, {294.1, 220, true},   {293.9, 220, false}, {306.1, 220, false},
-                          {305.9, 220, true},  {305.9, 229.9, true}, {305.9, 230.1, false}};
+    const Case cases[] = {{300, 220, true},     {300, 229.9, true},   {300, 230.1, false},
+                          {300, 210.1, true},   {300, 209.9, false},  {294.1, 220, true},
+                          {293.9, 220, false},  {306.1, 220, false},  {305.9, 220, true},
+                          {305.9, 229.9, true}, {305.9, 230.1, false}};
     for (const auto& c : cases) {
         pointer(c.x, c.y);
         EXPECT_EQ(b->isHit(), c.hit) << c.x << "," << c.y;
@@ -231,9 +242,18 @@ TEST_F(Buttons, TopmostOfOverlappingButtonsIsHoveredPressedAndHotKeyClicked) {
 }
 
 TEST_F(Buttons, HoverShowsSecondFrameOrTiltsAndOutRestores) {
-    struct Case { int frames; const char* name; int hoverFrame; double hoverR; int outFrame; };
-    const Case cases[] = {{2, "b", 1, 0, 0}, {3, "b", 0, -0.1, 0}, {1, "b", 0, -0.1, 0},
-                          {2, "fxButton", 1, 0, 1}, {2, "musicButton", 1, 0, 1}};
+    struct Case {
+        int frames;
+        const char* name;
+        int hoverFrame;
+        double hoverR;
+        int outFrame;
+    };
+    const Case cases[] = {{2, "b", 1, 0, 0},
+                          {3, "b", 0, -0.1, 0},
+                          {1, "b", 0, -0.1, 0},
+                          {2, "fxButton", 1, 0, 1},
+                          {2, "musicButton", 1, 0, 1}};
     for (const auto& c : cases) {
         MButton* b = button(c.name, 100, 100);
         b->animation = c.frames;
@@ -263,7 +283,8 @@ TEST_F(Buttons, ClickRunsCallbackThenPathThenSoundWithClickedButtonSet) {
     b->clickSound = 2;
     b->onClick = CLICKED;
     b->callback = [] {
-        journal.push_back("callback " + MButton::clickedButton->name + " sound " + std::to_string(Sounder::lastSnd));
+        journal.push_back("callback " + MButton::clickedButton->name + " sound " +
+                          std::to_string(Sounder::lastSnd));
     };
     lastSound();
     b->executeOnClick();
@@ -301,7 +322,8 @@ TEST_F(Buttons, NothingClicksWhileATransitionRuns) {
 
 TEST_F(Buttons, SetHotKeyTakesTheFirstCharacterAndRefusesEsc) {
     MButton* b = button("b", 0, 0);
-    const std::pair<std::string, int> cases[] = {{"a", 97}, {"Z", 90}, {" ", 32}, {"12", 49}, {"", 0}, {"ж", 0x436}};
+    const std::pair<std::string, int> cases[] = {{"a", 97},  {"Z", 90}, {" ", 32},
+                                                 {"12", 49}, {"", 0},   {"ж", 0x436}};
     for (const auto& [text, code] : cases) {
         b->setHotKey(text);
         EXPECT_EQ(b->hotKey, code) << text;
@@ -334,7 +356,8 @@ TEST_F(Buttons, WobbleRunsFiftyStepsScaledByRectangleOnlyWhenEnabled) {
     off->highlight();
     step();
     EXPECT_EQ(off->r, 0);
-    EXPECT_EQ(std::find(MButton::allButtons.begin(), MButton::allButtons.end(), off), MButton::allButtons.end());
+    EXPECT_EQ(std::find(MButton::allButtons.begin(), MButton::allButtons.end(), off),
+              MButton::allButtons.end());
     EXPECT_GT(b->highlightPhase, 0.9); // wobbling again
 }
 
@@ -353,9 +376,11 @@ TEST_F(Buttons, TipFadesInWhileHoveredAndOutOtherwise) {
     step();
     pointer(100, 100);
     MButton::onMouseMove();
-    for (int i = 0; i < 3; ++i) step();
+    for (int i = 0; i < 3; ++i)
+        step();
     EXPECT_NEAR(tip->alpha, 0.3, 1e-12);
-    for (int i = 0; i < 20; ++i) step();
+    for (int i = 0; i < 20; ++i)
+        step();
     EXPECT_EQ(tip->alpha, 1);
     pointer(500, 400);
     MButton::onMouseMove();

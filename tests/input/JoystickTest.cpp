@@ -18,7 +18,7 @@ using engine::system::TouchPoint;
 namespace {
 
 class Stick : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Keys::resetAll();
         TouchPoint::clear();
@@ -44,7 +44,11 @@ protected:
 
 TEST_F(Stick, KeysControllerSetsDirectionFlagsAndClampsTo20) {
     stick->isKeysController = true;
-    struct Case { double dx, dy; bool l, r, u, d; double px, py; };
+    struct Case {
+        double dx, dy;
+        bool l, r, u, d;
+        double px, py;
+    };
     const Case cases[] = {
         {-25, -5, true, false, false, false, -20, -5},
         {20, 30, false, true, false, true, 20, 20},
@@ -66,7 +70,8 @@ TEST_F(Stick, KeysControllerSetsDirectionFlagsAndClampsTo20) {
         step();
         EXPECT_FALSE(stick->downed);
         EXPECT_FALSE(Keys::is_left || Keys::is_right || Keys::is_up || Keys::is_down);
-        for (int i = 0; i < 200; ++i) step();
+        for (int i = 0; i < 200; ++i)
+            step();
     }
 }
 
@@ -95,7 +100,8 @@ TEST_F(Stick, ReleasedStickSpringsBackAndFades) {
     EXPECT_DOUBLE_EQ(stick->xSpeed, -6);
     EXPECT_DOUBLE_EQ(stick->x, 134);
     EXPECT_DOUBLE_EQ(stick->alpha, alpha - 0.001);
-    for (int i = 0; i < 300; ++i) step();
+    for (int i = 0; i < 300; ++i)
+        step();
     EXPECT_NEAR(stick->x, 100, 1e-6);
     EXPECT_NEAR(stick->y, 400, 1e-6);
 }

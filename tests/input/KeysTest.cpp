@@ -1,6 +1,6 @@
 // Key groups, the pointer flag and the logical pointer mapping.
-#include "engine/MEngine.h"
 #include "engine/system/Keys.h"
+#include "engine/MEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using engine::system::Keys;
 namespace {
 
 class KeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Keys::init();
         Keys::resetAll();
@@ -18,11 +18,14 @@ protected:
 };
 
 TEST_F(KeysTest, EachKeyOfAGroupSetsAndClearsItsFlag) {
-    struct Group { bool* flag; std::vector<int> codes; };
+    struct Group {
+        bool* flag;
+        std::vector<int> codes;
+    };
     const Group groups[] = {
-        {&Keys::is_space, {32, 13}}, {&Keys::is_esc, {27}},         {&Keys::is_left, {37, 65}},
-        {&Keys::is_up, {38, 87}},    {&Keys::is_right, {39, 68}},   {&Keys::is_down, {40, 83}},
-        {&Keys::is_1, {49, 90, 97}}, {&Keys::is_2, {50, 88, 98}},   {&Keys::is_3, {51, 67, 99}},
+        {&Keys::is_space, {32, 13}}, {&Keys::is_esc, {27}},       {&Keys::is_left, {37, 65}},
+        {&Keys::is_up, {38, 87}},    {&Keys::is_right, {39, 68}}, {&Keys::is_down, {40, 83}},
+        {&Keys::is_1, {49, 90, 97}}, {&Keys::is_2, {50, 88, 98}}, {&Keys::is_3, {51, 67, 99}},
     };
     for (const auto& g : groups) {
         for (int code : g.codes) {
@@ -30,7 +33,8 @@ TEST_F(KeysTest, EachKeyOfAGroupSetsAndClearsItsFlag) {
             EXPECT_EQ(Keys::keyDown(code), code);
             EXPECT_TRUE(*g.flag) << code;
             int set = 0;
-            for (const auto& other : groups) set += *other.flag ? 1 : 0;
+            for (const auto& other : groups)
+                set += *other.flag ? 1 : 0;
             EXPECT_EQ(set, 1) << "only its own group, code " << code;
             Keys::keyUp(code);
             EXPECT_FALSE(*g.flag) << code;
@@ -59,7 +63,9 @@ TEST_F(KeysTest, PointerFlagAndResetAll) {
 
 TEST_F(KeysTest, PointerMapsThroughTheLetterboxOnlyWhilePressed) {
     using engine::MEngine;
-    struct Device { double multiplier, xShift, yShift; };
+    struct Device {
+        double multiplier, xShift, yShift;
+    };
     // 1280x720: multiplier 1.5, left bar 77.5; 1024x768: multiplier 1.3653333333333333, top bar 56.
     const Device devices[] = {{1.5, 77.5, 0}, {1.3653333333333333, 0, 56}};
     for (const auto& d : devices) {

@@ -16,7 +16,7 @@ using engine::system::ClassTable;
 namespace {
 
 class Routing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h = std::make_unique<harness::Harness>();
         ASSERT_TRUE(h->boot());

@@ -1,6 +1,6 @@
 // Live touch points and their owners.
-#include "engine/MButton.h"
 #include "engine/system/TouchPoint.h"
+#include "engine/MButton.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using engine::system::TouchPoint;
 namespace {
 
 class Touches : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { TouchPoint::clear(); }
     void TearDown() override {
         TouchPoint::clear();

@@ -1,11 +1,11 @@
 // Building objects and scenes from prototypes, taking them back, cloning.
-#include "engine/DataCheck.h"
 #include "engine/Lib.h"
-#include "engine/system/MLocale.h"
+#include "engine/DataCheck.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
 #include "engine/MTileGrid.h"
 #include "engine/reest/Reests.h"
+#include "engine/system/MLocale.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ VELLORUM_REFLECT(libtest::Widget, "libtest.Widget", engine::MDisplayObject,
 VELLORUM_REFLECT(libtest::Panel, "libtest.Panel", engine::MDisplayObjectContainer, V_SLOT(icon))
 VELLORUM_REFLECT(libtest::Room, "libtest.Room", engine::MScene, V_READONLY(constructed))
 
-}  // namespace libtest
+} // namespace libtest
 
 namespace {
 
@@ -124,7 +124,7 @@ const char* OBJECTS = R"(<objects>
 </objects>)";
 
 class LibFixture : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> logLines;
     void SetUp() override {
         Lib::reset();
@@ -142,13 +142,15 @@ protected:
         Lib::reset();
         reest::Reests::reset();
     }
-    bool logged(const std::string& line) const { return std::count(logLines.begin(), logLines.end(), line) > 0; }
+    bool logged(const std::string& line) const {
+        return std::count(logLines.begin(), logLines.end(), line) > 0;
+    }
 };
 
 TEST_F(LibFixture, FieldsAreSetByTheirTypesAndMissingOnesGetEmptyValues) {
     auto* bare = Lib::loadObjectAs<Widget>("bare");
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->alpha, 0);  // not the class default of 1
+    EXPECT_EQ(bare->alpha, 0); // not the class default of 1
     EXPECT_FALSE(bare->visible);
     EXPECT_EQ(bare->scale, 0);
     EXPECT_EQ(bare->speed, 0);
@@ -163,7 +165,7 @@ TEST_F(LibFixture, FieldsAreSetByTheirTypesAndMissingOnesGetEmptyValues) {
     EXPECT_EQ(btn->rect.top(), -26);
     EXPECT_EQ(btn->rect.bottom(), 26);
     EXPECT_EQ(btn->label, "OK");
-    EXPECT_EQ(btn->count, 2);  // an integer field truncates
+    EXPECT_EQ(btn->count, 2); // an integer field truncates
     EXPECT_EQ(btn->name, "b");
 }
 
@@ -178,14 +180,14 @@ TEST_F(LibFixture, ChildrenAreLinkedAndReferencesReplaced) {
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->childrens.size(), 2u);
     auto* inner = dynamic_cast<Widget*>(holder->childrens[0]);
-    ASSERT_NE(inner, nullptr);  // the reference became the object it names
+    ASSERT_NE(inner, nullptr); // the reference became the object it names
     EXPECT_EQ(inner->name, "inner");
     EXPECT_EQ(inner->x, 4);
     EXPECT_EQ(inner->y, 5);
     EXPECT_EQ(inner->r, 1);
     EXPECT_EQ(inner->scale, 3);
-    EXPECT_EQ(inner->speed, 3);  // its own stored fields stay
-    EXPECT_EQ(inner->constructed, 2);  // once when loaded, again with the tree
+    EXPECT_EQ(inner->speed, 3);       // its own stored fields stay
+    EXPECT_EQ(inner->constructed, 2); // once when loaded, again with the tree
     // A class id without a reflection record builds a plain container.
     EXPECT_EQ(holder->childrens[1]->className(), "engine.MDisplayObjectContainer");
     EXPECT_EQ(holder->childrens[1]->x, 6);
@@ -194,9 +196,11 @@ TEST_F(LibFixture, ChildrenAreLinkedAndReferencesReplaced) {
 TEST_F(LibFixture, NoContainerReferenceHandsItsChildrenToTheScene) {
     MScene* scene = Lib::loadScene("room");
     std::vector<std::string> names;
-    for (MDisplayObject* c : scene->childrens) names.push_back(c->name);
+    for (MDisplayObject* c : scene->childrens)
+        names.push_back(c->name);
     EXPECT_EQ(names, (std::vector<std::string>{"first", "last", "icon", "other"}));
-    for (MDisplayObject* c : scene->childrens) EXPECT_EQ(c->parent, scene);
+    for (MDisplayObject* c : scene->childrens)
+        EXPECT_EQ(c->parent, scene);
     EXPECT_TRUE(Lib::innerConstructors.empty());
 }
 
@@ -207,11 +211,11 @@ TEST_F(LibFixture, StaticScenesAreCachedAndBuiltOnce) {
     EXPECT_EQ(room->bgR, 0.5);
     EXPECT_EQ(Lib::loadScene("room"), room);
     EXPECT_EQ(room->constructed, 1);
-    Lib::disposeObjectAndChildrens(room);  // static scenes are not destroyed
+    Lib::disposeObjectAndChildrens(room); // static scenes are not destroyed
     EXPECT_FALSE(room->isInFreeList());
 
     auto* plain = dynamic_cast<Room*>(Lib::loadScene("plain"));
-    EXPECT_NE(Lib::loadScene("plain"), plain);  // not static: a new one each time
+    EXPECT_NE(Lib::loadScene("plain"), plain); // not static: a new one each time
 
     Lib::saveScene(room, "work:copy");
     MScene* copy = Lib::loadScene("work:copy");
@@ -240,8 +244,8 @@ TEST_F(LibFixture, ClassNamesAndErrors) {
     w->speed = 99;
     w->remove();
     auto* fresh = Lib::loadObjectAs<Widget>("libtest.Widget");
-    EXPECT_EQ(fresh, w);  // recycled from the free list
-    EXPECT_EQ(fresh->speed, 5);  // reset, class defaults
+    EXPECT_EQ(fresh, w);        // recycled from the free list
+    EXPECT_EQ(fresh->speed, 5); // reset, class defaults
     EXPECT_EQ(fresh->name, "");
     EXPECT_EQ(fresh->alpha, 1);
 
@@ -251,7 +255,7 @@ TEST_F(LibFixture, ClassNamesAndErrors) {
     } catch (const LibError& e) {
         EXPECT_STREQ(e.what(), "Library no contain object: \"nope\"");
     }
-    EXPECT_THROW(Lib::loadObject("broken"), LibError);  // registered, but no such class
+    EXPECT_THROW(Lib::loadObject("broken"), LibError); // registered, but no such class
     EXPECT_THROW(Lib::loadObject("badRef"), LibError);
     EXPECT_EQ(Lib::getObjectsList("bullet_"), (std::vector<std::string>{"bullet_a", "bullet_b"}));
     EXPECT_EQ(Lib::getObjectsList("").size(), 8u);
@@ -304,7 +308,7 @@ TEST_F(LibFixture, CloneKeepsStoredFieldsAndChildren) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, group);
     EXPECT_EQ(copy->x, 70);
-    EXPECT_EQ(copy->y, 80);  // y is not stored for this class, clone sets it anyway
+    EXPECT_EQ(copy->y, 80); // y is not stored for this class, clone sets it anyway
     ASSERT_EQ(copy->childrens.size(), 2u);
     EXPECT_EQ(copy->icon, copy->childrens[0]);
     auto* copiedIcon = static_cast<Widget*>(copy->childrens[0]);
@@ -318,15 +322,15 @@ TEST_F(LibFixture, CloneKeepsStoredFieldsAndChildren) {
 }
 
 TEST_F(LibFixture, TimelinesGoToTheirClassesAsCopies) {
-    Lib::setTimelineHandler(Widget::staticClass(),
-                            {[](system::Reflected* o, const std::string* text) {
-                                 static_cast<Widget*>(o)->timeline = text ? *text : "empty";
-                             },
-                             [](system::Reflected* o) -> std::optional<std::string> {
-                                 auto* w = static_cast<Widget*>(o);
-                                 if (w->timeline == "empty") return std::nullopt;
-                                 return w->timeline;
-                             }});
+    Lib::setTimelineHandler(Widget::staticClass(), {[](system::Reflected* o, const std::string* text) {
+                                                        static_cast<Widget*>(o)->timeline =
+                                                            text ? *text : "empty";
+                                                    },
+                                                    [](system::Reflected* o) -> std::optional<std::string> {
+                                                        auto* w = static_cast<Widget*>(o);
+                                                        if (w->timeline == "empty") return std::nullopt;
+                                                        return w->timeline;
+                                                    }});
     Lib::objects.put("clip", [] {
         PrototypeRecord r;
         r.classID = 200;
@@ -354,7 +358,7 @@ TEST_F(LibFixture, TileGridsTakeACopyOfTheirMap) {
     EXPECT_EQ(grid->getTile(1, 1), -1);
     grid->setTile(1, 1, 3);
     EXPECT_EQ(Lib::takeBack(grid).tileMap, std::optional<std::string>("2,2,,6,,3,"));
-    EXPECT_EQ(r.tileMap, std::optional<std::string>("2,2,,6,,,"));  // the prototype keeps its own
+    EXPECT_EQ(r.tileMap, std::optional<std::string>("2,2,,6,,,")); // the prototype keeps its own
     r.tileMap = "2,2,oops";
     auto* broken = dynamic_cast<MTileGrid*>(Lib::build(r));
     EXPECT_TRUE(broken->map.empty());
@@ -370,13 +374,13 @@ TEST_F(LibFixture, PrototypeEditing) {
     EXPECT_THROW(Lib::changeObjectClass("bare", "not.Registered"), LibError);
     Lib::deleteObject("bare");
     EXPECT_FALSE(Lib::hasObject("bare"));
-    Lib::fromXML("<scenes/>", "<objects/>");  // only the first read counts
+    Lib::fromXML("<scenes/>", "<objects/>"); // only the first read counts
     EXPECT_TRUE(Lib::hasObject("btn"));
     Lib::clear();
     EXPECT_FALSE(Lib::hasObject("btn"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -413,4 +417,4 @@ TEST(LibStartUp, ReadsTheShippedDataInStartUpOrder) {
     reest::Reests::reset();
 }
 
-}  // namespace
+} // namespace

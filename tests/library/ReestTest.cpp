@@ -22,14 +22,14 @@ std::string shipped(const std::string& file) {
 TEST(Reest, AddFollowsTheIdRules) {
     Reest r;
     EXPECT_EQ(r.items.size(), 10u);
-    EXPECT_EQ(r.add("a"), 1);  // -1: the next free id
+    EXPECT_EQ(r.add("a"), 1); // -1: the next free id
     EXPECT_EQ(r.add("b", 20), 20);
     EXPECT_EQ(r.latestID, 21);
     EXPECT_EQ(r.items.size(), 21u);
     EXPECT_EQ(r.add("c"), 21);
     EXPECT_EQ(r.add("d", 5), 5);
-    EXPECT_EQ(r.latestID, 22);  // never goes down
-    EXPECT_EQ(r.add("b", 7), 20);  // a known name keeps its id
+    EXPECT_EQ(r.latestID, 22);    // never goes down
+    EXPECT_EQ(r.add("b", 7), 20); // a known name keeps its id
     EXPECT_EQ(r.getItemByID(7), nullptr);
     // A name first registered under 0 may be registered again.
     EXPECT_EQ(r.add("none", 0), 0);
@@ -56,7 +56,7 @@ Y_"><item cn="NoImagePic" id="0"/><item cn="Pic" id="12" x="-5" y="-6" w="10" h=
     EXPECT_EQ(r.getIdByClassName("NoImagePic"), 8);
     EXPECT_NE(r.getItemByID(0), nullptr);
     EXPECT_NE(r.getItemByID(8), nullptr);
-    EXPECT_EQ(r.getIdByClassName("Bad"), 0);  // a non-numeric id counts as 0
+    EXPECT_EQ(r.getIdByClassName("Bad"), 0); // a non-numeric id counts as 0
     const GreestRecord* pic = r.getItemByID(12);
     ASSERT_TRUE(pic && pic->rect);
     EXPECT_EQ(*pic->rect, (Rectangle{-5, -6, 10, 12}));
@@ -68,7 +68,7 @@ Y_"><item cn="NoImagePic" id="0"/><item cn="Pic" id="12" x="-5" y="-6" w="10" h=
     EXPECT_EQ(mid->midX, -2);
     EXPECT_EQ(mid->midY, 0);
     EXPECT_FALSE(r.getItemByID(3)->rect);  // x does not read as an integer
-    EXPECT_EQ(r.getItemByID(14), nullptr);  // the repeated row changed nothing
+    EXPECT_EQ(r.getItemByID(14), nullptr); // the repeated row changed nothing
     EXPECT_THROW(r.fromXML("<item><item cn='a'"), RegistryError);
 }
 
@@ -90,11 +90,11 @@ TEST(Reest, PicturesAreMeasuredWhenTheFileHasNoRectangle) {
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "NoImagePic"), 0);
     EXPECT_EQ(*r.getItemByID(2)->rect, (Rectangle{-64, -32, 128, 64}));
     EXPECT_EQ(r.getItemByID(2)->midX, 0);
-    EXPECT_EQ(*r.getItemByID(3)->rect, (Rectangle{0, 0, 64, 128}));  // 57.6 -> 57 -> 64; 81 -> 128
+    EXPECT_EQ(*r.getItemByID(3)->rect, (Rectangle{0, 0, 64, 128})); // 57.6 -> 57 -> 64; 81 -> 128
     EXPECT_EQ(*r.getItemByID(4)->rect, (Rectangle{1, 2, 3, 4}));
     EXPECT_EQ(r.getItemByID(4)->midX, 5);
     EXPECT_EQ(r.getItemByID(5)->c, nullptr);
-    EXPECT_FALSE(r.getItemByID(5)->rect);  // unresolved pictures stay unmeasured
+    EXPECT_FALSE(r.getItemByID(5)->rect); // unresolved pictures stay unmeasured
     EXPECT_EQ(*r.getItemByID(6)->rect, (Rectangle{0, 0, 1, 1}));
     EXPECT_EQ(r.getIdByClass(&a), 2);
     EXPECT_EQ(r.getIdByClass(&d), 6);
@@ -103,7 +103,8 @@ TEST(Reest, PicturesAreMeasuredWhenTheFileHasNoRectangle) {
 
 TEST(Reest, ClassesResolveThroughTheResolver) {
     Reest r;
-    r.fromXML(R"(<item><item cn="engine.MSprite" id="2"/><item cn="engine:MScene" id="1"/><item cn="nowhere.X" id="3"/></item>)");
+    r.fromXML(
+        R"(<item><item cn="engine.MSprite" id="2"/><item cn="engine:MScene" id="1"/><item cn="nowhere.X" id="3"/></item>)");
     int sprite = 0, scene = 0;
     r.initClassesData([&](const std::string& n) -> const void* {
         if (n == "engine.MSprite") return &sprite;
@@ -120,7 +121,9 @@ TEST(ShippedRegistries, HoldTheGameVocabulary) {
     Reests::greest.fromXML(shipped("textures.xml"));
     Reests::oreest.fromXML(shipped("classes.xml"));
     Reests::sreest.fromXML(shipped("sounds.xml"));
-    auto count = [](const Reest& r) { return std::count_if(r.items.begin(), r.items.end(), [](auto& i) { return bool(i); }); };
+    auto count = [](const Reest& r) {
+        return std::count_if(r.items.begin(), r.items.end(), [](auto& i) { return bool(i); });
+    };
     EXPECT_EQ(count(Reests::oreest), 75);
     EXPECT_EQ(count(Reests::sreest), 62);
     EXPECT_EQ(Reests::oreest.getIdByClassName("engine.MDisplayObjectContainer"), 3);
@@ -134,17 +137,19 @@ TEST(ShippedRegistries, HoldTheGameVocabulary) {
     struct {
         int id;
         const char* name;
-    } fixed[] = {{2, "Pic_arrow_btn"}, {3, "Pic_button"}, {7, "Pic_fx_btn"}, {9, "Pic_mus_btn"}, {10, "Pic_panel"},
-                 {15, "Font_clip"}, {16, "Font_clip_title"}, {25, "Space_StarB_pic"}, {26, "Tiles_s1"},
-                 {32, "UI_joystick"}, {34, "ModuleT_rocket"}, {44, "Module_base"}};
-    for (const auto& f : fixed) EXPECT_EQ(Reests::greest.getIdByClassName(f.name), f.id) << f.name;
+    } fixed[] = {{2, "Pic_arrow_btn"}, {3, "Pic_button"},   {7, "Pic_fx_btn"},       {9, "Pic_mus_btn"},
+                 {10, "Pic_panel"},    {15, "Font_clip"},   {16, "Font_clip_title"}, {25, "Space_StarB_pic"},
+                 {26, "Tiles_s1"},     {32, "UI_joystick"}, {34, "ModuleT_rocket"},  {44, "Module_base"}};
+    for (const auto& f : fixed)
+        EXPECT_EQ(Reests::greest.getIdByClassName(f.name), f.id) << f.name;
     // Painted pictures must not belong to a suite.
     for (int id : {25, 26, 33, 36, 38, 40, 42, 45, 47, 48, 49, 50, 51, 56, 67, 80, 117, 120, 176, 186, 188}) {
         const GreestRecord* r = Reests::greest.getItemByID(id);
         ASSERT_NE(r, nullptr) << id;
-        for (const auto& p : Reests::greest.prefixes) EXPECT_NE(r->className.rfind(p, 0), 0u) << id;
+        for (const auto& p : Reests::greest.prefixes)
+            EXPECT_NE(r->className.rfind(p, 0), 0u) << id;
     }
     Reests::reset();
 }
 
-}  // namespace
+} // namespace

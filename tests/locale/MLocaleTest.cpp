@@ -1,6 +1,6 @@
 // The text table grammar, the language choice and the shipped table.
-#include "Galaxy.h"
 #include "engine/system/MLocale.h"
+#include "Galaxy.h"
 #include "engine/system/Settings.h"
 #include "platform/Storage.h"
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Locale : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> logLines;
     void SetUp() override {
         MLocale::reset();
@@ -36,36 +36,30 @@ protected:
 };
 
 TEST_F(Locale, Grammar) {
-    MLocale::init(
-        "#L_A_N_G#: default\n"
-        "#PLAIN\nHello\n\n"
-        "#QUOTED\n\"  spaced text |\"\n"
-        "#MULTI\n  first line\nsecond line  \n\n"
-        "#DUP\nfirst\n"
-        "#DUP\nsecond\n"
-        "#EMPTY\n\n"
-        "#EMPTY\nfilled later\n"
-        "#WIN%MOBILE\nmobile\n"
-        "#WIN\ndesktop\n"
-        "#NOLINE"
-        "#LOST\nthis entry has no closing hash");
+    MLocale::init("#L_A_N_G#: default\n"
+                  "#PLAIN\nHello\n\n"
+                  "#QUOTED\n\"  spaced text |\"\n"
+                  "#MULTI\n  first line\nsecond line  \n\n"
+                  "#DUP\nfirst\n"
+                  "#DUP\nsecond\n"
+                  "#EMPTY\n\n"
+                  "#EMPTY\nfilled later\n"
+                  "#WIN%MOBILE\nmobile\n"
+                  "#WIN\ndesktop\n"
+                  "#NOLINE"
+                  "#LOST\nthis entry has no closing hash");
     struct {
         const char* key;
         const char* text;
-    } cases[] = {{"PLAIN", "Hello"},
-                 {"QUOTED", "spaced text"},
-                 {"MULTI", "first line\nsecond line"},
-                 {"DUP", "first"},
-                 {"EMPTY", "filled later"},
-                 {"WIN", "mobile"},
-                 {"NOLINE", "NOLINE"},
-                 {"LOST", "LOST"},
-                 {"Not a key", "Not a key"}};
-    for (const auto& c : cases) EXPECT_EQ(MLocale::g(c.key), c.text) << c.key;
-    EXPECT_TRUE(MLocale::haveId("NOLINE"));  // an entry without text still counts
+    } cases[] = {{"PLAIN", "Hello"},   {"QUOTED", "spaced text"}, {"MULTI", "first line\nsecond line"},
+                 {"DUP", "first"},     {"EMPTY", "filled later"}, {"WIN", "mobile"},
+                 {"NOLINE", "NOLINE"}, {"LOST", "LOST"},          {"Not a key", "Not a key"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MLocale::g(c.key), c.text) << c.key;
+    EXPECT_TRUE(MLocale::haveId("NOLINE")); // an entry without text still counts
     EXPECT_FALSE(MLocale::haveId("LOST"));
     EXPECT_FALSE(MLocale::haveId("WIN%MOBILE"));
-    EXPECT_EQ(MLocale::g(MLocale::g("PLAIN")), "Hello");  // an already translated text stands for itself
+    EXPECT_EQ(MLocale::g(MLocale::g("PLAIN")), "Hello"); // an already translated text stands for itself
     EXPECT_EQ(MLocale::chosen, "default");
     EXPECT_THROW(MLocale::init("#L_A_N_G#: default\n#A\nb\n#"), std::runtime_error);
 }
@@ -75,24 +69,30 @@ TEST_F(Locale, TrimRemovesWhitespaceBarsAndQuotes) {
         const char* in;
         const char* out;
     } cases[] = {{" \r\n\t|\"a b\"|\r\n", "a b"}, {"a|b", "a|b"}, {"", ""}, {"||\"\"", ""}, {"x\n", "x"}};
-    for (const auto& c : cases) EXPECT_EQ(MLocale::trim(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(MLocale::trim(c.in), c.out) << c.in;
 }
 
 TEST_F(Locale, LanguageChoice) {
-    const std::string table =
-        "#L_A_N_G#: default\n#HI\nHello\n#\n"
-        "#L_A_N_G#: en\n#HI\nHi\n#\n"
-        "#L_A_N_G#: ru\n#HI\nPrivet\n#\n"
-        "#L_A_N_G#: pt_BR\n#HI\nOla\n#\n"
-        "#L_A_N_G#: zh-TW\n#HI\nNi hao\n#\n";
+    const std::string table = "#L_A_N_G#: default\n#HI\nHello\n#\n"
+                              "#L_A_N_G#: en\n#HI\nHi\n#\n"
+                              "#L_A_N_G#: ru\n#HI\nPrivet\n#\n"
+                              "#L_A_N_G#: pt_BR\n#HI\nOla\n#\n"
+                              "#L_A_N_G#: zh-TW\n#HI\nNi hao\n#\n";
     // The device's code is matched exactly as the platform reports it, region and all.
     struct {
         const char* device;
         const char* address;
         const char* chosen;
-    } cases[] = {{"en", "", "en"},          {"fr", "", "default"},      {"en-US", "", "default"},
-                 {"ru_RU", "", "default"},  {"", "", "default"},        {"pt_BR", "", "pt_BR"},
-                 {"zh-TW", "", "zh-TW"},    {"zh", "", "default"},      {"fr", "http://x/pt_BR/", "pt_BR"},
+    } cases[] = {{"en", "", "en"},
+                 {"fr", "", "default"},
+                 {"en-US", "", "default"},
+                 {"ru_RU", "", "default"},
+                 {"", "", "default"},
+                 {"pt_BR", "", "pt_BR"},
+                 {"zh-TW", "", "zh-TW"},
+                 {"zh", "", "default"},
+                 {"fr", "http://x/pt_BR/", "pt_BR"},
                  {"fr", "pt_BR/index", "default"}};
     for (const auto& c : cases) {
         MLocale::reset();
@@ -108,7 +108,8 @@ TEST_F(Locale, StoredChoiceWinsAndSetLanguageKeepsIt) {
     fs::remove_all(dir);
     platform::Storage::setRoot(dir.string());
     Settings::init(Settings::GAME_ID);
-    const std::string table = "#L_A_N_G#: default\n#HI\nHello\n#\n#L_A_N_G#: en\n#HI\nHi\n#\n#L_A_N_G#: de\n#HI\nHallo\n#\n";
+    const std::string table =
+        "#L_A_N_G#: default\n#HI\nHello\n#\n#L_A_N_G#: en\n#HI\nHi\n#\n#L_A_N_G#: de\n#HI\nHallo\n#\n";
     MLocale::deviceLanguage = "en";
     MLocale::init(table);
     EXPECT_EQ(MLocale::g("HI"), "Hi");
@@ -122,7 +123,7 @@ TEST_F(Locale, StoredChoiceWinsAndSetLanguageKeepsIt) {
     Settings::close();
     Settings::init(Settings::GAME_ID);
     MLocale::reset();
-    MLocale::init(table);  // the device still says "en"
+    MLocale::init(table); // the device still says "en"
     EXPECT_EQ(MLocale::chosen, "de");
     Settings::close();
     platform::Storage::setRoot("");
@@ -131,7 +132,8 @@ TEST_F(Locale, StoredChoiceWinsAndSetLanguageKeepsIt) {
 
 TEST_F(Locale, IncompleteLanguagesAreDisabled) {
     MLocale::deviceLanguage = "en";
-    MLocale::init("#L_A_N_G#: default\n#HI\nHello\n#\n#L_A_N_G#: en\n#HI\nHi\n#BYE\n!!\n#LATER\nnever read\n#\n");
+    MLocale::init(
+        "#L_A_N_G#: default\n#HI\nHello\n#\n#L_A_N_G#: en\n#HI\nHi\n#BYE\n!!\n#LATER\nnever read\n#\n");
     EXPECT_EQ(MLocale::chosen, "default");
     ASSERT_EQ(MLocale::languagesKey.size(), 2u);
     EXPECT_EQ(MLocale::languagesKey[1], MLocale::DISABLED_KEY);
@@ -173,10 +175,13 @@ TEST_F(Locale, ShippedTable) {
     for (size_t i = 0; i < MLocale::languagesKey.size(); ++i) {
         SCOPED_TRACE(MLocale::languagesKey[i]);
         EXPECT_NE(MLocale::languagesKey[i], MLocale::DISABLED_KEY);
-        for (const char* k : {"SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES", "NO", "OK", "CURRENTCOUNT:", "TROPHYROOM", "CLICKHERE"})
+        for (const char* k : {"SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES", "NO", "OK",
+                              "CURRENTCOUNT:", "TROPHYROOM", "CLICKHERE"})
             EXPECT_FALSE(MLocale::languages[i].at(k).empty()) << k;
-        for (const char* k : {"GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"}) EXPECT_EQ(MLocale::languages[i].at(k), def.at(k)) << k;
-        for (const auto& [key, text] : def) EXPECT_EQ(MLocale::languages[i].count(key), 1u) << key;
+        for (const char* k : {"GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"})
+            EXPECT_EQ(MLocale::languages[i].at(k), def.at(k)) << k;
+        for (const auto& [key, text] : def)
+            EXPECT_EQ(MLocale::languages[i].count(key), 1u) << key;
     }
 }
 
@@ -188,8 +193,8 @@ TEST_F(Locale, EveryLanguageNamesThePlanetsAlike) {
     struct {
         int x, y;
         const char* name;
-    } planets[] = {{0, 0, "ARCHYENIX"}, {1, 1, "QUASIDOR-CUROD"}, {2, -2, "UKR"}, {2, -1, "LIY-MINO"},
-                   {2, 0, "ZIBR"},      {4, 0, "POLYAERG-4"},      {6, 2, "TOR-PERETS"}};
+    } planets[] = {{0, 0, "ARCHYENIX"}, {1, 1, "QUASIDOR-CUROD"}, {2, -2, "UKR"},      {2, -1, "LIY-MINO"},
+                   {2, 0, "ZIBR"},      {4, 0, "POLYAERG-4"},     {6, 2, "TOR-PERETS"}};
     MLocale::Table table = MLocale::parseTable(ss.str());
     for (const std::string& lang : table.keys) {
         SCOPED_TRACE(lang);
@@ -205,4 +210,4 @@ TEST_F(Locale, EveryLanguageNamesThePlanetsAlike) {
     }
 }
 
-}  // namespace
+} // namespace

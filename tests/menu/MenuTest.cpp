@@ -11,15 +11,15 @@
 
 #include "Galaxy.h"
 #include "engine/MButton.h"
-#include "engine/MFillSprite.h"
-#include "engine/MSprite.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MEngine.h"
+#include "engine/MFillSprite.h"
 #include "engine/MScene.h"
+#include "engine/MSprite.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/system/Call.h"
 #include "engine/system/MLocale.h"
-#include "engine/MEngine.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LogoAligner.h"
 #include "gameObjects/scenes/MainMenu.h"
@@ -38,18 +38,21 @@ struct Event {
 };
 
 class RecordingAnalytics : public platform::Analytics {
-public:
-    void event(const std::string& c, const std::string& a, const std::string& l) override { events.push_back({c, a, l}); }
+  public:
+    void event(const std::string& c, const std::string& a, const std::string& l) override {
+        events.push_back({c, a, l});
+    }
     int count(const std::string& action) const {
         int n = 0;
-        for (const Event& e : events) n += e.action == action;
+        for (const Event& e : events)
+            n += e.action == action;
         return n;
     }
     std::vector<Event> events;
 };
 
 class Menu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::Services::install(&analytics); }
     void TearDown() override { platform::Services::install(static_cast<platform::Analytics*>(nullptr)); }
 
@@ -120,7 +123,8 @@ TEST_F(Menu, SettingsAndBackReturnToTheSameMenuWithoutPreparingItAgain) {
     ASSERT_NE(settings, nullptr);
     ASSERT_NE(settings->bg, nullptr);
     EXPECT_EQ(gameObjects::Background::currentTextures, gameObjects::scenes::SettingsScene::SKY_SEED);
-    for (engine::MButton* b : {settings->resetBtn, settings->contBtn, settings->homeBtn}) ASSERT_NE(b, nullptr);
+    for (engine::MButton* b : {settings->resetBtn, settings->contBtn, settings->homeBtn})
+        ASSERT_NE(b, nullptr);
     EXPECT_NE(settings->musicButton, nullptr);
     EXPECT_NE(settings->fxButton, nullptr);
 
@@ -233,7 +237,9 @@ TEST_F(Menu, VolumeButtonsStepThroughTheirFramesFromFullToOffAndUp) {
 }
 
 int spacePaintings = 0;
-void countSpacePainting(const gameObjects::Background::SpaceTextures&) { ++spacePaintings; }
+void countSpacePainting(const gameObjects::Background::SpaceTextures&) {
+    ++spacePaintings;
+}
 
 TEST_F(Menu, ANewRenderContextRepaintsTheSkyOnceWhateverSceneIsShown) {
     boot();
@@ -264,7 +270,8 @@ TEST_F(Menu, APressMadeBeforeASwapCannotClickAfterIt) {
     ASSERT_TRUE(stepUntilShown("settings"));
     engine::MDisplayObject* home = child("homeBtn");
     ASSERT_NE(home, nullptr);
-    ASSERT_LT(std::abs(home->y_Global - y), engine::MButton::CLICK_TOLERANCE) << "the layout no longer overlaps";
+    ASSERT_LT(std::abs(home->y_Global - y), engine::MButton::CLICK_TOLERANCE)
+        << "the layout no longer overlaps";
     EXPECT_FALSE(MStage::downedInThisScene);
     EXPECT_EQ(MStage::mouseDownX, -10000) << "the old press still counts";
     h->up(x, y);
@@ -305,9 +312,8 @@ TEST_F(Menu, NothingClicksWhileATransitionRuns) {
 // ---------------------------------------------------------------- the backdrop
 
 class Backdrop : public ::testing::Test {
-protected:
-    template <class T>
-    T* add(const std::string& name, double scale = 1) {
+  protected:
+    template <class T> T* add(const std::string& name, double scale = 1) {
         T* o = engine::system::ClassTable::make<T>();
         o->name = name;
         o->scale = scale;
@@ -348,7 +354,8 @@ TEST_F(Backdrop, SeedDriftsTheLayersAndStacksPlanetsBySizeUnderTheShadow) {
     EXPECT_EQ(kids[0], l1);
     EXPECT_EQ(kids[1], l2);
     EXPECT_EQ(kids.back(), shadow);
-    for (std::size_t i = 3; i < 5; ++i) EXPECT_LE(kids[i - 1]->scale, kids[i]->scale) << "child " << i;
+    for (std::size_t i = 3; i < 5; ++i)
+        EXPECT_LE(kids[i - 1]->scale, kids[i]->scale) << "child " << i;
 
     // Textures only: the layout stays as it is.
     const double x0 = planets[0]->x, speed = l1->x_shift_speed;
@@ -364,11 +371,8 @@ TEST_F(Backdrop, PlanetsWrapAroundTheScreen) {
     };
     // A planet without a picture has no size: it wraps exactly at the screen edges.
     const Case cases[] = {
-        {-1, 100, 750, 100},
-        {751, 100, 0, 100},
-        {100, -1, 100, 480},
-        {100, 481, 100, 0},
-        {0, 480, 0, 480}, // on the edge stays
+        {-1, 100, 750, 100}, {751, 100, 0, 100}, {100, -1, 100, 480},
+        {100, 481, 100, 0},  {0, 480, 0, 480}, // on the edge stays
     };
     auto* p = add<engine::MSprite>("p");
     bg->constructor();
@@ -393,7 +397,8 @@ TEST(LogoAligner, CentresA256By64LogoOnItselfInDevicePixels) {
         {375, 240, 0.5, 2, 1, 0, 0, 311, 176},
         {100, 50, 1, 1, 2, 40, 10, -16, 46},
     };
-    const double k0 = engine::MEngine::sizeMultiplier, x0 = engine::MEngine::XSHIFT, y0 = engine::MEngine::YSHIFT;
+    const double k0 = engine::MEngine::sizeMultiplier, x0 = engine::MEngine::XSHIFT,
+                 y0 = engine::MEngine::YSHIFT;
     auto* a = engine::system::ClassTable::make<gameObjects::LogoAligner>();
     for (const Case& c : cases) {
         a->x_Global = c.x;

@@ -15,7 +15,7 @@ const char* kTexts =
     "#CAPACITY:\nCAPACITY:\n#FUEL:\nFUEL:\n#RELOAD:\nRELOAD:\n#BUTTONIZED\nTap it.\n#\n";
 
 class Descriptions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MLocale::reset();
         MLocale::init(kTexts);

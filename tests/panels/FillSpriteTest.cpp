@@ -1,8 +1,8 @@
 // Fill sprites: shift wrapping per step, and what one drawing hands the GPU.
 #include <gtest/gtest.h>
 
-#include "support/GpuFixture.h"
 #include "engine/MFillSprite.h"
+#include "support/GpuFixture.h"
 
 using engine::Context;
 using engine::MFillSprite;
@@ -56,7 +56,8 @@ TEST_F(FillSpriteTest, DrawsOneRepeatingQuadWithItsOffsets) {
     EXPECT_FLOAT_EQ(vc26[3], 0.5f);
     // the far corner samples 3 repeats across plus the shift
     float maxU = 0;
-    for (const auto& v : d.vertices) maxU = std::max(maxU, v.varyings[0][0]);
+    for (const auto& v : d.vertices)
+        maxU = std::max(maxU, v.varyings[0][0]);
     EXPECT_FLOAT_EQ(maxU, 3.25f);
     f->remove();
 }

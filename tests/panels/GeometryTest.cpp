@@ -69,8 +69,10 @@ TEST(Slice9Geometry, IndexListCoversEveryCellWithTwoTriangles) {
             std::set<int> a(idx.begin() + static_cast<long>(t), idx.begin() + static_cast<long>(t) + 3);
             std::set<int> b(idx.begin() + static_cast<long>(t) + 3, idx.begin() + static_cast<long>(t) + 6);
             std::set<int> quad = {v, v + 1, v + 4, v + 5};
-            for (int i : a) EXPECT_TRUE(quad.count(i));
-            for (int i : b) EXPECT_TRUE(quad.count(i));
+            for (int i : a)
+                EXPECT_TRUE(quad.count(i));
+            for (int i : b)
+                EXPECT_TRUE(quad.count(i));
             EXPECT_NE(a, b);
         }
 }

@@ -17,8 +17,8 @@
 #include "engine/MFillSprite.h"
 #include "engine/MSlice9.h"
 #include "engine/MTextField.h"
-#include "engine/MTileGrid.h"
 #include "engine/MTexture.h"
+#include "engine/MTileGrid.h"
 #include "engine/system/MT.h"
 #include "engine/system/text/MFont.h"
 #include "platform/Pictures.h"
@@ -39,7 +39,8 @@ std::string root() {
 }
 
 // A texture store entry of one texture holding the bitmap; `half` sizes in logical units.
-MTexture* storeEntry(platform::RenderContext& c, int32_t id, const platform::Bitmap& b, double halfW, double halfH) {
+MTexture* storeEntry(platform::RenderContext& c, int32_t id, const platform::Bitmap& b, double halfW,
+                     double halfH) {
     MTexture* t = MTexture::create();
     t->t = c.createTexture(b.width(), b.height());
     t->t->uploadFromPixels(b.pixels());
@@ -77,9 +78,10 @@ TEST(Golden, TextPanelsAndTiles) {
 
     // The baked font sheets, the panel, a star field and the rock sheet, the
     // painted pictures in the colours a level would give them.
-    MTexture* font0 = storeEntry(ctx, 15, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip.png"), 256, 256);
-    MTexture* font1 =
-        storeEntry(ctx, 16, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip_title.png"), 256, 256);
+    MTexture* font0 =
+        storeEntry(ctx, 15, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip.png"), 256, 256);
+    MTexture* font1 = storeEntry(
+        ctx, 16, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip_title.png"), 256, 256);
     storeEntry(ctx, 10, drawPicture("Pic_panel", 128, 128, 64, 64), 64, 64);
     platform::Bitmap stars = drawPicture("Space_StarB_pic", 256, 256);
     stars.applyColorMatrix({0, 0, 0.55, 0, 0, 0, 0, 0.75, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
@@ -161,7 +163,8 @@ TEST(Golden, TextPanelsAndTiles) {
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 4; ++y) {
             if (!rock(x, y)) continue;
-            int t = (rock(x + 1, y) ? 0 : 1) + (rock(x, y - 1) ? 0 : 2) + (rock(x - 1, y) ? 0 : 4) + (rock(x, y + 1) ? 0 : 8);
+            int t = (rock(x + 1, y) ? 0 : 1) + (rock(x, y - 1) ? 0 : 2) + (rock(x - 1, y) ? 0 : 4) +
+                    (rock(x, y + 1) ? 0 : 8);
             if (t == 0 && (x + y) % 2) t = 15;
             grid->setTile(x, y, t);
             used.insert(t);
@@ -170,7 +173,8 @@ TEST(Golden, TextPanelsAndTiles) {
     root->addChild(grid);
 
     root->recalcGlobalsRecursive();
-    for (int i = 0; i < 50; ++i) fill->updateInner();
+    for (int i = 0; i < 50; ++i)
+        fill->updateInner();
     EXPECT_NEAR(fill->x_shift, 0.3, 1e-9);
     EXPECT_NEAR(fill->y_shift, 0.8, 1e-9);
     ctx.clear(0.02, 0.03, 0.06, 1);

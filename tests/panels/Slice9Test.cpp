@@ -6,8 +6,8 @@
 #include <cmath>
 #include <set>
 
-#include "support/GpuFixture.h"
 #include "engine/MSlice9.h"
+#include "support/GpuFixture.h"
 
 using engine::MSlice9;
 using engine::system::ClassTable;
@@ -15,7 +15,7 @@ using engine::system::ClassTable;
 namespace {
 
 class Slice9Test : public testgpu::GpuTest {
-protected:
+  protected:
     void SetUp() override {
         GpuTest::SetUp();
         addTexture(10, 32, 32); // a 64 by 64 panel picture

@@ -19,7 +19,7 @@ using engine::system::ClassTable;
 namespace scenarios {
 
 class ButtonRouting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h_ = std::make_unique<harness::Harness>();
         ASSERT_TRUE(h_->boot());
@@ -40,7 +40,9 @@ protected:
         s->constructorInner();
         return s;
     }
-    void settle() { ASSERT_TRUE(h_->stepUntil([] { return !MStage::currentFader; }, 60)); }
+    void settle() {
+        ASSERT_TRUE(h_->stepUntil([] { return !MStage::currentFader; }, 60));
+    }
 
     std::unique_ptr<harness::Harness> h_;
     MScene* sceneA_ = nullptr;
@@ -109,14 +111,14 @@ TEST_F(ButtonRouting, APressBeforeASwapCannotClickAfterIt) {
 }
 
 TEST_F(ButtonRouting, DuringATransitionNeitherPointerNorHotKeysClick) {
-    MStage::showItSceneNow("anything");  // the button's scene waits on the stack
+    MStage::showItSceneNow("anything"); // the button's scene waits on the stack
     ASSERT_NE(MStage::currentFader, nullptr);
     h_->click(375, 240);
     h_->key(65);
     h_->step(1);
     EXPECT_EQ(clicks_, 0);
     settle();
-    MStage::closeCurrentScene();  // back to the button's scene
+    MStage::closeCurrentScene(); // back to the button's scene
     settle();
     h_->key(65);
     h_->step(1);
@@ -132,4 +134,4 @@ TEST_F(ButtonRouting, AQuestionOverTheSceneTakesThePressesAway) {
     EXPECT_EQ(clicks_, 0);
 }
 
-}  // namespace scenarios
+} // namespace scenarios

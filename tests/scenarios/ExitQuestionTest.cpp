@@ -31,7 +31,8 @@ TEST(ExitQuestion, BackKeyAsksAndBackKeyAgainAnswersNo) {
     rec->clearLog();
     h.step(1);
     EXPECT_GT(rec->draws().size(), 0u) << "the question is drawn";
-    for (const auto& p : rec->allProblems()) ADD_FAILURE() << p;
+    for (const auto& p : rec->allProblems())
+        ADD_FAILURE() << p;
     h.key(27);
     h.step(1);
     EXPECT_TRUE(MStage::modalHidding);
@@ -40,7 +41,7 @@ TEST(ExitQuestion, BackKeyAsksAndBackKeyAgainAnswersNo) {
     EXPECT_FALSE(h.quitRequested());
 }
 
-}  // namespace scenarios
+} // namespace scenarios
 
 namespace scenarios {
 
@@ -72,10 +73,11 @@ TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
     ASSERT_EQ(plain.width, lost.width);
     ASSERT_EQ(plain.height, lost.height);
     int differing = 0;
-    for (std::size_t i = 0; i < plain.pixels.size(); ++i) differing += plain.pixels[i] != lost.pixels[i];
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+        differing += plain.pixels[i] != lost.pixels[i];
     EXPECT_EQ(differing, 0);
     // The question is there: the middle of the panel is not the scene's background.
     EXPECT_NE(lost.at(375, 300), lost.at(20, 20));
 }
 
-}  // namespace scenarios
+} // namespace scenarios

@@ -1,6 +1,6 @@
 // Stores, their files on disk and what happens to damaged files.
-#include "engine/system/Base64.h"
 #include "engine/system/Settings.h"
+#include "engine/system/Base64.h"
 #include "platform/Storage.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ void spit(const fs::path& p, const std::string& bytes) {
 }
 
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     std::vector<std::string> logLines;
 
@@ -63,7 +63,8 @@ protected:
     }
     std::vector<fs::path> filesBeside() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path());
         return out;
     }
 };
@@ -79,7 +80,7 @@ TEST_F(StoreFixture, StoreNamesFollowTheGameId) {
         EXPECT_EQ(file.find('/'), std::string::npos) << slot;
         EXPECT_NE(file.substr(0, 1), ".") << slot;
     }
-    EXPECT_NE(Storage::fileNameFor("a/b"), Storage::fileNameFor("a%2Fb_")) ;
+    EXPECT_NE(Storage::fileNameFor("a/b"), Storage::fileNameFor("a%2Fb_"));
 }
 
 TEST_F(StoreFixture, ValuesKeepTheirKindAndFalsyValuesAreNotDefaults) {
@@ -87,8 +88,15 @@ TEST_F(StoreFixture, ValuesKeepTheirKindAndFalsyValuesAreNotDefaults) {
     struct Case {
         const char* key;
         Settings::Value value;
-    } cases[] = {{"f", false}, {"z", 0.0}, {"e", ""}, {"n", 2.5}, {"i", 3.0}, {"t", "text"}, {"l", Settings::Value::array({1, "a", true})}};
-    for (const auto& c : cases) Settings::write(c.key, c.value);
+    } cases[] = {{"f", false},
+                 {"z", 0.0},
+                 {"e", ""},
+                 {"n", 2.5},
+                 {"i", 3.0},
+                 {"t", "text"},
+                 {"l", Settings::Value::array({1, "a", true})}};
+    for (const auto& c : cases)
+        Settings::write(c.key, c.value);
     Settings::flush();
     restart();
     for (const auto& c : cases) {
@@ -106,7 +114,7 @@ TEST_F(StoreFixture, FlushWritesGameStoreOnlyWhenModified) {
     Settings::init(Settings::GAME_ID);
     Settings::write("score", 10);
     EXPECT_TRUE(Settings::isModifed);
-    EXPECT_FALSE(fs::exists(gameFile()));  // nothing is written before a flush
+    EXPECT_FALSE(fs::exists(gameFile())); // nothing is written before a flush
     Settings::flush();
     EXPECT_FALSE(Settings::isModifed);
     EXPECT_TRUE(fs::exists(gameFile()));
@@ -121,7 +129,8 @@ TEST_F(StoreFixture, FlushWritesGameStoreOnlyWhenModified) {
 
 TEST_F(StoreFixture, ClearOperations) {
     Settings::init(Settings::GAME_ID);
-    for (auto k : {"a_1", "b_1_1", "a_10", "x", "_1"}) Settings::write(k, 1);
+    for (auto k : {"a_1", "b_1_1", "a_10", "x", "_1"})
+        Settings::write(k, 1);
     Settings::writePermanent("A_WINNER", true);
     Settings::clearByPostfix("_1");
     EXPECT_TRUE(Settings::read("a_1").is_null());
@@ -132,7 +141,7 @@ TEST_F(StoreFixture, ClearOperations) {
     Settings::clear("x");
     EXPECT_TRUE(Settings::read("x").is_null());
     Settings::writePermanent("playerName", "ACE");
-    Settings::clearAll();  // a new game
+    Settings::clearAll(); // a new game
     EXPECT_TRUE(Settings::read("a_10").is_null());
     EXPECT_EQ(Settings::readPermanent("playerName"), "ACE");
     EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);
@@ -142,7 +151,7 @@ TEST_F(StoreFixture, ClearOperations) {
 
 TEST_F(StoreFixture, OperationsOnClosedStoresLogAndDoNotThrow) {
     EXPECT_NO_THROW(Settings::write("a", 1));
-    EXPECT_TRUE(Settings::read("a", 5).is_null());  // a failed read yields nothing, not the default
+    EXPECT_TRUE(Settings::read("a", 5).is_null()); // a failed read yields nothing, not the default
     EXPECT_TRUE(logged("Caught this error:"));
     logLines.clear();
     Settings::init(Settings::GAME_ID);
@@ -160,7 +169,7 @@ TEST_F(StoreFixture, SlotsCopyTheGameStore) {
     Settings::readSettingsFromSlot("s1");
     EXPECT_EQ(Settings::read("level"), 3);
     EXPECT_TRUE(Settings::read("extra").is_null());
-    restart();  // the slot read was flushed
+    restart(); // the slot read was flushed
     EXPECT_EQ(Settings::read("level"), 3);
     Settings::readSettingsFromSlot("never-saved");
     EXPECT_TRUE(Settings::read("level").is_null());
@@ -182,7 +191,7 @@ TEST_F(StoreFixture, ExportImportRoundTripAndReloadsAchievements) {
     int reloads = 0;
     Settings::onPermanentImported = [&] {
         ++reloads;
-        EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);  // the reload sees the new state
+        EXPECT_EQ(Settings::readPermanent("A_WINNER"), true); // the reload sees the new state
         throw std::runtime_error("ignored");
     };
     EXPECT_NO_THROW(Settings::importFromString(exported));
@@ -216,7 +225,7 @@ TEST_F(StoreFixture, DamagedStoreFilesAreKeptAsideAndTheBackupIsUsed) {
 
         spit(gameFile(), damage);
         restart();
-        EXPECT_EQ(Settings::read("score"), 1);  // from the backup
+        EXPECT_EQ(Settings::read("score"), 1); // from the backup
         EXPECT_TRUE(logged("Caught this error:"));
         int aside = 0;
         for (const auto& p : filesBeside())
@@ -260,7 +269,7 @@ TEST_F(StoreFixture, AStoreWithoutBackupGetsOneWhenRead) {
     spit(gameFile(), "{\"crystals\": 1234}");
     Settings::init(Settings::GAME_ID);
     EXPECT_EQ(Settings::read("crystals"), 1234);
-    Settings::flush();  // nothing modified: the store file is not rewritten
+    Settings::flush(); // nothing modified: the store file is not rewritten
     spit(gameFile(), "garbage");
     restart();
     EXPECT_EQ(Settings::read("crystals"), 1234);
@@ -292,27 +301,34 @@ TEST_F(StoreFixture, UnwritableFolderDoesNotStopTheGame) {
     Settings::write("a", 1);
     EXPECT_NO_THROW(Settings::flush());
     EXPECT_EQ(Settings::read("a"), 1);
-    EXPECT_TRUE(Settings::isModifed);  // still to be written
+    EXPECT_TRUE(Settings::isModifed); // still to be written
     EXPECT_THROW(Storage::save("x", nlohmann::json::object()), platform::StorageError);
     Storage::setRoot(dir.string());
     Settings::flush();
     EXPECT_FALSE(Settings::isModifed);
     restart();
     EXPECT_EQ(Settings::read("a"), 1);
-
 }
 
 TEST(Base64, Vectors) {
     struct {
         std::string plain, coded;
-    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
-                 {"\xc3\xa9t\xc3\xa9", "w6l0w6k="}, {std::string("\xff\xfe\x00", 3), "//4A"}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"},
+                 {"abc", "YWJj"},
+                 {"\xc3\xa9t\xc3\xa9", "w6l0w6k="},
+                 {std::string("\xff\xfe\x00", 3), "//4A"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64::encode(c.plain), c.coded);
         EXPECT_EQ(Base64::decode(c.coded), c.plain);
     }
-    for (std::string bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg="}) EXPECT_THROW(Base64::decode(bad), std::invalid_argument) << bad;
+    for (std::string bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg="})
+        EXPECT_THROW(Base64::decode(bad), std::invalid_argument) << bad;
 }
 
-}  // namespace
+} // namespace

@@ -29,21 +29,30 @@ std::vector<std::string> registryNames() {
     return names;
 }
 
-bool isMusic(const std::string& n) { return n.rfind("Mus_", 0) == 0; }
-bool isIntro(const std::string& n) { return n.size() > 2 && n.compare(n.size() - 2, 2, "_i") == 0; }
+bool isMusic(const std::string& n) {
+    return n.rfind("Mus_", 0) == 0;
+}
+bool isIntro(const std::string& n) {
+    return n.size() > 2 && n.compare(n.size() - 2, 2, "_i") == 0;
+}
 // The win music is played once as a complete piece; every other music that is not an intro loops.
-bool isLoop(const std::string& n) { return isMusic(n) && !isIntro(n) && n != "Mus_win"; }
+bool isLoop(const std::string& n) {
+    return isMusic(n) && !isIntro(n) && n != "Mus_win";
+}
 
 double rms(const std::vector<float>& s, size_t from, size_t to) {
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-double dbfs(double v) { return 20 * std::log10(v); }
+double dbfs(double v) {
+    return 20 * std::log10(v);
+}
 
 class RenderedSound : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     platform::audio::Decoded d;
     void SetUp() override {
         std::string err;
@@ -56,7 +65,8 @@ TEST_P(RenderedSound, IsAudibleBelowFullScaleAtItsLevel) {
     const std::string name = GetParam();
     EXPECT_EQ(d.rate, 44100);
     double peak = 0;
-    for (float v : d.samples) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    for (float v : d.samples)
+        peak = std::max(peak, static_cast<double>(std::fabs(v)));
     EXPECT_LT(peak, 0.99) << "below full scale";
     EXPECT_GT(rms(d.samples, 0, d.samples.size()), 0.002) << "not silent";
     if (isMusic(name)) {
@@ -73,7 +83,8 @@ TEST_P(RenderedSound, IsAudibleBelowFullScaleAtItsLevel) {
 // itself moves, against which a seam is judged.
 double largestStep(const std::vector<float>& s, size_t n) {
     double m = 0;
-    for (size_t i = 1; i < std::min(n, s.size()); ++i) m = std::max(m, static_cast<double>(std::fabs(s[i] - s[i - 1])));
+    for (size_t i = 1; i < std::min(n, s.size()); ++i)
+        m = std::max(m, static_cast<double>(std::fabs(s[i] - s[i - 1])));
     return m;
 }
 
@@ -95,7 +106,8 @@ TEST_P(RenderedSound, JoinsWhatComesNextWithoutAClick) {
     }
     const double local = largestStep(s, 4410);
     if (isLoop(name)) {
-        EXPECT_GE(s.size(), static_cast<size_t>(16 * 60 * 4 / 130.0 * d.rate)) << "at least 16 bars at 130 BPM";
+        EXPECT_GE(s.size(), static_cast<size_t>(16 * 60 * 4 / 130.0 * d.rate))
+            << "at least 16 bars at 130 BPM";
         // The repeat goes from the last sample straight into the first one.
         EXPECT_LE(std::fabs(s.back() - s.front()), 2 * local) << "seam step against the music's own steps";
         // And the music carries on across it: no ring-out gap or silent lead-in.
@@ -106,7 +118,8 @@ TEST_P(RenderedSound, JoinsWhatComesNextWithoutAClick) {
     } else {
         platform::audio::Decoded loop;
         std::string err;
-        ASSERT_TRUE(platform::audio::decodeFile(platform::Audio::soundsDir() + "/" + loopOf(name) + ".wav", loop, err))
+        ASSERT_TRUE(platform::audio::decodeFile(platform::Audio::soundsDir() + "/" + loopOf(name) + ".wav",
+                                                loop, err))
             << loopOf(name);
         EXPECT_LE(std::fabs(s.back() - loop.samples.front()), 2 * largestStep(loop.samples, 4410))
             << "the intro leads into " << loopOf(name);

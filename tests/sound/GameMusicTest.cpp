@@ -52,4 +52,4 @@ TEST(GameMusic, TheMainMenuPlaysItsIntroThenItsLoopAndResumesAfterTheBackground)
     EXPECT_NEAR(Music::currentPos(), m->position + 3 * 1000.0 / 60, 60);
 }
 
-}  // namespace
+} // namespace

@@ -245,7 +245,8 @@ TEST_F(Volumes, SettersSaveOnlyWhatChanged) {
     EXPECT_TRUE(Settings::readBool("MUSENABLED", false));
     EXPECT_TRUE(Settings::readBool("FXENABLED", false));
 
-    for (const char* k : {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED"}) Settings::clear(k);
+    for (const char* k : {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED"})
+        Settings::clear(k);
     SoundVols::setMusicVol(0.5);
     SoundVols::enableFX(true);
     for (const char* k : {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED"})
@@ -279,5 +280,5 @@ TEST_F(StoredVolumes, TheSoundTableLoadsTheStoredVolumes) {
     EXPECT_EQ(current(), nullptr);
 }
 
-}  // namespace
-}  // namespace soundtest
+} // namespace
+} // namespace soundtest

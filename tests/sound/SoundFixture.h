@@ -19,12 +19,12 @@
 
 namespace soundtest {
 
+using engine::sound::Channel;
 using engine::sound::Music;
 using engine::sound::Sounder;
 using engine::sound::SoundVols;
 using engine::system::Settings;
 using platform::Audio;
-using engine::sound::Channel;
 
 constexpr int RATE = Audio::LOOPBACK_RATE;
 constexpr int FRAME = RATE / 60; // samples per display frame
@@ -41,14 +41,15 @@ inline std::vector<float> tone(double seconds, double hz, double amp = 0.8) {
 }
 
 class SoundWorld : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
-    std::vector<float> heard;       // everything mixed so far
+    std::vector<float> heard; // everything mixed so far
     std::vector<std::string> log;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("vellorum_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("vellorum_sound_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         platform::Storage::setRoot(dir.string());
@@ -95,7 +96,8 @@ protected:
         return out;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     // Pitch of the last `n` samples heard, from zero crossings.
     double pitch(size_t n = FRAME * 3) const {
@@ -114,4 +116,4 @@ protected:
     static Music* current() { return Music::currentMusic; }
 };
 
-}  // namespace soundtest
+} // namespace soundtest

@@ -46,8 +46,12 @@ TEST_F(Effects, NothingPlaysWithoutASoundOrWithEffectsOff) {
         int id;
         double vol;
         bool on;
-    } cases[] = {{"id 0", 0, 1, true},         {"effects off", FX, 1, false}, {"volume 0.01", FX, 0.01, true},
-                 {"beyond the ids", 100, 1, true}, {"no resource", 7, 1, true}, {"not registered", 50, 1, true}};
+    } cases[] = {{"id 0", 0, 1, true},
+                 {"effects off", FX, 1, false},
+                 {"volume 0.01", FX, 0.01, true},
+                 {"beyond the ids", 100, 1, true},
+                 {"no resource", 7, 1, true},
+                 {"not registered", 50, 1, true}};
     for (const auto& c : cases) {
         SoundVols::setFXVol(c.vol);
         SoundVols::enableFX(c.on);
@@ -86,5 +90,5 @@ TEST_F(Effects, AnEffectPlaysToItsEndAndIsReleased) {
     EXPECT_LT(loudness(), 1e-6);
 }
 
-}  // namespace
-}  // namespace soundtest
+} // namespace
+} // namespace soundtest

@@ -25,7 +25,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 class SpritesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MT::reset();
         TextureCreator::textureSizing = 1;
@@ -47,7 +47,8 @@ protected:
 
     static engine::TextureSetRef makeSet(int n, int w, int h) {
         auto set = std::make_shared<TextureSet>();
-        for (int i = 0; i < n; ++i) set->push_back(TextureCreator::fromBitmapData(nullptr, platform::Bitmap(w, h, 0xFFFFFFFF)));
+        for (int i = 0; i < n; ++i)
+            set->push_back(TextureCreator::fromBitmapData(nullptr, platform::Bitmap(w, h, 0xFFFFFFFF)));
         return set;
     }
     MSprite* sprite(int animation = 1) {
@@ -75,7 +76,17 @@ TEST_F(SpritesTest, VertexConstantsCarryCentrePivotHalfSizesScaleAndAlpha) {
         float want[8];
     } cases[] = {
         {"plain", 100, 50, 0, 1, 1, 1, 0, 0, 1, {100, 50, 32, 16, 0, 1, 1, 0}},
-        {"pivot turned a quarter goes below", 100, 100, kPi / 2, 1, 1, 1, 10, 0, 1, {100, 110, 32, 16, 1, 0, 1, 0}},
+        {"pivot turned a quarter goes below",
+         100,
+         100,
+         kPi / 2,
+         1,
+         1,
+         1,
+         10,
+         0,
+         1,
+         {100, 110, 32, 16, 1, 0, 1, 0}},
         {"pivot scaled", 100, 100, 0, 2, 1, 1, 3, -4, 1, {106, 92, 32, 16, 0, 2, 1, 0}},
         {"axis scales and mirroring", 300, 200, 0, 1, -1, 0.5, 0, 0, 1, {300, 200, -32, 8, 0, 1, 1, 0}},
         {"faded", 10, 20, 0, 1, 1, 1, 0, 0, 0.25, {10, 20, 32, 16, 0, 1, 0.25f, 0}},
@@ -128,18 +139,21 @@ TEST_F(SpritesTest, ProgramsAndBuffersSwitchOnlyWhenTheKindChanges) {
     Context::currentPROGRAMM = -1;
     Context::currentVB = -1;
     rec.clearLog();
-    for (MSprite* s : list) s->renderInner();
+    for (MSprite* s : list)
+        s->renderInner();
     const int plain = platform::RecordingContext::idOf(MSprite::spriteProgramm.get());
     const int tinted = platform::RecordingContext::idOf(MSprite::spriteTintProgramm.get());
     EXPECT_EQ(callsStarting("setProgram "),
-              (std::vector<std::string>{"setProgram " + std::to_string(plain), "setProgram " + std::to_string(tinted),
+              (std::vector<std::string>{"setProgram " + std::to_string(plain),
+                                        "setProgram " + std::to_string(tinted),
                                         "setProgram " + std::to_string(plain)}));
     EXPECT_EQ(callsStarting("setVertexBufferAt").size(), 2u) << "the shared quad is bound once";
     ASSERT_EQ(rec.draws().size(), 5u);
     EXPECT_FLOAT_EQ(rec.draws()[2].fc(0)[3], 0.5f);
     EXPECT_FLOAT_EQ(rec.draws()[3].fc(0)[3], 1.0f);
     EXPECT_FLOAT_EQ(rec.draws()[3].fc(0)[0], 1.0f);
-    for (const auto& d : rec.draws()) EXPECT_TRUE(d.problems.empty());
+    for (const auto& d : rec.draws())
+        EXPECT_TRUE(d.problems.empty());
 
     // Something else drawing in between (a text field binds its own buffer and program).
     Context::currentPROGRAMM = Context::D_TEXT_PROGRAMM;
@@ -196,7 +210,7 @@ TEST_F(SpritesTest, NothingIsDrawnOffScreenOrWithoutATexture) {
 TEST_F(SpritesTest, FramesAdvanceAtMostOncePerStep) {
     struct Case {
         double speed;
-        std::vector<int> frames;  // frame after each step, from frame 0 of four
+        std::vector<int> frames; // frame after each step, from frame 0 of four
     } cases[] = {
         {0.25, {0, 0, 0, 0, 1, 1, 1, 1, 2}},
         {1.0, {0, 1, 2, 3, 0}},
@@ -250,7 +264,7 @@ TEST_F(SpritesTest, FetchingOnAnimationAndFrameChanges) {
     s->recalcGlobals();
     EXPECT_EQ(s->currentTexture, (*MT::textures[1])[3]);
 
-    s->animation = 2;  // two frames of 16 x 16
+    s->animation = 2; // two frames of 16 x 16
     s->recalcGlobals();
     EXPECT_EQ(s->frame, 3) << "the frame is kept";
     EXPECT_DOUBLE_EQ(s->animCounter, 0) << "the counter restarts";
@@ -292,4 +306,4 @@ TEST_F(SpritesTest, ReflectionAndRecycling) {
     EXPECT_EQ(again->currentAnimID, -1);
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,7 @@ constexpr int kW = 375, kH = 240;
 const std::string kGolden = std::string(VELLORUM_TEST_DIR) + "/../golden/sprites.png";
 
 class SpriteGolden : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         try {
             // Never closed: closing unloads the GL driver, whose own memory the sanitizer
@@ -88,30 +88,31 @@ protected:
     // Nine sprites in two rows across the logical screen.
     MDisplayObjectContainer* buildScene() {
         auto* root = ClassTable::make<MDisplayObjectContainer>();
-        add(root, 1, 90, 120);                                    // plain
-        MSprite* turned = add(root, 1, 240, 120);                 // turned and larger
+        add(root, 1, 90, 120);                    // plain
+        MSprite* turned = add(root, 1, 240, 120); // turned and larger
         turned->r = kPi / 6;
         turned->scale = 1.5;
-        add(root, 1, 390, 120)->scaleX = -1;                      // mirrored
-        add(root, 1, 530, 120)->tint = 0.6;                       // tinted
-        add(root, 1, 670, 120)->alpha = 0.4;                      // faded
-        MSprite* pivoted = add(root, 1, 90, 300);                 // pivot turned a quarter
+        add(root, 1, 390, 120)->scaleX = -1;      // mirrored
+        add(root, 1, 530, 120)->tint = 0.6;       // tinted
+        add(root, 1, 670, 120)->alpha = 0.4;      // faded
+        MSprite* pivoted = add(root, 1, 90, 300); // pivot turned a quarter
         pivoted->midX = 30;
         pivoted->r = kPi / 2;
-        add(root, 2, 90, 300);                                    // marks the pivoted one's position
-        MSprite* animated = add(root, 1, 240, 330);               // steps to its second frame
-        animated->animSpeed = 0.5;  // the frame turns over on the third step
-        MSprite* flipped = add(root, 1, 400, 340);                // upside down, turned, doubled
+        add(root, 2, 90, 300);                      // marks the pivoted one's position
+        MSprite* animated = add(root, 1, 240, 330); // steps to its second frame
+        animated->animSpeed = 0.5;                  // the frame turns over on the third step
+        MSprite* flipped = add(root, 1, 400, 340);  // upside down, turned, doubled
         flipped->scaleY = -1;
         flipped->r = 3 * kPi / 4;
         flipped->scale = 2;
-        MSprite* parent = add(root, 1, 610, 340);                 // a child rides on a turned parent
+        MSprite* parent = add(root, 1, 610, 340); // a child rides on a turned parent
         parent->r = -kPi / 4;
         parent->rSpeed = 0.1;
         add(parent, 2, 40, 0)->scale = 2;
         root->recalcGlobals();
         for (int step = 0; step < 4; ++step)
-            for (engine::MDisplayObject* c : root->childrens) c->updateInner();
+            for (engine::MDisplayObject* c : root->childrens)
+                c->updateInner();
         return root;
     }
 
@@ -133,7 +134,8 @@ std::string SpriteGolden::reason;
 platform::Bitmap toBitmap(const platform::PixelImage& img) {
     platform::Bitmap b(img.width, img.height);
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) b.setPixel32(x, y, img.at(x, y));
+        for (int x = 0; x < img.width; ++x)
+            b.setPixel32(x, y, img.at(x, y));
     return b;
 }
 
@@ -175,4 +177,4 @@ TEST_F(SpriteGolden, SceneMatchesTheReferenceAndSurvivesAContextLoss) {
     root->remove();
 }
 
-}  // namespace
+} // namespace

@@ -8,12 +8,12 @@
 
 #include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
-#include "engine/sound/SoundVols.h"
 #include "engine/MEngine.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/sound/SoundVols.h"
 #include "engine/system/Keys.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
@@ -103,8 +103,7 @@ VELLORUM_REFLECT(stagetest::TextProbe, "stagetest.TextProbe", engine::MDisplayOb
 VELLORUM_REFLECT(stagetest::ButtonProbe, "stagetest.ButtonProbe", engine::MDisplayObjectContainer,
                  V_SLOT(label) V_FIELD(enabled) V_METHOD(disable) V_METHOD(onOut) V_METHOD(executeOnClick))
 
-template <class T>
-T* named(MDisplayObjectContainer* parent, const std::string& name) {
+template <class T> T* named(MDisplayObjectContainer* parent, const std::string& name) {
     T* o = ClassTable::make<T>();
     o->name = name;
     if (parent) {
@@ -119,7 +118,8 @@ MDisplayObjectContainer* makeQuestion() {
     auto* dialog = ClassTable::make<MDisplayObjectContainer>();
     auto* inner = named<MDisplayObjectContainer>(dialog, "container");
     named<TextProbe>(inner, "title");
-    for (int i = 1; i <= 3; ++i) named<TextProbe>(inner, "txt" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        named<TextProbe>(inner, "txt" + std::to_string(i));
     for (const char* b : {"okBtn", "noBtn"}) {
         auto* button = named<ButtonProbe>(inner, b);
         button->x = std::string(b) == "okBtn" ? -100 : 100;
@@ -130,12 +130,12 @@ MDisplayObjectContainer* makeQuestion() {
 }
 
 class Stage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         journal.clear();
         fadersMade = 0;
         engine::links::sceneSource() = [](const std::string& name) -> MScene* {
-            MScene* s = name == "map" ? ClassTable::make<MapLikeScene>()
+            MScene* s = name == "map"  ? ClassTable::make<MapLikeScene>()
                         : name.empty() ? ClassTable::make<MScene>()
                                        : ClassTable::make<LifeScene>();
             s->nameInLib = name;
@@ -143,7 +143,7 @@ protected:
             if (name == "bouncer") static_cast<LifeScene*>(s)->closeOnShow = true;
             if (name == "volumes") {
                 auto* music = named<engine::MButton>(s, "musicButton");
-                music->animation = 9;  // the music button picture, one frame per volume step
+                music->animation = 9; // the music button picture, one frame per volume step
                 named<engine::MButton>(s, "fxButton")->animation = 9;
             }
             s->constructorInner();
@@ -185,7 +185,9 @@ protected:
         MStage::showItSceneNow(name);
         settle();
     }
-    void settle() { ASSERT_TRUE(h_->stepUntil([] { return !MStage::currentFader; }, 20)); }
+    void settle() {
+        ASSERT_TRUE(h_->stepUntil([] { return !MStage::currentFader; }, 20));
+    }
     std::string current() const { return MStage::currentScene ? MStage::currentScene->nameInLib : "(none)"; }
     static std::string text(const std::string& field) {
         auto e = engine::system::SureQuesion::find(MStage::modalDialog);
@@ -215,15 +217,17 @@ TEST_F(Stage, ALaterSceneOnTopIsShownFirstThenTheStackUnwinds) {
     MStage::closeCurrentScene();
     settle();
     EXPECT_EQ(MStage::currentScene, menu) << "the menu comes back, not a new one";
-    EXPECT_EQ(journal, (std::vector<std::string>{"construct hangar", "construct map", "hide mainMenu", "show map",
-                                                 "hide map", "show hangar", "hide hangar", "show mainMenu"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"construct hangar", "construct map", "hide mainMenu", "show map",
+                                        "hide map", "show hangar", "hide hangar", "show mainMenu"}));
 }
 
 TEST_F(Stage, ClosingTheLastSceneIsRefusedWithALogLine) {
     MStage::closeCurrentScene();
     EXPECT_EQ(MStage::currentFader, nullptr);
     bool logged = false;
-    for (const auto& l : h_->logLines()) logged |= l == "can't close latest scene";
+    for (const auto& l : h_->logLines())
+        logged |= l == "can't close latest scene";
     EXPECT_TRUE(logged);
 }
 
@@ -253,7 +257,7 @@ TEST_F(Stage, ClosingAllScenesOfATypePopsOnlyThoseOnTop) {
     MStage::showItSceneLater("hangar");
     MStage::showItSceneLater("map");
     MStage::showItSceneLater("map");
-    MStage::closeAllScenesOfType("stagetest.LifeScene");  // the maps are LifeScenes too
+    MStage::closeAllScenesOfType("stagetest.LifeScene"); // the maps are LifeScenes too
     EXPECT_TRUE(MStage::showStack.empty());
     MStage::showItSceneLater("hangar");
     MStage::showItSceneLater("map");
@@ -283,8 +287,10 @@ TEST_F(Stage, DuringATransitionTheSceneGetsNoInputButKeepsRunning) {
     h_->click(10, 10);
     h_->step(1);
     EXPECT_GT(menu->steps, steps) << "the scene is updated under the transition";
-    for (const auto& line : journal) EXPECT_EQ(line.rfind("key", 0), std::string::npos) << line;
-    for (const auto& line : journal) EXPECT_EQ(line.rfind("down", 0), std::string::npos) << line;
+    for (const auto& line : journal)
+        EXPECT_EQ(line.rfind("key", 0), std::string::npos) << line;
+    for (const auto& line : journal)
+        EXPECT_EQ(line.rfind("down", 0), std::string::npos) << line;
     settle();
     h_->key(65);
     h_->step(1);
@@ -340,7 +346,8 @@ TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
     o.assets = "/nonexistent/vellorum-assets";
     h_ = std::make_unique<harness::Harness>(o);
     ASSERT_TRUE(h_->boot());
-    h_->platform().post(platform::PlatformEvent(platform::PlatformEvent::Type::PointerDown, 0, 77.5 + 150, 300));
+    h_->platform().post(
+        platform::PlatformEvent(platform::PlatformEvent::Type::PointerDown, 0, 77.5 + 150, 300));
     h_->step(1);
     EXPECT_DOUBLE_EQ(MEngine::mouseX, 100);
     EXPECT_DOUBLE_EQ(MEngine::mouseY, 200);
@@ -349,7 +356,7 @@ TEST_F(Stage, ThePointerIsMappedThroughTheLetterbox) {
 
 TEST_F(Stage, VolumeButtonsShowTheVolumeAndStepThroughIt) {
     using engine::sound::SoundVols;
-    restartWithGameData();  // the volume buttons' picture comes from the game's content
+    restartWithGameData(); // the volume buttons' picture comes from the game's content
     SoundVols::setMusicVol(1, false);
     SoundVols::enableMusic(true, false);
     SoundVols::setFXVol(0.5, false);
@@ -427,19 +434,18 @@ TEST_F(Stage, ASecondQuestionReplacesTheFirstAtOnce) {
 TEST_F(Stage, MessageLinesAreCentredInTheLineFields) {
     struct Case {
         std::string message;
-        std::vector<std::string> fields;  // txt1..txt3
+        std::vector<std::string> fields; // txt1..txt3
     };
     const Case cases[] = {
-        {"one", {"", "one", ""}},
-        {"one\ntwo", {"one", "two", ""}},
-        {"a\nb\nc", {"a", "b", "c"}},
-        {"a\r\nb", {"a", "", "b"}},  // each of CR and LF is a break
-        {"a\nb\nc\nd", {"", "", ""}},  // more lines than fields: none is shown
+        {"one", {"", "one", ""}},     {"one\ntwo", {"one", "two", ""}},
+        {"a\nb\nc", {"a", "b", "c"}}, {"a\r\nb", {"a", "", "b"}}, // each of CR and LF is a break
+        {"a\nb\nc\nd", {"", "", ""}},                             // more lines than fields: none is shown
     };
     for (const Case& c : cases) {
         MStage::showQuestion("t", "old\nold\nold", "OK");
         MStage::showQuestion("t", c.message, "OK");
-        EXPECT_EQ((std::vector<std::string>{text("txt1"), text("txt2"), text("txt3")}), c.fields) << c.message;
+        EXPECT_EQ((std::vector<std::string>{text("txt1"), text("txt2"), text("txt3")}), c.fields)
+            << c.message;
     }
 }
 
@@ -470,7 +476,7 @@ TEST_F(Stage, AnAnswerButtonWithoutACaptionGetsNoHandler) {
         {true, true, "NO", true, true, true},
         {false, true, "NO", false, true, true},
         {true, false, "NO", true, false, true},
-        {true, false, "", true, false, false},  // one answer: No hidden whatever its caption
+        {true, false, "", true, false, false}, // one answer: No hidden whatever its caption
     };
     for (const Case& c : cases) {
         auto* dialog = ClassTable::make<MDisplayObjectContainer>();
@@ -479,7 +485,8 @@ TEST_F(Stage, AnAnswerButtonWithoutACaptionGetsNoHandler) {
         if (c.okCaption) named<engine::MTextField>(ok, "label");
         if (c.noCaption) named<engine::MTextField>(no, "label");
         dialog->constructorInner();
-        engine::system::SureQuesion::init(dialog, "t", "m", "YES", [] {}, c.noLabel, [] {});
+        engine::system::SureQuesion::init(
+            dialog, "t", "m", "YES", [] {}, c.noLabel, [] {});
         const std::string what = std::to_string(c.okCaption) + std::to_string(c.noCaption) + c.noLabel;
         EXPECT_EQ(static_cast<bool>(ok->callback), c.okHandler) << what;
         EXPECT_EQ(static_cast<bool>(no->callback), c.noHandler) << what;
@@ -536,4 +543,4 @@ TEST_F(Stage, AddressesOpenThroughThePlatform) {
     EXPECT_EQ(h_->platform().openedURLs()[0], "https://example.org/vellorum");
 }
 
-}  // namespace stagetest
+} // namespace stagetest

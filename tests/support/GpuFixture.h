@@ -15,7 +15,7 @@
 namespace testgpu {
 
 class GpuTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<platform::RecordingContext> ctx;
     std::vector<engine::MTexture*> textures;
 
@@ -31,7 +31,8 @@ protected:
         auto next = std::make_unique<platform::RecordingContext>();
         engine::Context::init(next.get());
         next->clear();
-        for (engine::MTexture* t : textures) t->t = filledTexture(*next);
+        for (engine::MTexture* t : textures)
+            t->t = filledTexture(*next);
         old_.push_back(std::move(ctx));
         ctx = std::move(next);
     }
@@ -51,11 +52,12 @@ protected:
     }
     std::vector<const platform::DrawRecord*> drawsSince(size_t first) const {
         std::vector<const platform::DrawRecord*> out;
-        for (size_t i = first; i < ctx->draws().size(); ++i) out.push_back(&ctx->draws()[i]);
+        for (size_t i = first; i < ctx->draws().size(); ++i)
+            out.push_back(&ctx->draws()[i]);
         return out;
     }
 
-private:
+  private:
     static std::shared_ptr<platform::Texture> filledTexture(platform::RenderContext& c) {
         auto t = c.createTexture(64, 64);
         std::vector<uint32_t> px(64 * 64, 0xFFFF0000u);

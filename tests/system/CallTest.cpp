@@ -1,7 +1,7 @@
 // Call paths: walks from "this" and from classes, "$" children, method arguments,
 // and failures that log instead of raising.
-#include "engine/MDisplayObjectContainer.h"
 #include "engine/system/Call.h"
+#include "engine/MDisplayObjectContainer.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ class Panel : public engine::MDisplayObjectContainer {
 Panel* Panel::currentScene = nullptr;
 
 VELLORUM_REFLECT(ctest::Panel, "test.calls.Panel", engine::MDisplayObjectContainer,
-    V_FIELD(submits) V_FIELD(level) V_FIELD(currentScene) V_METHOD(submit) V_METHOD(take) V_METHOD(explode)
-    V_METHOD(shout))
+                 V_FIELD(submits) V_FIELD(level) V_FIELD(currentScene) V_METHOD(submit) V_METHOD(take)
+                     V_METHOD(explode) V_METHOD(shout))
 
 // A service class: static members only, not a display object.
 struct Service {
@@ -57,12 +57,13 @@ const std::string S = "\xE2\x90\x9E"; // the separator
 
 std::string path(std::initializer_list<std::string> parts) {
     std::string p;
-    for (const auto& e : parts) p += (p.empty() ? "" : S) + e;
+    for (const auto& e : parts)
+        p += (p.empty() ? "" : S) + e;
     return p;
 }
 
 class CallPaths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::setDebugLogSink([this](const std::string& l) { logLines.push_back(l); });
         root = engine::system::ClassTable::make<Panel>();
@@ -140,9 +141,9 @@ TEST_F(CallPaths, GetObjectByNameReturnsTheMethodUninvoked) {
 
 TEST_F(CallPaths, WalksEndingOnNothingGiveNoneWithoutLog) {
     const std::string quiet[] = {
-        path({"this", "$missing", "submit"}),   // no such child
-        path({"no.such.Class", "submit"}),      // class that does not resolve
-        path({"this", "parent", "submit"}),     // root has no parent: none ends the walk
+        path({"this", "$missing", "submit"}), // no such child
+        path({"no.such.Class", "submit"}),    // class that does not resolve
+        path({"this", "parent", "submit"}),   // root has no parent: none ends the walk
     };
     for (const auto& p : quiet) {
         EXPECT_TRUE(call(p, root).isNone()) << p;
@@ -153,7 +154,10 @@ TEST_F(CallPaths, WalksEndingOnNothingGiveNoneWithoutLog) {
 }
 
 TEST_F(CallPaths, FailuresLogCallErrorAndNeverRaise) {
-    struct Case { std::string path; std::string why; };
+    struct Case {
+        std::string path;
+        std::string why;
+    };
     const Case cases[] = {
         {path({"this", "nothing"}), "no member"},
         {path({"this", "level", "$x"}), "not a container"},

@@ -1,6 +1,6 @@
 // The class table: fields by name and type, statics, methods, creation.
-#include "engine/MDisplayObjectContainer.h"
 #include "engine/system/Reflect.h"
+#include "engine/MDisplayObjectContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,10 @@ class Gadget : public engine::MDisplayObjectContainer {
     static Gadget* current;
     int lastArg = -1;
     std::string echo(const std::string& s) { return "<" + s + ">"; }
-    int twice(int v) { lastArg = v; return v * 2; }
+    int twice(int v) {
+        lastArg = v;
+        return v * 2;
+    }
     bool isOn() const { return on; }
     Gadget* self() { return this; }
     void fail() { throw std::runtime_error("broken gadget"); }
@@ -35,8 +38,9 @@ int Gadget::instances = 0;
 Gadget* Gadget::current = nullptr;
 
 VELLORUM_REFLECT(rtest::Gadget, "test.Gadget", engine::MDisplayObjectContainer,
-    V_FIELD(count) V_FIELD(id) V_FIELD(on) V_FIELD(label) V_FIELD(area) V_FIELD(link) V_FIELD(instances)
-    V_FIELD(current) V_METHOD(echo) V_METHOD(twice) V_METHOD(isOn) V_METHOD(self) V_METHOD(fail) V_METHOD(half))
+                 V_FIELD(count) V_FIELD(id) V_FIELD(on) V_FIELD(label) V_FIELD(area) V_FIELD(link)
+                     V_FIELD(instances) V_FIELD(current) V_METHOD(echo) V_METHOD(twice) V_METHOD(isOn)
+                         V_METHOD(self) V_METHOD(fail) V_METHOD(half))
 
 } // namespace rtest
 
@@ -66,9 +70,13 @@ TEST(ClassTable, KnowsClassesByQualifiedNameWithTheirBases) {
 TEST(ClassTable, SetsAndGetsFieldsByNameWithConversions) {
     Gadget* g = ClassTable::make<Gadget>();
     auto& ci = g->classInfo();
-    struct Case { const char* field; Value in; Value out; };
+    struct Case {
+        const char* field;
+        Value in;
+        Value out;
+    };
     const Case cases[] = {
-        {"count", Value(7.9), Value(7)},          // reals truncate into integers
+        {"count", Value(7.9), Value(7)}, // reals truncate into integers
         {"count", Value(-7.9), Value(-7)},
         {"count", Value(4294967297.0), Value(1)}, // and wrap at 32 bits
         {"count", Value("12"), Value(12)},        // a text argument reads as a number
@@ -77,8 +85,8 @@ TEST(ClassTable, SetsAndGetsFieldsByNameWithConversions) {
         {"label", Value("hi"), Value("hi")},
         {"label", Value(), Value("")},
         {"area", Value(Rectangle{-70, -26, 140, 52}), Value(Rectangle{-70, -26, 140, 52})},
-        {"x", Value(3.5), Value(3.5)},          // inherited field
-        {"instances", Value(5), Value(5)},      // static field
+        {"x", Value(3.5), Value(3.5)},     // inherited field
+        {"instances", Value(5), Value(5)}, // static field
         {"link", Value(g), Value(g)},
         {"link", Value(), Value()},
     };
@@ -87,12 +95,16 @@ TEST(ClassTable, SetsAndGetsFieldsByNameWithConversions) {
         EXPECT_EQ(ci.getField(g, c.field), c.out) << c.field << " <- " << c.in.toString();
     }
     EXPECT_EQ(Gadget::instances, 5);
-    const struct { const char* field; Value in; } bad[] = {
-        {"count", Value(true)}, {"on", Value(1)}, {"label", Value(2)}, {"area", Value(1)},
-        {"nothing", Value(1)}, {"parent", Value()}, // read-only
+    const struct {
+        const char* field;
+        Value in;
+    } bad[] = {
+        {"count", Value(true)},   {"on", Value(1)},      {"label", Value(2)},
+        {"area", Value(1)},       {"nothing", Value(1)}, {"parent", Value()}, // read-only
         {"count", Value("many")},
     };
-    for (const auto& b : bad) EXPECT_THROW(ci.setField(g, b.field, b.in), std::invalid_argument) << b.field;
+    for (const auto& b : bad)
+        EXPECT_THROW(ci.setField(g, b.field, b.in), std::invalid_argument) << b.field;
     engine::MDisplayObjectContainer* plain = ClassTable::make<engine::MDisplayObjectContainer>();
     EXPECT_THROW(ci.setField(g, "link", Value(plain)), std::invalid_argument); // not a Gadget
     EXPECT_EQ(g->link, nullptr);
@@ -110,8 +122,8 @@ TEST(ClassTable, MembersAreBoundMethodsWithArgumentRules) {
     EXPECT_EQ(ci.member(g, "isOn").invoke(), Value(true));
     EXPECT_EQ(ci.member(g, "self").invoke().as<Gadget>(), g);
     EXPECT_EQ(ci.member(nullptr, "half").invoke(Value(3)), Value(1.5));
-    EXPECT_THROW(ci.member(g, "echo").invoke(), std::invalid_argument);            // needs one
-    EXPECT_THROW(ci.member(g, "isOn").invoke(Value("x")), std::invalid_argument);  // takes none
+    EXPECT_THROW(ci.member(g, "echo").invoke(), std::invalid_argument);           // needs one
+    EXPECT_THROW(ci.member(g, "isOn").invoke(Value("x")), std::invalid_argument); // takes none
     EXPECT_THROW(ci.member(g, "fail").invoke(), std::runtime_error);
     EXPECT_THROW(ci.member(nullptr, "echo"), std::invalid_argument); // not static
     EXPECT_THROW(ci.member(g, "nope"), std::invalid_argument);

@@ -32,7 +32,9 @@ const MFont& font0() {
     return fonts[0];
 }
 
-double glyphLeft(const TextLayout& l, int g) { return l.vertices[static_cast<size_t>(g) * 16]; }
+double glyphLeft(const TextLayout& l, int g) {
+    return l.vertices[static_cast<size_t>(g) * 16];
+}
 double glyphCentreY(const TextLayout& l, int g) {
     return (l.vertices[static_cast<size_t>(g) * 16 + 1] + l.vertices[static_cast<size_t>(g) * 16 + 5]) / 2;
 }
@@ -109,12 +111,12 @@ TEST(TextLayoutTest, LineWidthsFollowAlignmentAndSpacing) {
     };
     const double sp = 0.08; // "!" is 0.16 wide, so a space is 0.16
     const Case cases[] = {
-        {"00", CENTER, 0.48, -0.24},             // trailing spacing removed, then centred
+        {"00", CENTER, 0.48, -0.24}, // trailing spacing removed, then centred
         {"00", RIGHT, 0.48, -0.48},
-        {"00", LEFT, 0.40, 0},                   // left keeps the trailing spacing
+        {"00", LEFT, 0.40, 0},                          // left keeps the trailing spacing
         {"0 0", LEFT, 0.28 - sp + 0.16 + 0.28 - sp, 0}, // a space adds no spacing
-        {"0?0", LEFT, 0.40, 0},                  // a missing glyph is skipped
-        {"A", CENTER, 0.28, -0.14},              // one glyph: its spacing comes off again
+        {"0?0", LEFT, 0.40, 0},                         // a missing glyph is skipped
+        {"A", CENTER, 0.28, -0.14},                     // one glyph: its spacing comes off again
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -166,7 +168,9 @@ TEST(TextLayoutTest, EmptyTextLaysOutNothing) {
 TEST(TextLayoutTest, Utf8BecomesCodeUnits) {
     EXPECT_EQ(toUtf16("A\xc3\xa9\xd0\x96\xe2\x80\x94"), (std::u16string{u'A', 0xE9, 0x416, 0x2014}));
     EXPECT_EQ(toUtf16("\xf0\x9f\x98\x80").size(), 2u); // a surrogate pair
-    EXPECT_EQ(toUtf16("\xff" "a\xc3"), (std::u16string{0xFFFD, u'a', 0xFFFD}));
+    EXPECT_EQ(toUtf16("\xff"
+                      "a\xc3"),
+              (std::u16string{0xFFFD, u'a', 0xFFFD}));
 }
 
 // The table the font baker makes during the build.
@@ -179,10 +183,10 @@ TEST(BakedFonts, HoldEveryGameCharacterAtTheZerosHeight) {
     ASSERT_EQ(fonts.size(), 2u);
     EXPECT_EQ(fonts[0].textureID, 15);
     EXPECT_EQ(fonts[1].textureID, 16);
-    std::u16string needed = toUtf16(
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-+,.:/()_!?%$"
-        "ÀÉÖÜßàéöüçñ"
-        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    std::u16string needed =
+        toUtf16("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-+,.:/()_!?%$"
+                "ÀÉÖÜßàéöüçñ"
+                "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     for (const MFont& f : fonts) {
         const CharData* zero = f.glyph(48);
         for (char16_t c : needed) {

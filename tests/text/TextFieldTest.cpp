@@ -2,13 +2,13 @@
 // the text program, vertex buffer pooling, context loss; floating messages.
 #include <gtest/gtest.h>
 
-#include "support/GpuFixture.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/system/Call.h"
 #include "engine/system/text/MFont.h"
+#include "support/GpuFixture.h"
 
 using engine::FlyText;
 using engine::MDisplayObjectContainer;
@@ -30,13 +30,14 @@ const char* kTable = R"(<fonts>
 </fonts>)";
 
 class TextFieldTest : public testgpu::GpuTest {
-protected:
+  protected:
     engine::MTexture* sheet = nullptr;
     void SetUp() override {
         GpuTest::SetUp();
         sheet = addTexture(15, 256, 256);
         MFont::fonts = MFont::parse(kTable);
-        for (MFont& f : MFont::fonts) f.texture = sheet;
+        for (MFont& f : MFont::fonts)
+            f.texture = sheet;
         MTextField::resetFonts();
     }
     MTextField* field(const std::string& text, int align = MTextField::CENTER) {
@@ -126,7 +127,8 @@ TEST_F(TextFieldTest, DrawsGlyphQuadsWithFillAndOutlineColours) {
     // The first glyph starts at the field's x: clip x of its left edge.
     ASSERT_FALSE(d.vertices.empty());
     float minX = 10;
-    for (const auto& v : d.vertices) minX = std::min(minX, v.position[0]);
+    for (const auto& v : d.vertices)
+        minX = std::min(minX, v.position[0]);
     EXPECT_NEAR(minX, 300.0 / 375 - 1, 1e-5);
     parentBox->remove();
 }
@@ -155,7 +157,8 @@ TEST_F(TextFieldTest, DrawsAgainAfterAContextLoss) {
     f->render();
     newContext();
     EXPECT_FALSE(f->hasVertexBuffer());
-    for (MFont& font : MFont::fonts) font.texture = sheet;
+    for (MFont& font : MFont::fonts)
+        font.texture = sheet;
     const size_t before = ctx->draws().size();
     f->render();
     auto draws = drawsSince(before);
@@ -187,7 +190,8 @@ MDisplayObjectContainer* gLayer = nullptr;
 
 TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
     gLayer = ClassTable::make<MDisplayObjectContainer>();
-    engine::MDisplayObjectContainer::libraryLoader() = [](const std::string& name) -> engine::MDisplayObject* {
+    engine::MDisplayObjectContainer::libraryLoader() =
+        [](const std::string& name) -> engine::MDisplayObject* {
         if (name == "flyText") return ClassTable::make<FlyText>();
         return ClassTable::make<MTextField>();
     };
@@ -226,7 +230,9 @@ TEST_F(TextFieldTest, FlyTextFadesInHoldsAndFadesOut) {
     }
     // game data reaches it by a call path with the message as its one argument
     const size_t shown = gLayer->childrens.size();
-    engine::system::call("engine.FlyText\xe2\x90\x9e" "flyText\xe2\x90\x9eWAVE 3", nullptr);
+    engine::system::call("engine.FlyText\xe2\x90\x9e"
+                         "flyText\xe2\x90\x9eWAVE 3",
+                         nullptr);
     ASSERT_EQ(gLayer->childrens.size(), shown + 1);
     auto* wave = dynamic_cast<FlyText*>(gLayer->childrens.back());
     ASSERT_NE(wave, nullptr);

@@ -33,12 +33,12 @@ TEST(ContentTextures, InterfacePicturesBuildAsTheScreensExpect) {
 
     struct Case {
         const char* name;
-        int frames;  // -1: at least three
+        int frames; // -1: at least three
         int width, height;
     } cases[] = {
-        {"Pic_button", 2, 128, 64},     {"Pic_arrow_btn", 2, 64, 64},   {"Pic_play_btn", 2, 128, 128},
-        {"Pic_trophy_btn", 2, 64, 64},  {"Pic_scores_btn", 2, 64, 64},  {"Pic_panel", 1, 128, 128},
-        {"Pic_mus_btn", -1, 64, 64},    {"Pic_fx_btn", -1, 64, 64},     {"UI_joystick", 1, 128, 128},
+        {"Pic_button", 2, 128, 64},       {"Pic_arrow_btn", 2, 64, 64},     {"Pic_play_btn", 2, 128, 128},
+        {"Pic_trophy_btn", 2, 64, 64},    {"Pic_scores_btn", 2, 64, 64},    {"Pic_panel", 1, 128, 128},
+        {"Pic_mus_btn", -1, 64, 64},      {"Pic_fx_btn", -1, 64, 64},       {"UI_joystick", 1, 128, 128},
         {"Space_StarB_pic", 1, 256, 256}, {"Space_StarF_pic", 1, 256, 256},
     };
     for (const Case& c : cases) {
@@ -63,4 +63,4 @@ TEST(ContentTextures, InterfacePicturesBuildAsTheScreensExpect) {
     platform::Picture::setSearchDirs({});
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,7 @@ namespace {
 
 // A context that keeps every texture's pixels, so tests can look at what was uploaded.
 class PixelContext final : public platform::RenderContext {
-public:
+  public:
     struct Tex final : platform::Texture {
         Tex(const void* o, std::shared_ptr<bool> a, int w, int h, int* frees)
             : Texture(o, std::move(a), w, h), frees_(frees) {}
@@ -34,15 +34,16 @@ public:
             if (stride == 0) stride = width();
             pixels.assign(size_t(width()) * size_t(height()), 0);
             for (int y = 0; y < height(); ++y)
-                for (int x = 0; x < width(); ++x) pixels[size_t(y * width() + x)] = px[size_t(y * stride + x)];
+                for (int x = 0; x < width(); ++x)
+                    pixels[size_t(y * width() + x)] = px[size_t(y * stride + x)];
         }
         uint32_t at(int x, int y) const { return pixels[size_t(y * width() + x)]; }
         std::vector<uint32_t> pixels;
 
-    protected:
+      protected:
         void release() override { ++*frees_; }
 
-    private:
+      private:
         int* frees_;
     };
 
@@ -50,21 +51,26 @@ public:
     int frees = 0;
 
     void configureBackBuffer(int, int, bool, bool) override {}
-    std::shared_ptr<platform::VertexBuffer> createVertexBuffer(int, int) override { throw std::logic_error("unused"); }
-    std::shared_ptr<platform::IndexBuffer> createIndexBuffer(int) override { throw std::logic_error("unused"); }
+    std::shared_ptr<platform::VertexBuffer> createVertexBuffer(int, int) override {
+        throw std::logic_error("unused");
+    }
+    std::shared_ptr<platform::IndexBuffer> createIndexBuffer(int) override {
+        throw std::logic_error("unused");
+    }
     std::shared_ptr<platform::Texture> createTexture(int w, int h) override {
         if (disposed()) throw std::runtime_error("context disposed");
         ++created;
         return std::make_shared<Tex>(self(), aliveFlag(), w, h, &frees);
     }
     std::shared_ptr<platform::Program> createProgram() override { throw std::logic_error("unused"); }
-    void setVertexBufferAt(int, const std::shared_ptr<platform::VertexBuffer>&, int, platform::VertexFormat) override {}
+    void setVertexBufferAt(int, const std::shared_ptr<platform::VertexBuffer>&, int,
+                           platform::VertexFormat) override {}
     void setBlendFactors(platform::BlendFactor, platform::BlendFactor) override {}
     void setCulling(platform::TriangleFace) override {}
     void clear(double, double, double, double) override {}
     platform::PixelImage readBackBuffer() override { return {}; }
 
-protected:
+  protected:
     std::string doDriverInfo() const override { return "pixels"; }
     void doDispose() override {}
     void doSetProgram(const std::shared_ptr<platform::Program>&) override {}
@@ -78,7 +84,6 @@ const PixelContext::Tex& pixelsOf(const MTexture* t) {
     return *static_cast<const PixelContext::Tex*>(t->t.get());
 }
 
-
 const char* kRegistry = R"(<item name="textures" prefixes="BG_">
   <item cn="NoImagePic" id="0"/>
   <item cn="strip" id="1" x="0" y="0" w="8" h="4" mx="0" my="0"/>
@@ -90,7 +95,7 @@ const char* kRegistry = R"(<item name="textures" prefixes="BG_">
 </item>)";
 
 class TexturesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::Picture::setSearchDirs({std::string(VELLORUM_TEST_DIR) + "/fixtures"});
         Reests::reset();
@@ -114,8 +119,10 @@ protected:
 };
 
 TEST(TextureCreatorTest, NextPowerOfTwo) {
-    const std::map<int, int> cases{{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {1000, 1024}};
-    for (auto [n, p] : cases) EXPECT_EQ(TextureCreator::getNextPowerOfTwo(n), p) << n;
+    const std::map<int, int> cases{{-5, 1}, {0, 1},   {1, 1},    {2, 2},
+                                   {3, 4},  {64, 64}, {65, 128}, {1000, 1024}};
+    for (auto [n, p] : cases)
+        EXPECT_EQ(TextureCreator::getNextPowerOfTwo(n), p) << n;
 }
 
 TEST_F(TexturesTest, BitmapsArePaddedIntoTheTopLeftCorner) {
@@ -183,8 +190,8 @@ TEST_F(TexturesTest, FrameWalkSkipsMarkerFramesAndHidesMarkerParts) {
         EXPECT_EQ(px.at(6, 2), colours[i]) << "the point_ part never shows, member " << i;
     }
     // Rebuilding reuses the same texture objects.
-    const TextureSetRef again = TextureCreator::getTextureSetFromVectorMovie(set, Reests::greest.getItemByID(1)->c,
-                                                                             *Reests::greest.getItemByID(1)->rect);
+    const TextureSetRef again = TextureCreator::getTextureSetFromVectorMovie(
+        set, Reests::greest.getItemByID(1)->c, *Reests::greest.getItemByID(1)->rect);
     EXPECT_EQ(again, set);
     EXPECT_EQ(TextureCreator::getTextureSetFromVectorMovie(nullptr, nullptr, {}), nullptr);
 }
@@ -251,7 +258,7 @@ TEST_F(TexturesTest, AContextLossRefillsEveryTextureInPlace) {
     MT::initAll();
     MTexture* tile = MT::getAnim(3)->front();
     MTexture* stripLast = MT::getAnim(1)->back();
-    MT::overwriteTexture(3, platform::Bitmap(4, 4, 0xFFFFFFFF), 1);  // a generated extra frame
+    MT::overwriteTexture(3, platform::Bitmap(4, 4, 0xFFFFFFFF), 1); // a generated extra frame
     TextureSetRef resident = MT::getAnim(5);
     ASSERT_TRUE(engine::system::text::MFont::textureLookup);
     EXPECT_EQ(engine::system::text::MFont::textureLookup(3), tile) << "fonts find member 0 of their entry";
@@ -293,4 +300,4 @@ TEST_F(TexturesTest, UploadsAreCleanOnTheRecordingContext) {
     Context::context = ctx.get();
 }
 
-}  // namespace
+} // namespace

@@ -2,8 +2,8 @@
 // growth, drawing per block, context loss.
 #include <gtest/gtest.h>
 
-#include "support/GpuFixture.h"
 #include "engine/MTileGrid.h"
+#include "support/GpuFixture.h"
 
 using engine::MTile8x8;
 using engine::MTileGrid;
@@ -12,7 +12,7 @@ using engine::system::ClassTable;
 namespace {
 
 class TileGridTest : public testgpu::GpuTest {
-protected:
+  protected:
     void SetUp() override {
         GpuTest::SetUp();
         addTexture(26, 256, 64); // 512 by 128 sheet
@@ -59,13 +59,16 @@ TEST_F(TileGridTest, OutOfRangeWritesChangeNothing) {
 
 TEST_F(TileGridTest, GrowingKeepsTilesAndAddsEmptyColumns) {
     MTileGrid* g = grid(25, 25);
-    for (int x = 0; x < 25; ++x) g->setTile(x, (x * 7) % 25, x % 16);
+    for (int x = 0; x < 25; ++x)
+        g->setTile(x, (x * 7) % 25, x % 16);
     g->W = 30;
     g->renewAllMap();
     ASSERT_EQ(g->map.size(), 30u);
-    for (int x = 0; x < 25; ++x) EXPECT_EQ(g->getTile(x, (x * 7) % 25), x % 16);
+    for (int x = 0; x < 25; ++x)
+        EXPECT_EQ(g->getTile(x, (x * 7) % 25), x % 16);
     for (int x = 25; x < 30; ++x)
-        for (int y = 0; y < 25; ++y) EXPECT_EQ(g->getTile(x, y), -1);
+        for (int y = 0; y < 25; ++y)
+            EXPECT_EQ(g->getTile(x, y), -1);
     // a map bigger than the block area keeps its far cells in the map only
     g->W = 140;
     g->renewAllMap();
@@ -82,12 +85,14 @@ TEST_F(TileGridTest, EmptiedBlockVanishesAtTheNextDrawing) {
     g->render();
     auto draws = drawsSince(before);
     ASSERT_EQ(draws.size(), 2u); // one call per block with tiles
-    for (auto* d : draws) EXPECT_TRUE(d->problems.empty()) << d->problems.front();
+    for (auto* d : draws)
+        EXPECT_TRUE(d->problems.empty()) << d->problems.front();
     EXPECT_EQ(draws[0]->numTriangles, 2);
     MTile8x8* b = g->block(0, 0);
     ASSERT_NE(b, nullptr);
     for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) g->setTile(x, y, -1);
+        for (int y = 0; y < 8; ++y)
+            g->setTile(x, y, -1);
     EXPECT_EQ(g->block(0, 0), b); // still there until drawn
     const size_t pooled = MTile8x8::pooled();
     g->render();

@@ -32,9 +32,9 @@ TEST(TileMapText, ReadsColumnByColumnAndWritesBackIdentically) {
 
 TEST(TileMapText, ExtraValuesAreIgnoredAndBadTextsRefused) {
     EXPECT_EQ(tileMapFromText("1,1,4,9,9"), (TileMap{{4}}));
-    const char* bad[] = {"", "2", "a,2,", "2,2,,6,", "2,2,,x,,,", "-1,2,", "2,2,1.5,,,,",
-                         "100000,100000,"};
-    for (const char* s : bad) EXPECT_THROW(tileMapFromText(s), TileMapFormatError) << s;
+    const char* bad[] = {"", "2", "a,2,", "2,2,,6,", "2,2,,x,,,", "-1,2,", "2,2,1.5,,,,", "100000,100000,"};
+    for (const char* s : bad)
+        EXPECT_THROW(tileMapFromText(s), TileMapFormatError) << s;
 }
 
 TEST(TileSheetTest, AddressesCellsWithMargins) {
@@ -66,7 +66,8 @@ TEST(TileSheetTest, AddressesCellsWithMargins) {
 TEST(TileBlockQuads, CoverCellsWidenedByTheMargins) {
     int32_t map8[8][8];
     for (auto& col : map8)
-        for (int32_t& t : col) t = -1;
+        for (int32_t& t : col)
+            t = -1;
     map8[0][0] = 9;  // top-left cell
     map8[7][7] = 0;  // bottom-right cell
     map8[3][0] = -1; // empty stays out
@@ -76,10 +77,10 @@ TEST(TileBlockQuads, CoverCellsWidenedByTheMargins) {
     ASSERT_EQ(n, 2);
     // block (0,0) sits at (200, 200) of its grid; y is flipped when drawn
     const double blockX = 4 * 50, blockY = 4 * 50;
-    EXPECT_DOUBLE_EQ(blockX + v[0], -7);      // left edge of tile (0, 0)
-    EXPECT_DOUBLE_EQ(blockX + v[8], 57);      // right edge
-    EXPECT_DOUBLE_EQ(blockY - v[1], -7);      // top edge (y up in the buffer)
-    EXPECT_DOUBLE_EQ(blockY - v[5], 57);      // bottom edge
+    EXPECT_DOUBLE_EQ(blockX + v[0], -7); // left edge of tile (0, 0)
+    EXPECT_DOUBLE_EQ(blockX + v[8], 57); // right edge
+    EXPECT_DOUBLE_EQ(blockY - v[1], -7); // top edge (y up in the buffer)
+    EXPECT_DOUBLE_EQ(blockY - v[5], 57); // bottom edge
     // tile 9: sheet column 1, row 1
     EXPECT_FLOAT_EQ(v[2], 0.125f);
     EXPECT_FLOAT_EQ(v[3], 0.5f);

@@ -52,7 +52,8 @@ TEST(HideTweenTest, WaitsOutItsDelay) {
     auto* o = ClassTable::make<MDisplayObject>();
     box->addChild(o);
     HideTween* t = HideTween::hideIt(o, 4, 3);
-    for (int i = 0; i < 3; ++i) t->updateInner();
+    for (int i = 0; i < 3; ++i)
+        t->updateInner();
     EXPECT_EQ(t->alpha, 1);
     t->updateInner();
     EXPECT_EQ(t->alpha, 0.75);
@@ -67,7 +68,8 @@ TEST(HideTweenTest, ButtonStaysDisabledWhileItFades) {
     ASSERT_TRUE(b->isEnabled());
     HideTween* t = HideTween::hideIt(b, 10);
     EXPECT_FALSE(b->isEnabled());
-    for (int i = 0; i < 5; ++i) t->updateInner();
+    for (int i = 0; i < 5; ++i)
+        t->updateInner();
     EXPECT_FALSE(b->isEnabled());
     EXPECT_GT(t->alpha, 0);
     box->remove();

@@ -33,7 +33,7 @@ const char* OBJECTS = R"(<objects>
 </objects>)";
 
 class LibraryClip : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> logLines;
     void SetUp() override {
         Lib::reset();
@@ -64,9 +64,11 @@ TEST_F(LibraryClip, ClipStartsAtItsFirstKeyframeAndRunsItsCalls) {
     ASSERT_EQ(c->timeline.size(), 2u);
     EXPECT_EQ(c->alpha, 0);
     EXPECT_EQ(c->frame, 3);
-    for (int i = 0; i < 10; ++i) c->updateInner();
+    for (int i = 0; i < 10; ++i)
+        c->updateInner();
     EXPECT_NEAR(c->alpha, 1, 1e-12);
-    for (int i = 0; i < 11; ++i) c->updateInner();
+    for (int i = 0; i < 11; ++i)
+        c->updateInner();
     EXPECT_FALSE(c->isPlaying); // "this␞stop" at time 20
     // two clips of one prototype do not share tracks
     auto* d = Lib::loadObjectAs<MMovieClip>("blink");

@@ -31,7 +31,7 @@ class Pulse : public MMovieClip {
 } // namespace cliptest
 
 VELLORUM_REFLECT(cliptest::Pulse, "tests.Pulse", engine::MMovieClip,
-    V_FIELD(glow) V_FIELD(lit) V_FIELD(pings) V_METHOD(ping))
+                 V_FIELD(glow) V_FIELD(lit) V_FIELD(pings) V_METHOD(ping))
 
 namespace {
 
@@ -41,13 +41,15 @@ MMovieClip* clip(const std::string& tl) {
     auto* c = ClassTable::make<MMovieClip>();
     auto tracks = MMovieClip::lineFromXML(tl);
     c->setTimeLine(tracks);
-    for (auto* t : tracks) t->dispose();
+    for (auto* t : tracks)
+        t->dispose();
     c->constructorInner();
     return c;
 }
 
 void steps(MMovieClip* c, int n) {
-    for (int i = 0; i < n; ++i) c->updateInner();
+    for (int i = 0; i < n; ++i)
+        c->updateInner();
 }
 
 } // namespace
@@ -73,8 +75,9 @@ TEST(MovieClip, StopKeyframeStopsOnItsStepAndValuesStay) {
 }
 
 TEST(MovieClip, SettersConvertToTheFieldTypes) {
-    MMovieClip* c = clip("frame{0{1{}2.9}0}0|visible{0{2{}false}0}0|alpha{0{0{}0.25}0}2|animation{0{0{}-3.7}0}2|"
-                         "tint{0{0{}0.5}0}2|scaleY{0{0{}2}0}2|rSpeed{0{0{}0.1}0}2");
+    MMovieClip* c =
+        clip("frame{0{1{}2.9}0}0|visible{0{2{}false}0}0|alpha{0{0{}0.25}0}2|animation{0{0{}-3.7}0}2|"
+             "tint{0{0{}0.5}0}2|scaleY{0{0{}2}0}2|rSpeed{0{0{}0.1}0}2");
     EXPECT_EQ(c->frame, 2);
     EXPECT_FALSE(c->visible);
     EXPECT_EQ(c->alpha, 0.25);
@@ -90,7 +93,8 @@ TEST(MovieClip, OtherFieldsAreWrittenByNameAndCallsReachMembers) {
     auto tracks = MMovieClip::lineFromXML("glow{0{0{}0}0}2{}1}4}2|lit{0{2{}false}0}0{this" + SEP +
                                           "ping}true}2}0|nosuchfield{0{0{}0}0}2{}5}3}2");
     p->setTimeLine(tracks);
-    for (auto* t : tracks) t->dispose();
+    for (auto* t : tracks)
+        t->dispose();
     std::string logged;
     platform::setDebugLogSink([&](const std::string& l) { logged += l + "\n"; });
     p->constructorInner();
@@ -175,7 +179,8 @@ TEST(MovieClip, TimelineCopiesAreIndependentAndWriteBack) {
     EXPECT_EQ(MMovieClip::timelineToXML(copy), tl);
     copy[0]->frames[1]->value = 7;
     EXPECT_EQ(MMovieClip::timelineToXML(c->timeline), tl);
-    for (auto* t : copy) t->dispose();
+    for (auto* t : copy)
+        t->dispose();
     EXPECT_THROW(MMovieClip::lineFromXML("x{0"), engine::tween::TimelineFormatError);
     c->remove();
 }

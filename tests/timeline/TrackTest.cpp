@@ -38,7 +38,8 @@ struct Track {
     std::vector<TimeLineField*> tracks;
     explicit Track(const std::string& tl) : tracks(parseTimeline(tl)) {}
     ~Track() {
-        for (auto* t : tracks) t->dispose();
+        for (auto* t : tracks)
+            t->dispose();
     }
     TimeLineField& operator[](size_t i) { return *tracks[i]; }
 };
@@ -52,8 +53,7 @@ TEST(TimelineTrack, NumericSegmentsFollowLineOrSpring) {
         std::vector<double> expected; // x after steps 1, 2, ...
     };
     const Case cases[] = {
-        {"linear", "x{0{0{}0}0}2{}100}10}2",
-         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        {"linear", "x{0{0{}0}0}2{}100}10}2", {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         // speed starts at 10, the spring adds 10 and damps: 17
         {"corner", "x{0{0{}0}0}2{}100}10}1", {17, 17 + (17 + 83.0 / 10) * 0.85}},
         // smooth keeps the previous speed (0 after a reset): spring only
@@ -76,7 +76,8 @@ TEST(TimelineTrack, LinearReachesKeyframeExactlyAndLoopsInOneStep) {
     Track t("x{0{0{}0}0}2{}100}10}2");
     Recorder r;
     t[0].reset(&r);
-    for (int i = 0; i < 10; ++i) t[0].update();
+    for (int i = 0; i < 10; ++i)
+        t[0].update();
     EXPECT_EQ(r.x, 100); // exact, not just near
     // after the last keyframe the segment back to keyframe 0 (LINEAR) lasts one step
     t[0].frames[0]->smooth = 2;
@@ -94,7 +95,8 @@ TEST(TimelineTrack, CallsRunWhenTheirTimeIsReached) {
     t[0].update();
     ASSERT_EQ(r.calls.size(), 1u); // first keyframe's call on the first step
     EXPECT_EQ(r.calls[0], "first");
-    for (int step = 2; step <= 30; ++step) t[0].update();
+    for (int step = 2; step <= 30; ++step)
+        t[0].update();
     EXPECT_EQ(r.calls.size(), 1u);
     t[0].update(); // 31st step: time 30
     ASSERT_EQ(r.calls.size(), 2u);
@@ -132,7 +134,8 @@ TEST(TimelineTrack, SingleKeyframeRunsItsCallEveryStep) {
     Track t("x{0{0{tick}4}0}2");
     Recorder r;
     t[0].reset(&r);
-    for (int i = 0; i < 5; ++i) t[0].update();
+    for (int i = 0; i < 5; ++i)
+        t[0].update();
     EXPECT_EQ(r.calls.size(), 5u);
     EXPECT_EQ(r.x, 4);
 }
@@ -145,7 +148,8 @@ TEST(TimelineTrack, LoopReturnsToItsKeyframeAndRunsItsCallNextStep) {
     std::string order;
     for (int i = 0; i < 12; ++i) {
         t[0].update();
-        for (auto& c : r.calls) order += c;
+        for (auto& c : r.calls)
+            order += c;
         r.calls.clear();
     }
     // a at step 1, b at 5, c at 7, then b again on 8, c on 10, b on 11
@@ -155,9 +159,11 @@ TEST(TimelineTrack, LoopReturnsToItsKeyframeAndRunsItsCallNextStep) {
 TEST(TimelineTrack, SetterIsBoundOncePerReset) {
     Track t("x{0{0{}0}0}2{}100}10}2|y{0{0{}0}0}2{}1}10}2");
     Recorder r;
-    for (auto* f : t.tracks) f->reset(&r);
+    for (auto* f : t.tracks)
+        f->reset(&r);
     for (int i = 0; i < 25; ++i)
-        for (auto* f : t.tracks) f->update();
+        for (auto* f : t.tracks)
+            f->update();
     EXPECT_EQ(r.setterLookups, 2);
     // 25 steps: ten to the end, one back to 0, ten more, one back, then three
     EXPECT_NEAR(r.byName["y"], 0.3, 1e-12);
@@ -211,7 +217,8 @@ TEST(TimelineText, MalformedTextsAreRefusedWithoutLeaks) {
         SCOPED_TRACE(c.tl);
         try {
             auto tr = parseTimeline(c.tl);
-            for (auto* f : tr) f->dispose();
+            for (auto* f : tr)
+                f->dispose();
             ADD_FAILURE() << "accepted";
         } catch (const TimelineFormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
@@ -228,9 +235,15 @@ TEST(TimelineText, NumbersInShortestRoundTripForm) {
         double v;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},           {100, "100"},         {-0.5, "-0.5"},
-                          {0.1, "0.1"},       {1e21, "1e+21"},      {123456789012345680000.0, "123456789012345680000"},
-                          {1e-6, "0.000001"}, {1e-7, "1e-7"},       {1.4645740596910684, "1.4645740596910684"},
+    const Case cases[] = {{0, "0"},
+                          {100, "100"},
+                          {-0.5, "-0.5"},
+                          {0.1, "0.1"},
+                          {1e21, "1e+21"},
+                          {123456789012345680000.0, "123456789012345680000"},
+                          {1e-6, "0.000001"},
+                          {1e-7, "1e-7"},
+                          {1.4645740596910684, "1.4645740596910684"},
                           {1.0 / 3, "0.3333333333333333"}};
     for (const auto& c : cases) {
         EXPECT_EQ(formatNumber(c.v), c.text);
@@ -239,5 +252,6 @@ TEST(TimelineText, NumbersInShortestRoundTripForm) {
         EXPECT_EQ(back, c.v);
     }
     double d;
-    for (const char* bad : {"", "-", "1x", "inf", "nan", " 1", "1 "}) EXPECT_FALSE(parseNumber(bad, d)) << bad;
+    for (const char* bad : {"", "-", "1x", "inf", "nan", " 1", "1 "})
+        EXPECT_FALSE(parseNumber(bad, d)) << bad;
 }

@@ -14,7 +14,7 @@ namespace engine::reest {
 using Rectangle = engine::system::Rectangle;
 
 class GreestRecord {
-public:
+  public:
     unsigned id = 0;
     std::string className;
     // What the name resolved to, as an opaque handle owned by the resolver (the
@@ -25,4 +25,4 @@ public:
     double midX = 0, midY = 0;
 };
 
-}  // namespace engine::reest
+} // namespace engine::reest

@@ -64,21 +64,23 @@ int Reest::add(const std::string& name, int id) {
 
 std::optional<long long> Reest::leadingInteger(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+    while (i < text.size() && std::isspace((unsigned char)text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     if (i >= text.size() || !std::isdigit((unsigned char)text[i])) return std::nullopt;
     long long v = 0;
     for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i) {
         v = v * 10 + (text[i] - '0');
-        if (v > (1LL << 40)) break;  // far beyond any id or size
+        if (v > (1LL << 40)) break; // far beyond any id or size
     }
     return negative ? -v : v;
 }
 
 int Reest::nextPowerOfTwo(int n) {
     int p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
     return p;
 }
 
@@ -91,9 +93,11 @@ std::string Reest::lookUpName(const std::string& className) {
 
 void Reest::fromXML(const std::string& xmlText) {
     pugi::xml_document doc;
-    pugi::xml_parse_result ok = doc.load_string(xmlText.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
-    if (!ok) throw RegistryError(std::string("registry file does not parse: ") + ok.description() + " at offset " +
-                                 std::to_string(ok.offset));
+    pugi::xml_parse_result ok =
+        doc.load_string(xmlText.c_str(), pugi::parse_default & ~pugi::parse_wconv_attribute);
+    if (!ok)
+        throw RegistryError(std::string("registry file does not parse: ") + ok.description() + " at offset " +
+                            std::to_string(ok.offset));
     pugi::xml_node root = doc.document_element();
     std::string pre = root.attribute("prefixes").as_string();
     if (!pre.empty()) {
@@ -113,7 +117,9 @@ void Reest::fromXML(const std::string& xmlText) {
         add(n.attribute("cn").as_string(), id);
         std::optional<long long> x = leadingInteger(n.attribute("x").as_string());
         if (x && size_t(id) < items.size() && items[size_t(id)]) {
-            auto value = [&](const char* a) { return double(leadingInteger(n.attribute(a).as_string()).value_or(0)); };
+            auto value = [&](const char* a) {
+                return double(leadingInteger(n.attribute(a).as_string()).value_or(0));
+            };
             auto mid = [&](const char* a) {
                 auto v = leadingInteger(n.attribute(a).as_string());
                 return v ? double(*v) : std::nan("");
@@ -157,4 +163,4 @@ void Reest::initTextureRectangleData(const PictureResolver& resolve) {
     }
 }
 
-}  // namespace engine::reest
+} // namespace engine::reest

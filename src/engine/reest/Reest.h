@@ -13,7 +13,7 @@
 namespace engine::reest {
 
 class RegistryError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -28,7 +28,7 @@ using NameResolver = std::function<const void*(const std::string&)>;
 using PictureResolver = std::function<std::optional<ResolvedPicture>(const std::string&)>;
 
 class Reest {
-public:
+  public:
     Reest();
 
     int latestID = 1;
@@ -60,4 +60,4 @@ public:
     static int nextPowerOfTwo(int n);
 };
 
-}  // namespace engine::reest
+} // namespace engine::reest

@@ -27,12 +27,14 @@ const bool sceneVolumeHooked = [] {
     MScene::musicVolumeListener() = [](MScene&, double v) { Music::setSceneMusVol(v); };
     return true;
 }();
-}  // namespace
+} // namespace
 
 Music::Music(int introId, int loopId)
     : introId(introId), loopId(loopId), intro(Sounder::getSound(introId)), loop(Sounder::getSound(loopId)) {}
 
-std::string Music::key(int introId, int loopId) { return std::to_string(introId) + "|" + std::to_string(loopId); }
+std::string Music::key(int introId, int loopId) {
+    return std::to_string(introId) + "|" + std::to_string(loopId);
+}
 
 Music* Music::find(int introId, int loopId) {
     auto it = pairs.find(key(introId, loopId));
@@ -55,8 +57,10 @@ void Music::start() {
     stoper = false;
     if (!SoundVols::musON) return;
     targetVol = SoundVols::musVol * sceneMusVol;
-    if (intro || currentMusic == this) volume = targetVol;
-    else volume = 0.01;
+    if (intro || currentMusic == this)
+        volume = targetVol;
+    else
+        volume = 0.01;
     currentMusic = this;
     if (!playing) {
         // A piece that has played to its end stays silent until it is rewound.
@@ -73,7 +77,8 @@ void Music::start() {
 void Music::startChannel() {
     // A position remembered at the very end of a sound (its end not delivered
     // yet) resumes where that end leads: the loop's start.
-    if (const Sound* now = positionInLoop || !intro ? loop : intro; now && loop && position >= now->lengthMs()) {
+    if (const Sound* now = positionInLoop || !intro ? loop : intro;
+        now && loop && position >= now->lengthMs()) {
         position = 0;
         positionInLoop = true;
     }
@@ -131,8 +136,10 @@ void Music::stop() {
     Music* m = currentMusic;
     if (m) {
         m->stoper = true;
-        if (m->volume != 0 && !m->positionInFinish) m->move();
-        else m->release();
+        if (m->volume != 0 && !m->positionInFinish)
+            m->move();
+        else
+            m->release();
     }
     currentMusic = nullptr;
 }
@@ -194,7 +201,8 @@ void Music::tick() {
     if (tickPhase > 1) {
         tickPhase -= 1;
         std::vector<Music*> now = moving; // a step may leave the list
-        for (Music* m : now) m->fadeStep();
+        for (Music* m : now)
+            m->fadeStep();
     }
 }
 
@@ -225,18 +233,21 @@ void Music::move() {
     if (std::find(moving.begin(), moving.end(), this) == moving.end()) moving.push_back(this);
 }
 
-void Music::stopMoving() { std::erase(moving, this); }
+void Music::stopMoving() {
+    std::erase(moving, this);
+}
 
 void Music::apply() {
     if (channel) platform::Audio::setVolume(channel, volume);
 }
 
 void Music::forgetAll() {
-    for (auto& [k, m] : pairs) m->release();
+    for (auto& [k, m] : pairs)
+        m->release();
     pairs.clear();
     moving.clear();
     currentMusic = nullptr;
     tickPhase = 0;
 }
 
-}  // namespace engine::sound
+} // namespace engine::sound

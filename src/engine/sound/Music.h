@@ -16,20 +16,20 @@
 namespace engine::sound {
 
 class Music {
-public:
+  public:
     Music(int introId, int loopId);
 
     const int introId, loopId;
     const Sound* intro = nullptr;
     const Sound* loop = nullptr;
-    double position = 0;          // ms to resume from
-    bool positionInLoop = false;  // the position is in the loop (else in the intro)
-    bool positionInFinish = false;// played to its end (intro without loop)
+    double position = 0;           // ms to resume from
+    bool positionInLoop = false;   // the position is in the loop (else in the intro)
+    bool positionInFinish = false; // played to its end (intro without loop)
     Channel channel = 0;
     double targetVol = 0;
     double volume = 0;
     bool playing = false;
-    bool stoper = false;          // being stopped (fading to silence)
+    bool stoper = false; // being stopped (fading to silence)
 
     // Process-wide state.
     static std::map<std::string, std::unique_ptr<Music>> pairs; // key "intro|loop"
@@ -61,7 +61,7 @@ public:
     static std::string key(int introId, int loopId);
     static Music* find(int introId, int loopId);
 
-private:
+  private:
     static Music& pair(int introId, int loopId);
     void start();
     void startChannel();
@@ -74,4 +74,4 @@ private:
     void apply();
 };
 
-}  // namespace engine::sound
+} // namespace engine::sound

@@ -10,7 +10,7 @@ namespace engine::sound {
 using Channel = platform::Audio::Channel; // a playing instance; 0 is none
 
 class Sound {
-public:
+  public:
     Sound(std::string name, platform::Audio::Sound data) : name(std::move(name)), data(data) {}
 
     // Plays once from startMs at volume; 0 when nothing could start. onEnd runs
@@ -24,4 +24,4 @@ public:
     const platform::Audio::Sound data;
 };
 
-}  // namespace engine::sound
+} // namespace engine::sound

@@ -73,4 +73,4 @@ void SoundVols::reset() {
     lastMusVol = lastFxVol = lastMusON = lastFxON = NOT_SAVED;
 }
 
-}  // namespace engine::sound
+} // namespace engine::sound

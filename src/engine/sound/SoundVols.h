@@ -4,7 +4,7 @@
 namespace engine::sound {
 
 class SoundVols {
-public:
+  public:
     static constexpr double NOT_SAVED = -20021; // last saved value before anything was written
 
     static double fxVol;
@@ -31,4 +31,4 @@ public:
     static void reset();
 };
 
-}  // namespace engine::sound
+} // namespace engine::sound

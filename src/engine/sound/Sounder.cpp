@@ -71,7 +71,8 @@ void Sounder::initAllSounds() {
 
 void Sounder::initAllSounds(const std::vector<std::string>& namesById) {
     Music::forgetAll();
-    for (auto& [id, c] : channels) platform::Audio::stop(c);
+    for (auto& [id, c] : channels)
+        platform::Audio::stop(c);
     channels.clear();
     names = namesById;
     if (names.empty()) names.resize(1);
@@ -99,4 +100,4 @@ std::vector<std::string> Sounder::problems() {
     return out;
 }
 
-}  // namespace engine::sound
+} // namespace engine::sound

@@ -12,12 +12,12 @@
 namespace engine::sound {
 
 class Sounder {
-public:
+  public:
     static constexpr int MAX_IDS = 100; // effect ids 1..99
 
     // The sound table, by registry id; a place is filled on first use.
     static std::vector<std::unique_ptr<Sound>> sounds;
-    static std::vector<bool> tried;      // creation was attempted (a failure stays none)
+    static std::vector<bool> tried;        // creation was attempted (a failure stays none)
     static std::vector<std::string> names; // registry name per id ("" for none)
     static bool ready;
 
@@ -49,4 +49,4 @@ public:
     static std::vector<std::string> problems();
 };
 
-}  // namespace engine::sound
+} // namespace engine::sound

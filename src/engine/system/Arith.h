@@ -19,12 +19,18 @@ inline int32_t toInt(double v) {
 }
 
 // The same store into an unsigned 32-bit integer.
-inline uint32_t toUint(double v) { return static_cast<uint32_t>(toInt(v)); }
+inline uint32_t toUint(double v) {
+    return static_cast<uint32_t>(toInt(v));
+}
 
 // Remainder of reals; the result keeps the sign of the dividend.
-inline double rem(double a, double b) { return std::fmod(a, b); }
+inline double rem(double a, double b) {
+    return std::fmod(a, b);
+}
 
 // Rounding with halves going up (toward positive infinity): -2.5 -> -2, 2.5 -> 3.
-inline double roundHalfUp(double v) { return std::floor(v + 0.5); }
+inline double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
 
 } // namespace arith

@@ -15,14 +15,15 @@ int sextet(char c) {
     if (c == '/') return 63;
     return -1;
 }
-}  // namespace
+} // namespace
 
 std::string Base64::encode(const std::string& text) {
     std::string out;
     out.reserve((text.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 2 < text.size(); i += 3) {
-        unsigned v = (unsigned char)text[i] << 16 | (unsigned char)text[i + 1] << 8 | (unsigned char)text[i + 2];
+        unsigned v =
+            (unsigned char)text[i] << 16 | (unsigned char)text[i + 1] << 8 | (unsigned char)text[i + 2];
         out += ALPHABET[v >> 18 & 63];
         out += ALPHABET[v >> 12 & 63];
         out += ALPHABET[v >> 6 & 63];
@@ -71,4 +72,4 @@ std::string Base64::decode(const std::string& text) {
     return out;
 }
 
-}  // namespace engine::system
+} // namespace engine::system

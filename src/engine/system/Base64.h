@@ -6,10 +6,10 @@
 namespace engine::system {
 
 class Base64 {
-public:
+  public:
     static std::string encode(const std::string& text);
     // Throws std::invalid_argument for a text that is not Base64.
     static std::string decode(const std::string& text);
 };
 
-}  // namespace engine::system
+} // namespace engine::system

@@ -41,7 +41,8 @@ Value walk(const std::string& path, Reflected* start, bool invoke) {
         const std::string& e = el[i];
         Value next;
         if (!e.empty() && e[0] == '$') {
-            auto* d = cls ? nullptr : dynamic_cast<MDisplayObject*>(cur.isObject() ? cur.asObject() : nullptr);
+            auto* d =
+                cls ? nullptr : dynamic_cast<MDisplayObject*>(cur.isObject() ? cur.asObject() : nullptr);
             MDisplayObjectContainer* c = d ? d->asContainer() : nullptr;
             if (!c) throw std::invalid_argument("\"" + e + "\" asked of a value that is not a container");
             next = Value(c->getChildrenByName(e.substr(1)));

@@ -1,8 +1,8 @@
 #include "engine/system/Helpers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
@@ -15,8 +15,10 @@ double stepTo(double v, double target, double step) {
 
 double stepToR(double angle, double target, double step) {
     constexpr double PI = std::numbers::pi;
-    if (target - angle > PI) angle += 2 * PI;
-    else if (target - angle < -PI) angle -= 2 * PI;
+    if (target - angle > PI)
+        angle += 2 * PI;
+    else if (target - angle < -PI)
+        angle -= 2 * PI;
     return stepTo(angle, target, step);
 }
 
@@ -62,7 +64,8 @@ int getNextPowerOfTwo(int n) {
     if (n <= 1) return 1;
     if (n > (1 << 30)) throw std::out_of_range("getNextPowerOfTwo: " + std::to_string(n) + " is too large");
     int p = 1;
-    while (p < n) p <<= 1;
+    while (p < n)
+        p <<= 1;
     return p;
 }
 

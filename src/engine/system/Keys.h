@@ -3,7 +3,7 @@
 namespace engine::system {
 
 class Keys {
-public:
+  public:
     static inline bool is_space = false; // space, enter
     static inline bool is_esc = false;
     static inline bool is_left = false;  // arrow left, A
@@ -34,7 +34,7 @@ public:
     // The flag of a key's group, or null for a key of no group.
     static bool* flagFor(int code);
 
-private:
+  private:
     static inline bool listening_ = false;
 };
 

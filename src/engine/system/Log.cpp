@@ -4,6 +4,8 @@
 
 namespace engine::system {
 
-void log(const std::string& line) { platform::debugLog(line); }
+void log(const std::string& line) {
+    platform::debugLog(line);
+}
 
 } // namespace engine::system

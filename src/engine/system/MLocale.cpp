@@ -38,16 +38,20 @@ std::vector<std::string> splitAll(const std::string& text, const std::string& se
 }
 
 void say(const std::string& line) {
-    if (MLocale::log) MLocale::log(line);
-    else engine::system::log(line);
+    if (MLocale::log)
+        MLocale::log(line);
+    else
+        engine::system::log(line);
 }
 
-}  // namespace
+} // namespace
 
 std::string MLocale::trim(const std::string& text) {
     size_t b = 0, e = text.size();
-    while (b < e && trimmed(text[b])) ++b;
-    while (e > b && trimmed(text[e - 1])) --e;
+    while (b < e && trimmed(text[b]))
+        ++b;
+    while (e > b && trimmed(text[e - 1]))
+        --e;
     return text.substr(b, e - b);
 }
 
@@ -56,7 +60,7 @@ MLocale::Table MLocale::parseTable(const std::string& fileText) {
     for (const std::string& block : splitAll(fileText, BLOCK_MARKER)) {
         if (block.empty()) continue;
         std::vector<std::string> pieces = splitAll(block, "#");
-        pieces.pop_back();  // whatever follows the block's last "#"
+        pieces.pop_back(); // whatever follows the block's last "#"
         if (pieces.empty()) continue;
         std::string key = trim(pieces[0]);
         std::map<std::string, std::string> texts;
@@ -87,7 +91,8 @@ MLocale::Table MLocale::parseTable(const std::string& fileText) {
 
 void MLocale::parse(const std::string& fileText) {
     Table table = parseTable(fileText);
-    for (const std::string& key : table.disabled) say("Language " + key + " is not full and will be disabled.");
+    for (const std::string& key : table.disabled)
+        say("Language " + key + " is not full and will be disabled.");
     languagesKey = std::move(table.keys);
     languages = std::move(table.languages);
 }
@@ -102,7 +107,8 @@ void MLocale::choose() {
     for (size_t i = 0; i < languagesKey.size() && found < 0; ++i) {
         const std::string& key = languagesKey[i];
         if (key == DISABLED_KEY) continue;
-        if (key == wanted) found = int(i);
+        if (key == wanted)
+            found = int(i);
         else if (key.size() > 2) {
             size_t at = loadAddress.find(key);
             if (at != std::string::npos && at > 0) found = int(i);
@@ -122,7 +128,9 @@ void MLocale::init(const std::string& fileText) {
     choose();
 }
 
-bool MLocale::inited() { return isInited; }
+bool MLocale::inited() {
+    return isInited;
+}
 
 void MLocale::setLanguage(const std::string& key) {
     Settings::write("langOver", key);
@@ -136,7 +144,9 @@ std::string MLocale::g(const std::string& key) {
     return it->second;
 }
 
-bool MLocale::haveId(const std::string& key) { return strings && strings->count(key) > 0; }
+bool MLocale::haveId(const std::string& key) {
+    return strings && strings->count(key) > 0;
+}
 
 void MLocale::reset() {
     languagesKey.clear();
@@ -146,4 +156,4 @@ void MLocale::reset() {
     isInited = false;
 }
 
-}  // namespace engine::system
+} // namespace engine::system

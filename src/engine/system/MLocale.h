@@ -10,7 +10,7 @@
 namespace engine::system {
 
 class MLocale {
-public:
+  public:
     static constexpr const char* DISABLED_KEY = "D#I#S#A#B#L#E#D";
     static constexpr const char* BLOCK_MARKER = "#L_A_N_G#: ";
 
@@ -47,17 +47,17 @@ public:
     struct Table {
         std::vector<std::string> keys;
         std::vector<std::map<std::string, std::string>> languages;
-        std::vector<std::string> disabled;  // keys of the languages that were disabled
+        std::vector<std::string> disabled; // keys of the languages that were disabled
     };
     static Table parseTable(const std::string& fileText);
 
     // Forgets everything read (tests, a restart of the engine).
     static void reset();
 
-private:
+  private:
     static bool isInited;
     static void parse(const std::string& fileText);
     static void choose();
 };
 
-}  // namespace engine::system
+} // namespace engine::system

@@ -31,13 +31,17 @@ const bool fontsHooked = [] {
     return true;
 }();
 
-const std::vector<std::string>& prefixes() { return reest::Reests::greest.prefixes; }
+const std::vector<std::string>& prefixes() {
+    return reest::Reests::greest.prefixes;
+}
 
-}  // namespace
+} // namespace
 
 void MT::dismissAll() {
-    for (const TextureSetRef& set : textures) TextureCreator::disposeTexture(set);
-    for (auto& [prefix, set] : loadedForPrefix) TextureCreator::disposeTexture(set);
+    for (const TextureSetRef& set : textures)
+        TextureCreator::disposeTexture(set);
+    for (auto& [prefix, set] : loadedForPrefix)
+        TextureCreator::disposeTexture(set);
 }
 
 void MT::initAll() {
@@ -45,7 +49,8 @@ void MT::initAll() {
     const size_t n = reest::Reests::greest.items.size();
     std::vector<TextureSetRef> old = std::move(textures);
     textures.assign(n, nullptr);
-    for (size_t i = 0; i < n && i < old.size(); ++i) textures[i] = old[i];
+    for (size_t i = 0; i < n && i < old.size(); ++i)
+        textures[i] = old[i];
     midX.assign(n, std::numeric_limits<double>::quiet_NaN());
     midY.assign(n, 0);
     if (!initialised_) {
@@ -55,9 +60,11 @@ void MT::initAll() {
         loadedForPrefixIds.clear();
     }
     if (supplantedSuites.size() < n) supplantedSuites.resize(n);
-    for (size_t id = 0; id < n; ++id) recreateTexture(int32_t(id));
+    for (size_t id = 0; id < n; ++id)
+        recreateTexture(int32_t(id));
     const std::map<std::string, int32_t> resident = loadedForPrefixIds;
-    for (const auto& [prefix, id] : resident) recreateTexture(id, true);
+    for (const auto& [prefix, id] : resident)
+        recreateTexture(id, true);
 }
 
 void MT::recreateTexture(int32_t id, bool forced) {
@@ -95,7 +102,8 @@ void MT::recreateTexture(int32_t id, bool forced) {
 TextureSetRef MT::getAnim(int32_t id) {
     if (textures.empty()) return nullptr;
     if (id < 0 || size_t(id) >= textures.size()) id = 0;
-    const std::string& suite = supplantedSuites.size() > size_t(id) ? supplantedSuites[size_t(id)] : std::string();
+    const std::string& suite =
+        supplantedSuites.size() > size_t(id) ? supplantedSuites[size_t(id)] : std::string();
     if (!suite.empty()) {
         auto it = loadedForPrefix.find(suite);
         const TextureSetRef resident = it == loadedForPrefix.end() ? nullptr : it->second;
@@ -113,7 +121,8 @@ void MT::overwriteTexture(int32_t id, const platform::Bitmap& bitmap, int32_t fr
     TextureSet& set = *textures[size_t(id)];
     if (frame < 0 || size_t(frame) > set.size())
         throw std::out_of_range("overwriteTexture: frame " + std::to_string(frame) + " of texture " +
-                                std::to_string(id) + " is past the set's end (" + std::to_string(set.size()) + ")");
+                                std::to_string(id) + " is past the set's end (" + std::to_string(set.size()) +
+                                ")");
     if (size_t(frame) == set.size()) {
         platform::debugLog("Expand textures set");
         set.push_back(MTexture::create());
@@ -132,4 +141,4 @@ void MT::reset() {
     initialised_ = false;
 }
 
-}  // namespace engine::system
+} // namespace engine::system

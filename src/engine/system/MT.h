@@ -13,7 +13,7 @@
 namespace engine::system {
 
 class MT {
-public:
+  public:
     // Slot id: the set of registry entry id, or none (no picture, or a suite member not loaded).
     static std::vector<TextureSetRef> textures;
     // Pivot offsets in picture units; midX NaN means no pivot.
@@ -41,8 +41,8 @@ public:
     // Forgets everything (tests, a restart of the engine).
     static void reset();
 
-private:
+  private:
     static bool initialised_;
 };
 
-}  // namespace engine::system
+} // namespace engine::system

@@ -12,9 +12,13 @@ ClassInfo& Reflected::staticClass() {
     return root;
 }
 
-const std::string& Reflected::className() const { return classInfo().name(); }
+const std::string& Reflected::className() const {
+    return classInfo().name();
+}
 
-bool Reflected::isA(const ClassInfo& c) const { return classInfo().isSubclassOf(c); }
+bool Reflected::isA(const ClassInfo& c) const {
+    return classInfo().isSubclassOf(c);
+}
 
 bool ClassInfo::isSubclassOf(const ClassInfo& c) const {
     for (const ClassInfo* k = this; k; k = k->base_)
@@ -57,11 +61,13 @@ const MethodInfo* ClassInfo::findMethod(std::string_view n) const {
 
 Value ClassInfo::member(Reflected* obj, std::string_view n) const {
     if (const FieldInfo* f = findField(n)) {
-        if (!obj && !f->isStatic) throw std::invalid_argument(std::string(n) + " is not a static member of " + name_);
+        if (!obj && !f->isStatic)
+            throw std::invalid_argument(std::string(n) + " is not a static member of " + name_);
         return f->get(obj);
     }
     if (const MethodInfo* m = findMethod(n)) {
-        if (!obj && !m->isStatic) throw std::invalid_argument(std::string(n) + " is not a static member of " + name_);
+        if (!obj && !m->isStatic)
+            throw std::invalid_argument(std::string(n) + " is not a static member of " + name_);
         auto inv = m->invoke;
         return Value(Method{m->name, [inv, obj](const Value* arg) { return inv(obj, arg); }});
     }
@@ -109,7 +115,9 @@ ClassInfo* ClassTable::find(std::string_view qualifiedName) {
     return it == t.end() ? nullptr : it->second;
 }
 
-const std::map<std::string, ClassInfo*, std::less<>>& ClassTable::all() { return table(); }
+const std::map<std::string, ClassInfo*, std::less<>>& ClassTable::all() {
+    return table();
+}
 
 void ClassTable::add(ClassInfo& c) {
     auto [it, fresh] = table().emplace(c.name(), &c);
@@ -142,7 +150,9 @@ double textToNumber(const std::string& s) {
     return d;
 }
 
-long long realToInteger(double v) { return arith::toInt(v); }
+long long realToInteger(double v) {
+    return arith::toInt(v);
+}
 
 } // namespace reflect_detail
 

@@ -39,7 +39,7 @@ class ClassInfo;
 
 // Root of every class in the table.
 class Reflected {
-public:
+  public:
     virtual ~Reflected() = default;
     static ClassInfo& staticClass();
     virtual ClassInfo& classInfo() const = 0;
@@ -51,7 +51,7 @@ public:
     // Whether this object is of the class or of a subclass of it.
     bool isA(const ClassInfo& c) const;
 
-private:
+  private:
     friend class ClassInfo;
     bool inFreeList_ = false;
 };
@@ -63,9 +63,9 @@ struct FieldInfo {
     bool isStatic = false;
     bool readOnly = false;
     bool isSlot = false;
-    std::function<Value(Reflected*)> get;           // self ignored for statics
+    std::function<Value(Reflected*)> get;              // self ignored for statics
     std::function<void(Reflected*, const Value&)> set; // throws when the value does not fit
-    std::function<bool(Reflected*)> accepts;       // object fields: the class check
+    std::function<bool(Reflected*)> accepts;           // object fields: the class check
 };
 
 struct MethodInfo {
@@ -76,7 +76,7 @@ struct MethodInfo {
 };
 
 class ClassInfo {
-public:
+  public:
     ClassInfo(std::string name, ClassInfo* base) : name_(std::move(name)), base_(base) {}
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
@@ -120,7 +120,7 @@ public:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
 
-private:
+  private:
     std::string name_;
     ClassInfo* base_;
     std::vector<Reflected*> free_;
@@ -128,7 +128,7 @@ private:
 };
 
 class ClassTable {
-public:
+  public:
     // Null when no class of that qualified name is declared.
     static ClassInfo* find(std::string_view qualifiedName);
     static const std::map<std::string, ClassInfo*, std::less<>>& all();
@@ -136,8 +136,7 @@ public:
     // A recycled-or-new instance of a class by name with newPreConstruction run;
     // throws std::invalid_argument for an unknown or abstract class.
     static Reflected* make(std::string_view qualifiedName);
-    template <class T>
-    static T* make() {
+    template <class T> static T* make() {
         Reflected* o = T::staticClass().create();
         o->newPreConstruction();
         return static_cast<T*>(o);
@@ -148,57 +147,74 @@ public:
 
 namespace reflect_detail {
 
+template <class T> struct IsObjPtr : std::false_type {};
 template <class T>
-struct IsObjPtr : std::false_type {};
-template <class T>
-    requires std::derived_from<T, Reflected>
-struct IsObjPtr<T*> : std::true_type {};
+requires std::derived_from<T, Reflected>
+struct IsObjPtr<T*> : std::true_type {
+};
 
 [[noreturn]] void mismatch(const char* wanted, const Value& got);
 double textToNumber(const std::string& s);
 
-template <class T>
-constexpr Value::Kind kindOf() {
+template <class T> constexpr Value::Kind kindOf() {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, bool>) return Value::Kind::Bool;
-    else if constexpr (std::is_arithmetic_v<D>) return Value::Kind::Number;
-    else if constexpr (std::is_same_v<D, std::string>) return Value::Kind::Text;
-    else if constexpr (IsObjPtr<D>::value) return Value::Kind::Object;
-    else if constexpr (std::is_same_v<D, Rectangle>) return Value::Kind::Rect;
-    else return Value::Kind::None;
+    if constexpr (std::is_same_v<D, bool>)
+        return Value::Kind::Bool;
+    else if constexpr (std::is_arithmetic_v<D>)
+        return Value::Kind::Number;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return Value::Kind::Text;
+    else if constexpr (IsObjPtr<D>::value)
+        return Value::Kind::Object;
+    else if constexpr (std::is_same_v<D, Rectangle>)
+        return Value::Kind::Rect;
+    else
+        return Value::Kind::None;
 }
 
-template <class T>
-Value toValue(const T& v) {
+template <class T> Value toValue(const T& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, Value>) return v;
-    else if constexpr (std::is_same_v<D, bool>) return Value(v);
-    else if constexpr (std::is_enum_v<D>) return Value(static_cast<double>(v));
-    else if constexpr (std::is_arithmetic_v<D>) return Value(static_cast<double>(v));
-    else if constexpr (std::is_same_v<D, std::string>) return Value(v);
-    else if constexpr (IsObjPtr<D>::value) return Value(v);
-    else if constexpr (std::is_same_v<D, Rectangle>) return Value(v);
-    else static_assert(sizeof(D) == 0, "type not supported by reflection");
+    if constexpr (std::is_same_v<D, Value>)
+        return v;
+    else if constexpr (std::is_same_v<D, bool>)
+        return Value(v);
+    else if constexpr (std::is_enum_v<D>)
+        return Value(static_cast<double>(v));
+    else if constexpr (std::is_arithmetic_v<D>)
+        return Value(static_cast<double>(v));
+    else if constexpr (std::is_same_v<D, std::string>)
+        return Value(v);
+    else if constexpr (IsObjPtr<D>::value)
+        return Value(v);
+    else if constexpr (std::is_same_v<D, Rectangle>)
+        return Value(v);
+    else
+        static_assert(sizeof(D) == 0, "type not supported by reflection");
 }
 
 // Stores a real into an integer field the game-wide way (truncate, wrap at 32 bits).
 long long realToInteger(double v);
 
-template <class T>
-T fromValue(const Value& v) {
+template <class T> T fromValue(const Value& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, Value>) return v;
+    if constexpr (std::is_same_v<D, Value>)
+        return v;
     else if constexpr (std::is_same_v<D, bool>) {
         if (v.isBool()) return v.asBool();
         if (v.isText() && (v.asText() == "true" || v.asText() == "false")) return v.asText() == "true";
         mismatch("bool", v);
     } else if constexpr (std::is_arithmetic_v<D>) {
         double d;
-        if (v.isNumber()) d = v.asNumber();
-        else if (v.isText()) d = textToNumber(v.asText());
-        else mismatch("number", v);
-        if constexpr (std::is_floating_point_v<D>) return static_cast<D>(d);
-        else return static_cast<D>(realToInteger(d));
+        if (v.isNumber())
+            d = v.asNumber();
+        else if (v.isText())
+            d = textToNumber(v.asText());
+        else
+            mismatch("number", v);
+        if constexpr (std::is_floating_point_v<D>)
+            return static_cast<D>(d);
+        else
+            return static_cast<D>(realToInteger(d));
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (v.isText()) return v.asText();
         if (v.isNone()) return std::string();
@@ -213,26 +229,29 @@ T fromValue(const Value& v) {
     } else if constexpr (std::is_same_v<D, Rectangle>) {
         if (v.isRect()) return v.asRect();
         mismatch("rectangle", v);
-    } else static_assert(sizeof(D) == 0, "type not supported by reflection");
+    } else
+        static_assert(sizeof(D) == 0, "type not supported by reflection");
 }
 
-template <class F>
-struct Sig;
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...)> { using Ret = R; using Cls = C; using Args = std::tuple<A...>; static constexpr bool member = true; };
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) const> : Sig<R (C::*)(A...)> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) noexcept> : Sig<R (C::*)(A...)> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) const noexcept> : Sig<R (C::*)(A...)> {};
-template <class R, class... A>
-struct Sig<R (*)(A...)> { using Ret = R; using Cls = void; using Args = std::tuple<A...>; static constexpr bool member = false; };
-template <class R, class... A>
-struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
+template <class F> struct Sig;
+template <class R, class C, class... A> struct Sig<R (C::*)(A...)> {
+    using Ret = R;
+    using Cls = C;
+    using Args = std::tuple<A...>;
+    static constexpr bool member = true;
+};
+template <class R, class C, class... A> struct Sig<R (C::*)(A...) const> : Sig<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct Sig<R (C::*)(A...) noexcept> : Sig<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct Sig<R (C::*)(A...) const noexcept> : Sig<R (C::*)(A...)> {};
+template <class R, class... A> struct Sig<R (*)(A...)> {
+    using Ret = R;
+    using Cls = void;
+    using Args = std::tuple<A...>;
+    static constexpr bool member = false;
+};
+template <class R, class... A> struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
 
-template <class Self>
-Self* self(Reflected* o) {
+template <class Self> Self* self(Reflected* o) {
     if (!o) throw std::invalid_argument("member used without an object");
     return static_cast<Self*>(o);
 }
@@ -240,25 +259,24 @@ Self* self(Reflected* o) {
 } // namespace reflect_detail
 
 // Fills one ClassInfo; the macros below call it.
-template <class Self>
-class ClassBuilder {
-public:
+template <class Self> class ClassBuilder {
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    template <class T, class C>
-    ClassBuilder& field(const char* n, T C::*m) {
+    template <class T, class C> ClassBuilder& field(const char* n, T C::*m) {
         static_assert(std::is_base_of_v<C, Self>);
         FieldInfo f;
         f.name = n;
         f.kind = reflect_detail::kindOf<T>();
         f.get = [m](Reflected* o) { return reflect_detail::toValue(reflect_detail::self<Self>(o)->*m); };
-        f.set = [m](Reflected* o, const Value& v) { reflect_detail::self<Self>(o)->*m = reflect_detail::fromValue<T>(v); };
+        f.set = [m](Reflected* o, const Value& v) {
+            reflect_detail::self<Self>(o)->*m = reflect_detail::fromValue<T>(v);
+        };
         addAccept<T>(f);
         info_.fields_.push_back(std::move(f));
         return *this;
     }
-    template <class T>
-    ClassBuilder& field(const char* n, T* p) {
+    template <class T> ClassBuilder& field(const char* n, T* p) {
         FieldInfo f;
         f.name = n;
         f.kind = reflect_detail::kindOf<T>();
@@ -269,32 +287,30 @@ public:
         info_.fields_.push_back(std::move(f));
         return *this;
     }
-    template <class M>
-    ClassBuilder& readOnly(const char* n, M m) {
+    template <class M> ClassBuilder& readOnly(const char* n, M m) {
         field(n, m);
         info_.fields_.back().readOnly = true;
         return *this;
     }
-    template <class T, class C>
-    ClassBuilder& slot(const char* n, T* C::*m) {
+    template <class T, class C> ClassBuilder& slot(const char* n, T* C::*m) {
         static_assert(reflect_detail::IsObjPtr<T*>::value, "a slot holds an object pointer");
         field(n, m);
         info_.fields_.back().isSlot = true;
         return *this;
     }
-    template <class G, class S>
-    ClassBuilder& prop(const char* n, G get, S set) {
+    template <class G, class S> ClassBuilder& prop(const char* n, G get, S set) {
         using T = std::decay_t<std::invoke_result_t<G, Self&>>;
         FieldInfo f;
         f.name = n;
         f.kind = reflect_detail::kindOf<T>();
         f.get = [get](Reflected* o) { return reflect_detail::toValue(get(*reflect_detail::self<Self>(o))); };
-        f.set = [set](Reflected* o, const Value& v) { set(*reflect_detail::self<Self>(o), reflect_detail::fromValue<T>(v)); };
+        f.set = [set](Reflected* o, const Value& v) {
+            set(*reflect_detail::self<Self>(o), reflect_detail::fromValue<T>(v));
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
-    template <class F>
-    ClassBuilder& method(const char* n, F fn) {
+    template <class F> ClassBuilder& method(const char* n, F fn) {
         using S = reflect_detail::Sig<F>;
         constexpr std::size_t N = std::tuple_size_v<typename S::Args>;
         static_assert(N <= 1, "call paths reach methods with no or one argument");
@@ -306,16 +322,20 @@ public:
             if constexpr (N == 0) {
                 if (arg) throw std::invalid_argument(name + " takes no argument");
                 return run<typename S::Ret>([&] {
-                    if constexpr (S::member) return (reflect_detail::self<Self>(o)->*fn)();
-                    else return fn();
+                    if constexpr (S::member)
+                        return (reflect_detail::self<Self>(o)->*fn)();
+                    else
+                        return fn();
                 });
             } else {
                 using A = std::tuple_element_t<0, typename S::Args>;
                 if (!arg) throw std::invalid_argument(name + " needs an argument");
                 auto a = reflect_detail::fromValue<std::decay_t<A>>(*arg);
                 return run<typename S::Ret>([&] {
-                    if constexpr (S::member) return (reflect_detail::self<Self>(o)->*fn)(a);
-                    else return fn(a);
+                    if constexpr (S::member)
+                        return (reflect_detail::self<Self>(o)->*fn)(a);
+                    else
+                        return fn(a);
                 });
             }
         };
@@ -323,9 +343,8 @@ public:
         return *this;
     }
 
-private:
-    template <class R, class Fn>
-    static Value run(Fn&& f) {
+  private:
+    template <class R, class Fn> static Value run(Fn&& f) {
         if constexpr (std::is_void_v<R>) {
             f();
             return Value();
@@ -333,8 +352,7 @@ private:
             return reflect_detail::toValue(f());
         }
     }
-    template <class T>
-    static void addAccept(FieldInfo& f) {
+    template <class T> static void addAccept(FieldInfo& f) {
         using D = std::decay_t<T>;
         if constexpr (reflect_detail::IsObjPtr<D>::value)
             f.accepts = [](Reflected* o) { return o == nullptr || dynamic_cast<D>(o) != nullptr; };
@@ -359,35 +377,43 @@ ClassInfo& buildClass(const char* qname, ClassInfo* base, bool creatable, Fill f
 
 } // namespace engine::system
 
-#define VELLORUM_CLASS(Cls)                                   \
-public:                                                       \
-    static ::engine::system::ClassInfo& staticClass();        \
-    ::engine::system::ClassInfo& classInfo() const override;  \
-                                                              \
-public:
+#define VELLORUM_CLASS(Cls)                                                                                  \
+  public:                                                                                                    \
+    static ::engine::system::ClassInfo& staticClass();                                                       \
+    ::engine::system::ClassInfo& classInfo() const override;                                                 \
+                                                                                                             \
+  public:
 
 #define VELLORUM_CAT2(a, b) a##b
 #define VELLORUM_CAT(a, b) VELLORUM_CAT2(a, b)
 
-#define VELLORUM_REFLECT(Cls, QName, Base, ...)                                                      \
-    ::engine::system::ClassInfo& Cls::staticClass() {                                               \
-        static ::engine::system::ClassInfo& info = ::engine::system::reflect_detail::buildClass<Cls>( \
-            QName, &Base::staticClass(), true,                                                       \
-            [](::engine::system::ClassBuilder<Cls>& b) { using Self = Cls; (void)sizeof(Self*); b __VA_ARGS__; }); \
-        return info;                                                                                 \
-    }                                                                                                \
-    ::engine::system::ClassInfo& Cls::classInfo() const { return staticClass(); }                     \
-    namespace {                                                                                      \
-    [[maybe_unused]] const bool VELLORUM_CAT(vellorumRegistered_, __LINE__) = (Cls::staticClass(), true); \
+#define VELLORUM_REFLECT(Cls, QName, Base, ...)                                                              \
+    ::engine::system::ClassInfo& Cls::staticClass() {                                                        \
+        static ::engine::system::ClassInfo& info = ::engine::system::reflect_detail::buildClass<Cls>(        \
+            QName, &Base::staticClass(), true, [](::engine::system::ClassBuilder<Cls>& b) {                  \
+                using Self = Cls;                                                                            \
+                (void)sizeof(Self*);                                                                         \
+                b __VA_ARGS__;                                                                               \
+            });                                                                                              \
+        return info;                                                                                         \
+    }                                                                                                        \
+    ::engine::system::ClassInfo& Cls::classInfo() const {                                                    \
+        return staticClass();                                                                                \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool VELLORUM_CAT(vellorumRegistered_, __LINE__) = (Cls::staticClass(), true);    \
     }
 
-#define VELLORUM_STATICS(Cls, QName, ...)                                                            \
-    namespace {                                                                                      \
-    [[maybe_unused]] const bool VELLORUM_CAT(vellorumRegistered_, __LINE__) =                         \
-        (::engine::system::reflect_detail::buildClass<Cls>(                                          \
-             QName, nullptr, false,                                                                  \
-             [](::engine::system::ClassBuilder<Cls>& b) { using Self = Cls; (void)sizeof(Self*); b __VA_ARGS__; }), \
-         true);                                                                                      \
+#define VELLORUM_STATICS(Cls, QName, ...)                                                                    \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool VELLORUM_CAT(vellorumRegistered_, __LINE__) =                                \
+        (::engine::system::reflect_detail::buildClass<Cls>(QName, nullptr, false,                            \
+                                                           [](::engine::system::ClassBuilder<Cls>& b) {      \
+                                                               using Self = Cls;                             \
+                                                               (void)sizeof(Self*);                          \
+                                                               b __VA_ARGS__;                                \
+                                                           }),                                               \
+         true);                                                                                              \
     }
 
 #define V_FIELD(f) .field(#f, &Self::f)

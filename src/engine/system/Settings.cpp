@@ -21,7 +21,7 @@ bool Settings::opened = false;
 namespace {
 
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,11 +33,13 @@ const char* errorName(const std::exception& e) {
 }
 
 void say(const std::string& line) {
-    if (Settings::log) Settings::log(line);
-    else engine::system::log(line);
+    if (Settings::log)
+        Settings::log(line);
+    else
+        engine::system::log(line);
 }
 
-}  // namespace
+} // namespace
 
 void Settings::report(const std::exception& e) {
     say(std::string("Caught this error: ") + errorName(e) + " " + e.what());
@@ -48,26 +50,36 @@ static Settings::Value normalised(const Settings::Value& value) {
     if (value.is_number()) return Settings::Value(value.get<double>());
     if (value.is_array()) {
         Settings::Value out = Settings::Value::array();
-        for (const auto& v : value) out.push_back(normalised(v));
+        for (const auto& v : value)
+            out.push_back(normalised(v));
         return out;
     }
     if (value.is_object()) {
         Settings::Value out = Settings::Value::object();
-        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = normalised(it.value());
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = normalised(it.value());
         return out;
     }
     return value;
 }
 
 void Settings::checkValue(const Value& value) {
-    if (value.is_object() || value.is_binary()) throw StoreError("a stored value must be a number, a boolean, a text or a list");
+    if (value.is_object() || value.is_binary())
+        throw StoreError("a stored value must be a number, a boolean, a text or a list");
     if (value.is_array())
-        for (const Value& v : value) checkValue(v);
+        for (const Value& v : value)
+            checkValue(v);
 }
 
-std::string Settings::gameStoreName() { return "vellorum" + gameID; }
-std::string Settings::permanentStoreName() { return "vellorump" + gameID; }
-std::string Settings::slotStoreName(const std::string& slot) { return "vellorum" + gameID + slot; }
+std::string Settings::gameStoreName() {
+    return "vellorum" + gameID;
+}
+std::string Settings::permanentStoreName() {
+    return "vellorump" + gameID;
+}
+std::string Settings::slotStoreName(const std::string& slot) {
+    return "vellorum" + gameID + slot;
+}
 
 void Settings::init(const std::string& gameId) {
     gameID = gameId;
@@ -80,7 +92,8 @@ void Settings::init(const std::string& gameId) {
         } catch (const std::exception& e) {
             report(e);
         }
-        for (const std::string& p : problems) report(StoreError(p));
+        for (const std::string& p : problems)
+            report(StoreError(p));
         damaged = !problems.empty();
         return normalised(v);
     };
@@ -92,7 +105,9 @@ void Settings::init(const std::string& gameId) {
     if (gameDamaged) isModifed = true;
 }
 
-bool Settings::isOpen() { return opened; }
+bool Settings::isOpen() {
+    return opened;
+}
 
 void Settings::close() {
     opened = false;
@@ -102,13 +117,14 @@ void Settings::close() {
 }
 
 namespace {
-Settings::Value lookUp(const Settings::Value& store, bool opened, const std::string& key, const Settings::Value& def) {
+Settings::Value lookUp(const Settings::Value& store, bool opened, const std::string& key,
+                       const Settings::Value& def) {
     if (!opened) throw StoreError("the stores are not open");
     auto it = store.find(key);
     if (it == store.end() || it->is_null()) return def;
     return *it;
 }
-}  // namespace
+} // namespace
 
 Settings::Value Settings::read(const std::string& key, const Value& def) {
     try {
@@ -180,7 +196,8 @@ void Settings::clearByPostfix(const std::string& postfix) {
         if (!opened) throw StoreError("the stores are not open");
         for (auto it = game.begin(); it != game.end();) {
             const std::string& k = it.key();
-            if (k.size() >= postfix.size() && k.compare(k.size() - postfix.size(), postfix.size(), postfix) == 0)
+            if (k.size() >= postfix.size() &&
+                k.compare(k.size() - postfix.size(), postfix.size(), postfix) == 0)
                 it = game.erase(it);
             else
                 ++it;
@@ -233,7 +250,8 @@ void Settings::readSettingsFromSlot(const std::string& slot) {
         if (!opened) throw StoreError("the stores are not open");
         std::vector<std::string> problems;
         Value v = platform::Storage::load(slotStoreName(slot), &problems);
-        for (const std::string& p : problems) report(StoreError(p));
+        for (const std::string& p : problems)
+            report(StoreError(p));
         game = normalised(v);
         isModifed = true;
         flush();
@@ -255,7 +273,8 @@ void Settings::importFromString(const std::string& text) {
     auto copyMembers = [](const Value& from) {
         Value to = Value::object();
         if (from.is_object())
-            for (auto it = from.begin(); it != from.end(); ++it) to[it.key()] = normalised(it.value());
+            for (auto it = from.begin(); it != from.end(); ++it)
+                to[it.key()] = normalised(it.value());
         return to;
     };
     if (all.contains("s")) {
@@ -273,4 +292,4 @@ void Settings::importFromString(const std::string& text) {
     }
 }
 
-}  // namespace engine::system
+} // namespace engine::system

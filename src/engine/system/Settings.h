@@ -11,7 +11,7 @@
 namespace engine::system {
 
 class Settings {
-public:
+  public:
     // A stored value: a number, a boolean, a text or a list of such values.
     // A null value means "nothing".
     using Value = nlohmann::json;
@@ -59,7 +59,7 @@ public:
     // Forgets the open stores without writing them (tests, a restart of the engine).
     static void close();
 
-private:
+  private:
     static Value game;
     static Value permanent;
     static bool opened;
@@ -67,4 +67,4 @@ private:
     static void checkValue(const Value& value);
 };
 
-}  // namespace engine::system
+} // namespace engine::system

@@ -13,7 +13,9 @@ std::size_t codePoints(const std::string& s) {
 }
 } // namespace
 
-std::string StringBuilder::toText(double v) { return numberToText(v); }
+std::string StringBuilder::toText(double v) {
+    return numberToText(v);
+}
 
 void StringBuilder::add(std::string s) {
     length_ += codePoints(s);
@@ -36,7 +38,8 @@ StringBuilder& StringBuilder::appendFormat(const std::string& format, const std:
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '{') {
             std::size_t j = i + 1;
-            while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                ++j;
             if (j > i + 1 && j < format.size() && format[j] == '}') {
                 std::size_t idx = std::stoul(format.substr(i + 1, j - i - 1));
                 if (idx < args.size()) {
@@ -68,7 +71,8 @@ void StringBuilder::clear() {
 
 std::string StringBuilder::toString() const {
     std::string out;
-    for (const auto& p : pieces_) out += p;
+    for (const auto& p : pieces_)
+        out += p;
     return out;
 }
 

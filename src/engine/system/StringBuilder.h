@@ -6,15 +6,14 @@
 namespace engine::system {
 
 class StringBuilder {
-public:
+  public:
     // Adds a text; an empty text is ignored.
     StringBuilder& append(const std::string& s);
     // Adds the text (optional) and a line feed.
     StringBuilder& appendLine(const std::string& s = "");
     // Replaces every {0}, {1}, ... by the matching argument, then adds the result.
     StringBuilder& appendFormat(const std::string& format, const std::vector<std::string>& args);
-    template <class... A>
-    StringBuilder& appendFormat(const std::string& format, const A&... args) {
+    template <class... A> StringBuilder& appendFormat(const std::string& format, const A&... args) {
         return appendFormat(format, std::vector<std::string>{toText(args)...});
     }
     // Replaces the first occurrence of `what` in the first piece added.
@@ -24,7 +23,7 @@ public:
     std::size_t length() const { return length_; }
     std::string toString() const;
 
-private:
+  private:
     static std::string toText(const std::string& s) { return s; }
     static std::string toText(const char* s) { return s; }
     static std::string toText(double v);

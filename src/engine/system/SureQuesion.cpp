@@ -36,11 +36,14 @@ std::vector<std::string> SureQuesion::splitLines(const std::string& text) {
 
 int SureQuesion::lineFieldCount(MDisplayObjectContainer* inner) {
     int n = 0;
-    while (inner && inner->getChildrenByName("txt" + std::to_string(n + 1))) ++n;
+    while (inner && inner->getChildrenByName("txt" + std::to_string(n + 1)))
+        ++n;
     return n;
 }
 
-int SureQuesion::firstLineField(int fields, int lines) { return arith::toInt((fields - lines) / 2.0 + 1); }
+int SureQuesion::firstLineField(int fields, int lines) {
+    return arith::toInt((fields - lines) / 2.0 + 1);
+}
 
 namespace {
 
@@ -53,7 +56,7 @@ std::function<void()> answer(std::function<void()> then) {
     };
 }
 
-}  // namespace
+} // namespace
 
 void SureQuesion::init(MDisplayObjectContainer* dialog, const std::string& title, const std::string& text,
                        const std::string& yesLabel, std::function<void()> onYes, const std::string& noLabel,
@@ -64,7 +67,8 @@ void SureQuesion::init(MDisplayObjectContainer* dialog, const std::string& title
     // An answer button takes its handler only together with its caption.
     if (links::setButtonLabel(e.okBtn, yesLabel)) links::setButtonCallback(e.okBtn, answer(std::move(onYes)));
     if (!noLabel.empty()) {
-        if (links::setButtonLabel(e.noBtn, noLabel)) links::setButtonCallback(e.noBtn, answer(std::move(onNo)));
+        if (links::setButtonLabel(e.noBtn, noLabel))
+            links::setButtonCallback(e.noBtn, answer(std::move(onNo)));
     } else if (e.noBtn) {
         e.noBtn->visible = false;
         links::disableButton(e.noBtn);
@@ -73,11 +77,13 @@ void SureQuesion::init(MDisplayObjectContainer* dialog, const std::string& title
 
     std::vector<std::string> lines = splitLines(text);
     int fields = lineFieldCount(e.inner);
-    for (int i = 1; i <= fields; ++i) links::setText(e.inner->getChildrenByName("txt" + std::to_string(i)), "");
+    for (int i = 1; i <= fields; ++i)
+        links::setText(e.inner->getChildrenByName("txt" + std::to_string(i)), "");
     int first = firstLineField(fields, static_cast<int>(lines.size()));
-    if (first < 1) return;  // more lines than fields: none is shown
+    if (first < 1) return; // more lines than fields: none is shown
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        MDisplayObject* field = e.inner->getChildrenByName("txt" + std::to_string(first + static_cast<int>(i)));
+        MDisplayObject* field =
+            e.inner->getChildrenByName("txt" + std::to_string(first + static_cast<int>(i)));
         if (!field) break;
         links::setText(field, lines[i]);
     }
@@ -91,4 +97,4 @@ void SureQuesion::backPressed(MDisplayObjectContainer* dialog) {
         links::buttonClick(e.okBtn);
 }
 
-}  // namespace engine::system
+} // namespace engine::system

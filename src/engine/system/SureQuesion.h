@@ -13,14 +13,15 @@
 namespace engine {
 class MDisplayObject;
 class MDisplayObjectContainer;
-}  // namespace engine
+} // namespace engine
 
 namespace engine::system {
 
 class SureQuesion {
-public:
+  public:
     struct Elements {
-        MDisplayObjectContainer* inner = nullptr;  // the innermost container (the dialog itself without nesting)
+        MDisplayObjectContainer* inner =
+            nullptr; // the innermost container (the dialog itself without nesting)
         MDisplayObject* okBtn = nullptr;
         MDisplayObject* noBtn = nullptr;
         MDisplayObject* title = nullptr;
@@ -46,4 +47,4 @@ public:
     static void backPressed(MDisplayObjectContainer* dialog);
 };
 
-}  // namespace engine::system
+} // namespace engine::system

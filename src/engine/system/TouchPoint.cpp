@@ -25,8 +25,10 @@ TouchPoint* TouchPoint::touchBegin(int id, double x, double y, MButton* owner) {
     p->startX = p->X = x;
     p->startY = p->Y = y;
     p->owner = owner;
-    if (owner) owner->ownedTouch = p;
-    else unownedTouch = p;
+    if (owner)
+        owner->ownedTouch = p;
+    else
+        unownedTouch = p;
     allPoints.push_back(p);
     return p;
 }
@@ -60,7 +62,8 @@ void TouchPoint::removeByID(int id) {
 }
 
 void TouchPoint::clear() {
-    while (!allPoints.empty()) removeByID(allPoints.front()->ID);
+    while (!allPoints.empty())
+        removeByID(allPoints.front()->ID);
 }
 
 void TouchPoint::forgetOwner(MButton* b) {

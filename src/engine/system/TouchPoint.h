@@ -9,7 +9,7 @@ class MButton;
 namespace engine::system {
 
 class TouchPoint {
-public:
+  public:
     int ID = 0;                    // the platform's finger id
     double startX = 0, startY = 0; // logical position where it began
     double X = 0, Y = 0;           // current logical position
@@ -29,7 +29,7 @@ public:
     // Forgets a button that is going away: its points keep living without owner.
     static void forgetOwner(MButton* b);
 
-private:
+  private:
     static void release(TouchPoint* p);
     static std::vector<TouchPoint*>& freeList(); // lives for the whole run
 };

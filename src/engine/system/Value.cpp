@@ -10,13 +10,20 @@ namespace engine::system {
 
 const char* Value::kindName(Kind k) {
     switch (k) {
-    case Kind::None: return "none";
-    case Kind::Bool: return "bool";
-    case Kind::Number: return "number";
-    case Kind::Text: return "text";
-    case Kind::Object: return "object";
-    case Kind::Rect: return "rectangle";
-    case Kind::Method: return "method";
+    case Kind::None:
+        return "none";
+    case Kind::Bool:
+        return "bool";
+    case Kind::Number:
+        return "number";
+    case Kind::Text:
+        return "text";
+    case Kind::Object:
+        return "object";
+    case Kind::Rect:
+        return "rectangle";
+    case Kind::Method:
+        return "method";
     }
     return "?";
 }
@@ -53,7 +60,9 @@ const Method& Value::asMethod() const {
     return *m_;
 }
 
-Value Value::invoke(const Value* arg) const { return asMethod().fn(arg); }
+Value Value::invoke(const Value* arg) const {
+    return asMethod().fn(arg);
+}
 
 std::string numberToText(double v) {
     if (std::isnan(v)) return "NaN";
@@ -66,17 +75,23 @@ std::string numberToText(double v) {
 
 std::string Value::toString() const {
     switch (kind()) {
-    case Kind::None: return "none";
-    case Kind::Bool: return b_ ? "true" : "false";
-    case Kind::Number: return numberToText(n_);
-    case Kind::Text: return s_;
-    case Kind::Object: return o_->className();
+    case Kind::None:
+        return "none";
+    case Kind::Bool:
+        return b_ ? "true" : "false";
+    case Kind::Number:
+        return numberToText(n_);
+    case Kind::Text:
+        return s_;
+    case Kind::Object:
+        return o_->className();
     case Kind::Rect: {
         const auto& r = r_;
         return numberToText(r.x) + "," + numberToText(r.y) + "," + numberToText(r.width) + "," +
                numberToText(r.height);
     }
-    case Kind::Method: return "method " + asMethod().name;
+    case Kind::Method:
+        return "method " + asMethod().name;
     }
     return "";
 }
@@ -84,13 +99,20 @@ std::string Value::toString() const {
 bool Value::operator==(const Value& o) const {
     if (kind_ != o.kind_) return false;
     switch (kind_) {
-    case Kind::None: return true;
-    case Kind::Bool: return b_ == o.b_;
-    case Kind::Number: return n_ == o.n_;
-    case Kind::Text: return s_ == o.s_;
-    case Kind::Object: return o_ == o.o_;
-    case Kind::Rect: return r_ == o.r_;
-    case Kind::Method: return m_ == o.m_;
+    case Kind::None:
+        return true;
+    case Kind::Bool:
+        return b_ == o.b_;
+    case Kind::Number:
+        return n_ == o.n_;
+    case Kind::Text:
+        return s_ == o.s_;
+    case Kind::Object:
+        return o_ == o.o_;
+    case Kind::Rect:
+        return r_ == o.r_;
+    case Kind::Method:
+        return m_ == o.m_;
     }
     return false;
 }

@@ -44,20 +44,19 @@ struct Method {
 };
 
 class Value {
-public:
+  public:
     enum class Kind { None, Bool, Number, Text, Object, Rect, Method };
 
     Value() = default;
     Value(std::nullptr_t) {}
     Value(bool b) : kind_(Kind::Bool), b_(b) {}
     template <class N>
-        requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-    Value(N n) : kind_(Kind::Number), n_(static_cast<double>(n)) {}
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) Value(N n)
+        : kind_(Kind::Number), n_(static_cast<double>(n)) {}
     Value(std::string s) : kind_(Kind::Text), s_(std::move(s)) {}
     Value(const char* s) : kind_(Kind::Text), s_(s ? s : "") {}
     template <class T>
-        requires std::derived_from<T, Reflected>
-    Value(T* o) {
+    requires std::derived_from<T, Reflected> Value(T* o) {
         if (o) {
             kind_ = Kind::Object;
             o_ = static_cast<Reflected*>(o);
@@ -84,8 +83,7 @@ public:
     const struct Method& asMethod() const;
 
     // The object as T, null when none or of another class.
-    template <class T>
-    T* as() const {
+    template <class T> T* as() const {
         if (kind_ != Kind::Object) return nullptr;
         return dynamic_cast<T*>(o_);
     }
@@ -105,7 +103,7 @@ public:
         return os << kindName(v.kind()) << " " << v.toString();
     }
 
-private:
+  private:
     // Plain members rather than a variant: only the one of kind_ is meaningful.
     Kind kind_ = Kind::None;
     bool b_ = false;

@@ -5,7 +5,7 @@
 namespace engine::triggers {
 
 VELLORUM_REFLECT(engine::triggers::TriggerIfMobile, "engine.triggers.TriggerIfMobile", engine::MDisplayObject,
-    V_FIELD(onMobile) V_FIELD(onNotMobile) V_FIELD(trigged))
+                 V_FIELD(onMobile) V_FIELD(onNotMobile) V_FIELD(trigged))
 
 void TriggerIfMobile::newPreConstruction() {
     MDisplayObject::newPreConstruction();
@@ -14,7 +14,9 @@ void TriggerIfMobile::newPreConstruction() {
     trigged = false;
 }
 
-void TriggerIfMobile::constructor() { trigged = false; }
+void TriggerIfMobile::constructor() {
+    trigged = false;
+}
 
 void TriggerIfMobile::update() {
     if (trigged) return;

@@ -5,13 +5,15 @@
 namespace engine::triggers {
 
 VELLORUM_REFLECT(engine::triggers::TriggerRemove, "engine.triggers.TriggerRemove", engine::MDisplayObject,
-    V_FIELD(onDestroy))
+                 V_FIELD(onDestroy))
 
 void TriggerRemove::newPreConstruction() {
     MDisplayObject::newPreConstruction();
     onDestroy.clear();
 }
 
-void TriggerRemove::destructor() { system::call(onDestroy, this); }
+void TriggerRemove::destructor() {
+    system::call(onDestroy, this);
+}
 
 } // namespace engine::triggers

@@ -5,7 +5,7 @@
 namespace engine::triggers {
 
 VELLORUM_REFLECT(engine::triggers::TriggerTime, "engine.triggers.TriggerTime", engine::MDisplayObject,
-    V_FIELD(callIt) V_FIELD(repeats) V_FIELD(delay) V_FIELD(delayCounter))
+                 V_FIELD(callIt) V_FIELD(repeats) V_FIELD(delay) V_FIELD(delayCounter))
 
 void TriggerTime::newPreConstruction() {
     MDisplayObject::newPreConstruction();
@@ -15,7 +15,9 @@ void TriggerTime::newPreConstruction() {
     delayCounter = 0;
 }
 
-void TriggerTime::constructor() { delayCounter = delay; }
+void TriggerTime::constructor() {
+    delayCounter = delay;
+}
 
 void TriggerTime::update() {
     if (repeats == 0) return;

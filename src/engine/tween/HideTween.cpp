@@ -7,7 +7,7 @@
 namespace engine::tween {
 
 VELLORUM_REFLECT(engine::tween::HideTween, "engine.tween.HideTween", engine::MDisplayObjectContainer,
-    V_FIELD(steps) V_FIELD(delay))
+                 V_FIELD(steps) V_FIELD(delay))
 
 namespace {
 double stepTo(double v, double t, double s) {

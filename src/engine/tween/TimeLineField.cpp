@@ -28,7 +28,9 @@ TimeLineField* TimeLineField::obtain() {
     return f;
 }
 
-size_t TimeLineField::pooled() { return pool().size(); }
+size_t TimeLineField::pooled() {
+    return pool().size();
+}
 
 void TimeLineField::write(double v) {
     if (!target) return;
@@ -99,12 +101,14 @@ TimeLineField* TimeLineField::clone() const {
     f->type = type;
     f->loopFrameNum = loopFrameNum;
     f->frames.reserve(frames.size());
-    for (const TimelineKeyframe* k : frames) f->frames.push_back(k->clone());
+    for (const TimelineKeyframe* k : frames)
+        f->frames.push_back(k->clone());
     return f;
 }
 
 void TimeLineField::dispose() {
-    for (TimelineKeyframe* k : frames) TimelineKeyframe::release(k);
+    for (TimelineKeyframe* k : frames)
+        TimelineKeyframe::release(k);
     frames.clear();
     target = nullptr;
     currentFrame = nullptr;

@@ -14,7 +14,7 @@ namespace engine::tween {
 // What a track drives. The movie clip implements it; tests can drive a plain
 // recorder through the same door.
 class TimelineTarget {
-public:
+  public:
     // A bound setter: stores the value into one field, converted to its type.
     using Setter = void (*)(TimelineTarget&, double);
 
@@ -28,7 +28,7 @@ public:
 };
 
 class TimeLineField {
-public:
+  public:
     std::string fieldName;
     int32_t type = 0;
     int32_t loopFrameNum = 0;
@@ -57,7 +57,7 @@ public:
     // Gives the keyframes and the track back to the pools.
     void dispose();
 
-private:
+  private:
     void write(double v);
 };
 

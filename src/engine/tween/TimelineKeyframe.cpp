@@ -29,7 +29,9 @@ void TimelineKeyframe::release(TimelineKeyframe* k) {
     if (k) pool().push_back(k);
 }
 
-size_t TimelineKeyframe::pooled() { return pool().size(); }
+size_t TimelineKeyframe::pooled() {
+    return pool().size();
+}
 
 TimelineKeyframe* TimelineKeyframe::clone() const {
     TimelineKeyframe* k = obtain();

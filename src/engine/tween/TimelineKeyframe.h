@@ -7,7 +7,7 @@
 namespace engine::tween {
 
 class TimelineKeyframe {
-public:
+  public:
     static constexpr int32_t SMOOTH = 0;
     static constexpr int32_t CORNER = 1;
     static constexpr int32_t LINEAR = 2;

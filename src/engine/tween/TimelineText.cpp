@@ -141,11 +141,13 @@ std::vector<TimeLineField*> parseTimeline(std::string_view text) {
                     fail(ti, name, where + "smooth kind \"" + std::string(parts[3]) + "\" is not an integer");
             }
             if (f->loopFrameNum < 0 || f->loopFrameNum >= static_cast<int32_t>(f->frames.size()))
-                fail(ti, name, "loop index " + std::to_string(f->loopFrameNum) + " is beyond its " +
-                                   std::to_string(f->frames.size()) + " keyframes");
+                fail(ti, name,
+                     "loop index " + std::to_string(f->loopFrameNum) + " is beyond its " +
+                         std::to_string(f->frames.size()) + " keyframes");
         }
     } catch (...) {
-        for (TimeLineField* f : tracks) f->dispose();
+        for (TimeLineField* f : tracks)
+            f->dispose();
         throw;
     }
     return tracks;

@@ -15,7 +15,7 @@ namespace engine::tween {
 
 // Bad timeline or number text; the message says what and where.
 class TimelineFormatError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 

@@ -16,9 +16,9 @@ std::string MainMenu::LEADERBOARDID = "vellorum_levels";
 std::string MainMenu::IOS_LEADERBOARDID;
 
 VELLORUM_REFLECT(gameObjects::scenes::MainMenu, "gameObjects.scenes.MainMenu", engine::MScene,
-    V_FIELD(LEADERBOARDID) V_FIELD(IOS_LEADERBOARDID) V_SLOT(exitBtn) V_SLOT(fader) V_FIELD(needIit)
-    V_METHOD(showLeaderboard) V_METHOD(moreGames) V_METHOD(submit) V_METHOD(mobileSubmitClick)
-    V_METHOD(rateboxShow) V_METHOD(remakeTitle))
+                 V_FIELD(LEADERBOARDID) V_FIELD(IOS_LEADERBOARDID) V_SLOT(exitBtn) V_SLOT(fader)
+                     V_FIELD(needIit) V_METHOD(showLeaderboard) V_METHOD(moreGames) V_METHOD(submit)
+                         V_METHOD(mobileSubmitClick) V_METHOD(rateboxShow) V_METHOD(remakeTitle))
 
 namespace {
 const std::string SEP(engine::system::CALL_SEPARATOR);
@@ -41,7 +41,9 @@ void MainMenu::newPreConstruction() {
 
 void MainMenu::constructor() {
     MScene::constructor();
-    engine::MStage::onExitCallback = [] { platform::Services::analytics().event("System", "Exit", exitLabel()); };
+    engine::MStage::onExitCallback = [] {
+        platform::Services::analytics().event("System", "Exit", exitLabel());
+    };
     platform::Services::analytics().event("System", "GameLaunched", "game started");
     needIit = true;
     // The score service's "show the leaderboard after a submission" belongs to the
@@ -68,18 +70,26 @@ std::string MainMenu::exitLabel() {
            std::to_string(gameplayNumber("currentLevelY"));
 }
 
-void MainMenu::showLeaderboard() { platform::Services::game().showLeaderboard(LEADERBOARDID); }
+void MainMenu::showLeaderboard() {
+    platform::Services::game().showLeaderboard(LEADERBOARDID);
+}
 
-void MainMenu::moreGames() { showLeaderboard(); }
+void MainMenu::moreGames() {
+    showLeaderboard();
+}
 
-void MainMenu::submit(int score) { platform::Services::game().submitScore(LEADERBOARDID, score); }
+void MainMenu::submit(int score) {
+    platform::Services::game().submitScore(LEADERBOARDID, score);
+}
 
 void MainMenu::mobileSubmitClick() {
     engine::system::Value v = engine::system::call(GAMEPLAY + SEP + "getCurrentLevelNum", nullptr);
     if (v.isNumber()) submit(arith::toInt(v.asNumber()));
 }
 
-void MainMenu::rateboxShow() { platform::Services::rating().countEvent(2, 5, 2, 0); }
+void MainMenu::rateboxShow() {
+    platform::Services::rating().countEvent(2, 5, 2, 0);
+}
 
 void MainMenu::remakeTitle() {
     for (int id = FIRST_LETTER_ID; id <= LAST_LETTER_ID; ++id)

@@ -6,7 +6,7 @@
 namespace gameObjects::scenes {
 
 VELLORUM_REFLECT(gameObjects::scenes::SettingsScene, "gameObjects.scenes.SettingsScene", engine::MScene,
-    V_SLOT(bg) V_SLOT(resetBtn) V_SLOT(contBtn) V_SLOT(homeBtn))
+                 V_SLOT(bg) V_SLOT(resetBtn) V_SLOT(contBtn) V_SLOT(homeBtn))
 
 void SettingsScene::newPreConstruction() {
     MScene::newPreConstruction();

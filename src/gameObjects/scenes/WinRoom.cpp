@@ -4,8 +4,7 @@
 
 namespace gameObjects::scenes {
 
-VELLORUM_REFLECT(gameObjects::scenes::WinRoom, "gameObjects.scenes.WinRoom", engine::MScene,
-    V_METHOD(onShow))
+VELLORUM_REFLECT(gameObjects::scenes::WinRoom, "gameObjects.scenes.WinRoom", engine::MScene, V_METHOD(onShow))
 
 void WinRoom::onShow() {
     const std::string sep(engine::system::CALL_SEPARATOR);

@@ -58,7 +58,9 @@ std::string defaultDir() {
     return base + "/content/sounds";
 }
 
-bool haveOutput() { return st().context != nullptr; }
+bool haveOutput() {
+    return st().context != nullptr;
+}
 
 void uploadBuffer(SoundData& sd, const std::vector<float>& samples) {
     if (!haveOutput()) return;
@@ -69,8 +71,8 @@ void uploadBuffer(SoundData& sd, const std::vector<float>& samples) {
     }
     alGetError();
     alGenBuffers(1, &sd.buffer);
-    alBufferData(sd.buffer, AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), sd.rate);
+    alBufferData(sd.buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                 sd.rate);
     if (alGetError() != AL_NO_ERROR) {
         if (sd.buffer) alDeleteBuffers(1, &sd.buffer);
         sd.buffer = 0;
@@ -112,11 +114,16 @@ Audio::Mode Audio::open(Mode wanted) {
     } else if (wanted == Mode::Loopback) {
         s.device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (s.device) {
-            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
-                                    ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY,            LOOPBACK_RATE,
-                                    ALC_HRTF_SOFT,            ALC_FALSE,
-                                    ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                    ALC_MONO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,
+                                    ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,
+                                    LOOPBACK_RATE,
+                                    ALC_HRTF_SOFT,
+                                    ALC_FALSE,
+                                    ALC_OUTPUT_LIMITER_SOFT,
+                                    ALC_FALSE,
                                     0};
             s.context = alcCreateContext(s.device, attrs);
         }
@@ -162,7 +169,9 @@ void Audio::close() {
     s.continued.clear();
 }
 
-Audio::Mode Audio::mode() { return st().mode; }
+Audio::Mode Audio::mode() {
+    return st().mode;
+}
 
 void Audio::setSoundsDir(const std::string& dir) {
     st().dir = dir;
@@ -200,7 +209,9 @@ double Audio::lengthMs(Sound s) {
     return sd.rate ? static_cast<double>(sd.frames) * 1000.0 / sd.rate : 0;
 }
 
-const std::vector<std::string>& Audio::problems() { return st().problems; }
+const std::vector<std::string>& Audio::problems() {
+    return st().problems;
+}
 
 Audio::Channel Audio::play(Sound s, double startMs, double volume, EndHandler onEnd) {
     State& S = st();
@@ -288,7 +299,9 @@ void Audio::stop(Channel c) {
     st().channels.erase(it);
 }
 
-bool Audio::isPlaying(Channel c) { return findChannel(c) != nullptr; }
+bool Audio::isPlaying(Channel c) {
+    return findChannel(c) != nullptr;
+}
 
 double Audio::position(Channel c) {
     ChannelData* ch = findChannel(c);
@@ -303,7 +316,9 @@ double Audio::position(Channel c) {
     return sd.rate ? frames * 1000.0 / sd.rate : 0;
 }
 
-int Audio::playingCount() { return static_cast<int>(st().channels.size()); }
+int Audio::playingCount() {
+    return static_cast<int>(st().channels.size());
+}
 
 void Audio::poll() {
     State& S = st();

@@ -34,7 +34,8 @@ bool decodeFile(const std::string& path, Decoded& out, std::string& err) {
     const size_t ch = static_cast<size_t>(info.channels);
     for (size_t i = 0; i < out.samples.size(); ++i) {
         float s = 0;
-        for (size_t c = 0; c < ch; ++c) s += buf[i * ch + c];
+        for (size_t c = 0; c < ch; ++c)
+            s += buf[i * ch + c];
         out.samples[i] = s / static_cast<float>(ch);
     }
     return true;

@@ -8,4 +8,4 @@ namespace platform::sdl {
 // The desktop key code for an SDL key symbol (SDL_Keycode), or 0 for keys the game has no code for.
 int desktopKeyCode(std::int32_t sdlKeycode);
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/RenderContext.h"
-#include "platform/sdl/SdlKeys.h"
 #include "platform/gpu/Gles2Context.h"
 #include "platform/gpu/RecordingContext.h"
+#include "platform/sdl/SdlKeys.h"
 
 namespace platform::sdl {
 
@@ -24,22 +24,25 @@ std::string normaliseLanguage(std::string code) {
     std::replace(code.begin(), code.end(), '_', '-');
     auto dash = code.find('-');
     std::string lang = code.substr(0, dash);
-    for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lang)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lang.empty() || lang == "c" || lang == "posix") return "en";
     if (lang == "zh" && dash != std::string::npos) {
         std::string region = code.substr(dash + 1);
-        for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : region)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return lang + "-" + region;
     }
     return lang;
 }
 
-}  // namespace
+} // namespace
 
 SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
     start_ = std::chrono::steady_clock::now();
     nextFrame_ = start_;
-    seedRandom(options.seed ? *options.seed : std::random_device{}() * 4294967296ull + std::random_device{}());
+    seedRandom(options.seed ? *options.seed
+                            : std::random_device{}() * 4294967296ull + std::random_device{}());
     drawableW_ = options.width;
     drawableH_ = options.height;
 
@@ -73,8 +76,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (!window_) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -126,7 +129,9 @@ void SdlPlatform::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void SdlPlatform::requestContext() { contextRequested_ = true; }
+void SdlPlatform::requestContext() {
+    contextRequested_ = true;
+}
 
 void SdlPlatform::dropGlContext() {
     if (glContext_) {
@@ -140,36 +145,37 @@ void SdlPlatform::makeContext() {
     if (context_) context_->dispose();
     context_.reset();
     switch (options_.context) {
-        case ContextKind::Never:
+    case ContextKind::Never:
+        return;
+    case ContextKind::Failing:
+        if (listener()) listener()->onContextError("no hardware context on this device");
+        return;
+    case ContextKind::Recording:
+        context_ = std::make_shared<RecordingContext>();
+        break;
+    case ContextKind::Gpu: {
+        dropGlContext();
+        SDL_GLContext gl = SDL_GL_CreateContext(window_);
+        if (!gl) {
+            if (listener())
+                listener()->onContextError(std::string("Context creation failed: ") + SDL_GetError());
             return;
-        case ContextKind::Failing:
-            if (listener()) listener()->onContextError("no hardware context on this device");
-            return;
-        case ContextKind::Recording:
-            context_ = std::make_shared<RecordingContext>();
-            break;
-        case ContextKind::Gpu: {
-            dropGlContext();
-            SDL_GLContext gl = SDL_GL_CreateContext(window_);
-            if (!gl) {
-                if (listener()) listener()->onContextError(std::string("Context creation failed: ") + SDL_GetError());
-                return;
-            }
-            glContext_ = gl;
-            SDL_GL_MakeCurrent(window_, gl);
-            SDL_GL_SetSwapInterval(0);
-            SDL_Window* window = window_;
-            try {
-                Gles2Placement placement{static_cast<int>(layerX()), static_cast<int>(layerY()), drawableW_,
-                                         drawableH_};
-                context_ = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
-            } catch (const std::exception& e) {
-                dropGlContext();
-                if (listener()) listener()->onContextError(std::string("Context creation failed: ") + e.what());
-                return;
-            }
-            break;
         }
+        glContext_ = gl;
+        SDL_GL_MakeCurrent(window_, gl);
+        SDL_GL_SetSwapInterval(0);
+        SDL_Window* window = window_;
+        try {
+            Gles2Placement placement{static_cast<int>(layerX()), static_cast<int>(layerY()), drawableW_,
+                                     drawableH_};
+            context_ = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+        } catch (const std::exception& e) {
+            dropGlContext();
+            if (listener()) listener()->onContextError(std::string("Context creation failed: ") + e.what());
+            return;
+        }
+        break;
+    }
     }
     if (listener()) listener()->onContextCreated(context_);
 }
@@ -221,7 +227,7 @@ void SdlPlatform::paceFrame() {
     if (nextFrame_ > now)
         std::this_thread::sleep_until(nextFrame_);
     else if (now - nextFrame_ > 10 * frame)
-        nextFrame_ = now;  // far behind (a debugger, a slow machine): do not race to catch up
+        nextFrame_ = now; // far behind (a debugger, a slow machine): do not race to catch up
 }
 
 void SdlPlatform::beginFrame() {
@@ -231,7 +237,8 @@ void SdlPlatform::beginFrame() {
         paceFrame();
     if (!video_ || options_.headless) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e))
+        handle(e);
 }
 
 int SdlPlatform::fingerId(std::int64_t sdlFinger, bool create) {
@@ -251,84 +258,86 @@ void SdlPlatform::handle(const SDL_Event& e) {
     double sx = ww > 0 ? static_cast<double>(drawableW_) / ww : 1.0;
     double sy = wh > 0 ? static_cast<double>(drawableH_) / wh : 1.0;
     switch (e.type) {
-        case SDL_QUIT:
-            post(PlatformEvent{T::CloseRequest, 0, 0, 0});
+    case SDL_QUIT:
+        post(PlatformEvent{T::CloseRequest, 0, 0, 0});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (focused_) post(PlatformEvent{T::Deactivate, 0, 0, 0});
+            focused_ = false;
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    if (focused_) post(PlatformEvent{T::Deactivate, 0, 0, 0});
-                    focused_ = false;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (!focused_) post(PlatformEvent{T::Activate, 0, 0, 0});
-                    focused_ = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    readDrawableSize();
-                    post(PlatformEvent{T::Resize, 0, static_cast<double>(drawableW_), static_cast<double>(drawableH_)});
-                    break;
-                default:
-                    break;
-            }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!focused_) post(PlatformEvent{T::Activate, 0, 0, 0});
+            focused_ = true;
             break;
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
-            if (k == SDLK_F11 || altEnter) {
-                if (!e.key.repeat) toggleFullscreen();
-                break;
-            }
-            if (e.key.repeat) break;
-            if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyDown, code, 0, 0});
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            readDrawableSize();
+            post(PlatformEvent{T::Resize, 0, static_cast<double>(drawableW_),
+                               static_cast<double>(drawableH_)});
             break;
-        }
-        case SDL_KEYUP: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_F11) break;
-            if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyUp, code, 0, 0});
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            post(PlatformEvent{e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, 0, e.button.x * sx, e.button.y * sy});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            post(PlatformEvent{T::PointerMove, 0, e.motion.x * sx, e.motion.y * sy});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            double x = e.tfinger.x * drawableW_;
-            double y = e.tfinger.y * drawableH_;
-            if (e.type == SDL_FINGERDOWN) {
-                post(PlatformEvent{T::TouchBegin, fingerId(e.tfinger.fingerId, true), x, y});
-            } else if (e.type == SDL_FINGERMOTION) {
-                int id = fingerId(e.tfinger.fingerId, false);
-                if (id >= 0) post(PlatformEvent{T::TouchMove, id, x, y});
-            } else {
-                int id = fingerId(e.tfinger.fingerId, false);
-                if (id >= 0) post(PlatformEvent{T::TouchEnd, id, x, y});
-                fingers_.erase(e.tfinger.fingerId);
-            }
-            break;
-        }
         default:
             break;
+        }
+        break;
+    case SDL_KEYDOWN: {
+        SDL_Keycode k = e.key.keysym.sym;
+        bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+        if (k == SDLK_F11 || altEnter) {
+            if (!e.key.repeat) toggleFullscreen();
+            break;
+        }
+        if (e.key.repeat) break;
+        if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyDown, code, 0, 0});
+        break;
+    }
+    case SDL_KEYUP: {
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11) break;
+        if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyUp, code, 0, 0});
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        post(PlatformEvent{e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, 0, e.button.x * sx,
+                           e.button.y * sy});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        post(PlatformEvent{T::PointerMove, 0, e.motion.x * sx, e.motion.y * sy});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        double x = e.tfinger.x * drawableW_;
+        double y = e.tfinger.y * drawableH_;
+        if (e.type == SDL_FINGERDOWN) {
+            post(PlatformEvent{T::TouchBegin, fingerId(e.tfinger.fingerId, true), x, y});
+        } else if (e.type == SDL_FINGERMOTION) {
+            int id = fingerId(e.tfinger.fingerId, false);
+            if (id >= 0) post(PlatformEvent{T::TouchMove, id, x, y});
+        } else {
+            int id = fingerId(e.tfinger.fingerId, false);
+            if (id >= 0) post(PlatformEvent{T::TouchEnd, id, x, y});
+            fingers_.erase(e.tfinger.fingerId);
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 
-}  // namespace platform::sdl
+} // namespace platform::sdl
 
 namespace platform {
 std::unique_ptr<Platform> createPlatform(const PlatformOptions& options) {
     return std::make_unique<sdl::SdlPlatform>(options);
 }
-}  // namespace platform
+} // namespace platform

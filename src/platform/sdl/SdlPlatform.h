@@ -15,7 +15,7 @@ union SDL_Event;
 namespace platform::sdl {
 
 class SdlPlatform : public Platform {
-public:
+  public:
     explicit SdlPlatform(const PlatformOptions& options);
     ~SdlPlatform() override;
 
@@ -34,11 +34,11 @@ public:
     // one step however the frame loop's sums round (a second one only after days of play).
     static constexpr double kVirtualFrameMs = 1000.0 / 60.0 + 1e-6;
 
-protected:
+  protected:
     void beginFrame() override;
     void deliverContextAnswers() override;
 
-private:
+  private:
     void handle(const SDL_Event& e);
     void readDrawableSize();
     void applyPlacement();
@@ -48,7 +48,7 @@ private:
     int fingerId(std::int64_t sdlFinger, bool create);
 
     PlatformOptions options_;
-    bool video_ = false;  // SDL video is up (a window exists)
+    bool video_ = false; // SDL video is up (a window exists)
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::shared_ptr<RenderContext> context_;
@@ -65,4 +65,4 @@ private:
     int nextFinger_ = 1;
 };
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

@@ -49,14 +49,18 @@ const FontPlan PLANS[] = {
 
 std::vector<uint32_t> charset() {
     std::vector<uint32_t> cs;
-    for (uint32_t c = 32; c <= 126; ++c) cs.push_back(c);                      // printable ASCII
-    for (uint32_t c : {0xA9u, 0xABu, 0xB0u, 0xBBu}) cs.push_back(c);            // © « ° »
-    for (uint32_t c = 0xC0; c <= 0xFF; ++c)                                     // Latin-1 letters
+    for (uint32_t c = 32; c <= 126; ++c)
+        cs.push_back(c); // printable ASCII
+    for (uint32_t c : {0xA9u, 0xABu, 0xB0u, 0xBBu})
+        cs.push_back(c);                    // © « ° »
+    for (uint32_t c = 0xC0; c <= 0xFF; ++c) // Latin-1 letters
         if (c != 0xD7 && c != 0xF7) cs.push_back(c);
-    cs.push_back(0x401);                                                        // Ё
-    for (uint32_t c = 0x410; c <= 0x44F; ++c) cs.push_back(c);                  // А..я
-    cs.push_back(0x451);                                                        // ё
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2026u}) cs.push_back(c);            // – — …
+    cs.push_back(0x401); // Ё
+    for (uint32_t c = 0x410; c <= 0x44F; ++c)
+        cs.push_back(c); // А..я
+    cs.push_back(0x451); // ё
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2026u})
+        cs.push_back(c); // – — …
     return cs;
 }
 
@@ -161,11 +165,13 @@ void writePng(const fs::path& path, int side, const std::vector<uint8_t>& rgba) 
         throw std::runtime_error("libpng failed on " + path.string());
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < side; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(side) * 4));
+        png_write_row(
+            png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(side) * 4));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
@@ -194,8 +200,9 @@ std::string paint(const Baked& b, const FontPlan& plan, std::vector<uint8_t>& rg
         int ox = g.cx + b.pad, oy = g.cy + b.pad + b.ascender;
         blit(red, g.body, ox, oy, g);
         blit(ring, g.ring, ox, oy, g);
-        std::snprintf(buf, sizeof buf, "    <c id=\"%u\" l=\"%.6f\" r=\"%.6f\" t=\"%.6f\" b=\"%.6f\"/>\n", g.code,
-                      g.cx / double(S), (g.cx + g.cw) / double(S), g.cy / double(S), (g.cy + b.lineH) / double(S));
+        std::snprintf(buf, sizeof buf, "    <c id=\"%u\" l=\"%.6f\" r=\"%.6f\" t=\"%.6f\" b=\"%.6f\"/>\n",
+                      g.code, g.cx / double(S), (g.cx + g.cw) / double(S), g.cy / double(S),
+                      (g.cy + b.lineH) / double(S));
         xml << buf;
     }
     xml << "  </font>\n";
@@ -257,8 +264,10 @@ int main(int argc, char** argv) {
             }
             std::vector<uint8_t> rgba;
             table += paint(b, plan, rgba);
-            writePng(fs::path(root) / "content" / "pictures" / (std::string(plan.picture) + ".png"), plan.sheet, rgba);
-            std::printf("%s: %zu glyphs at %d px, line %d px\n", plan.picture, b.glyphs.size(), size, b.lineH);
+            writePng(fs::path(root) / "content" / "pictures" / (std::string(plan.picture) + ".png"),
+                     plan.sheet, rgba);
+            std::printf("%s: %zu glyphs at %d px, line %d px\n", plan.picture, b.glyphs.size(), size,
+                        b.lineH);
         }
         table += "</fonts>\n";
         writeText(fs::path(root) / "data" / "fonts.xml", table);

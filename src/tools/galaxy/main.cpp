@@ -68,19 +68,26 @@ void loadTexts() {
 }
 
 // A fresh game: nothing completed, the new-game unlocked list.
-const AwardRecord::Unlocked kFreshUnlocked = {{Module::FUEL, 1}, {Module::RIFFLE, 1}, {Module::LASER, 1},
-                                              {Module::GRABBER, 1}};
+const AwardRecord::Unlocked kFreshUnlocked = {
+    {Module::FUEL, 1}, {Module::RIFFLE, 1}, {Module::LASER, 1}, {Module::GRABBER, 1}};
 
 json settings(const AlienSettings& s) {
-    return {{"size", s.size},       {"HP", s.HP},
-            {"damage", s.damage},   {"range", s.range},
-            {"delay", s.delay},     {"speed", s.speed},
-            {"attackSpeed", s.attackSpeed}, {"wavePower", s.wavePower},
-            {"waveFrequ", s.waveFrequ},     {"isCamicadze", s.isCamicadze},
+    return {{"size", s.size},
+            {"HP", s.HP},
+            {"damage", s.damage},
+            {"range", s.range},
+            {"delay", s.delay},
+            {"speed", s.speed},
+            {"attackSpeed", s.attackSpeed},
+            {"wavePower", s.wavePower},
+            {"waveFrequ", s.waveFrequ},
+            {"isCamicadze", s.isCamicadze},
             {"isShoot", s.isShoot}};
 }
 
-json wave(const Wave& w) { return {{"pos", w.pos}, {"big", w.big}, {"middle", w.middle}, {"small", w.small}}; }
+json wave(const Wave& w) {
+    return {{"pos", w.pos}, {"big", w.big}, {"middle", w.middle}, {"small", w.small}};
+}
 
 json offer(const std::optional<AwardRecord::Offer>& o) {
     if (!o) return nullptr;
@@ -121,7 +128,8 @@ json level(int X, int Y) {
         {"galaxyPower", Galaxy::galaxyPower},
     };
     json announced = json::array();
-    for (const Wave& w : Wave::waves) announced.push_back(wave(w));
+    for (const Wave& w : Wave::waves)
+        announced.push_back(wave(w));
     json placements = json::array();
     for (const generators::BasePlacement& p : base.placements) {
         if (p.type == generators::BasePlacement::PIECE)
@@ -138,7 +146,9 @@ json level(int X, int Y) {
         {"generate", gen},
         {"waves", {{"announced", announced}, {"global", wave(Wave::global)}}},
         {"alienBase",
-         {{"placements", placements}, {"decoration", base.decoration}, {"eyesLeft", base.eyesLeft},
+         {{"placements", placements},
+          {"decoration", base.decoration},
+          {"eyesLeft", base.eyesLeft},
           {"eyesRight", base.eyesRight}}},
         {"background",
          {{"sx", sky.drift.sx},
@@ -171,13 +181,17 @@ json module(const std::string& typeArg, const std::string& levelArg) {
     m.type = type;
     m.level = lvl;
     // Button modules have fixed hit points of their own.
-    if (type == Module::NUKE) m.HP = 20;
-    else if (type == Module::HEAL) m.HP = 15;
-    else if (type == Module::CALL) m.HP = 10 * lvl;
+    if (type == Module::NUKE)
+        m.HP = 20;
+    else if (type == Module::HEAL)
+        m.HP = 15;
+    else if (type == Module::CALL)
+        m.HP = 10 * lvl;
     Player::setModuleParameters(m);
-    return {{"typeId", type},  {"level", lvl},       {"price", m.price}, {"HP", m.HP},
-            {"damage", m.damage}, {"range", m.range}, {"delay", m.delay}, {"bulletsCount", m.bulletsCount},
-            {"fuel", m.fuel},  {"capacity", m.capacity}};
+    return {
+        {"typeId", type},     {"level", lvl},          {"price", m.price}, {"HP", m.HP},
+        {"damage", m.damage}, {"range", m.range},      {"delay", m.delay}, {"bulletsCount", m.bulletsCount},
+        {"fuel", m.fuel},     {"capacity", m.capacity}};
 }
 
 json map(int from, int to) {
@@ -190,8 +204,8 @@ json map(int from, int to) {
             rows.push_back(Y);
             generators::MapPlanet p = generators::GalaxyMap::setUpPlanet(Xa, Y, false, 0);
             generators::GalaxyMap::cellPoint(Xa, Xa, Y, p.x, p.y);
-            planets.push_back({{"Y", Y}, {"isMid", p.isMid}, {"x", p.x}, {"y", p.y}, {"name", p.name},
-                               {"frame", p.frame}});
+            planets.push_back(
+                {{"Y", Y}, {"isMid", p.isMid}, {"x", p.x}, {"y", p.y}, {"name", p.name}, {"frame", p.frame}});
         }
         out.push_back({{"Xa", Xa},
                        {"mainRow", generators::GalaxyMap::mainRow(Xa)},

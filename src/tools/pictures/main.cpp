@@ -17,132 +17,135 @@ using platform::Picture;
 namespace {
 
 void tree(const Picture& p, int depth) {
-  for (int i = 0; i < p.numChildren(); ++i) {
-    const Picture* c = p.childAt(i);
-    std::printf("%*s%s %s  pos (%g, %g) scale (%g, %g) rot %g alpha %g%s", depth * 2, "",
-                c->isClip() ? "clip " : "shape", c->name.empty() ? "-" : c->name.c_str(), c->x, c->y, c->scaleX,
-                c->scaleY, c->rotation, c->alpha, c->visible ? "" : " hidden");
-    if (c->isClip()) std::printf("  frames %d (at %d)", c->totalFrames(), c->currentFrame());
-    std::printf("\n");
-    if (c->isClip()) tree(*c, depth + 1);
-  }
+    for (int i = 0; i < p.numChildren(); ++i) {
+        const Picture* c = p.childAt(i);
+        std::printf("%*s%s %s  pos (%g, %g) scale (%g, %g) rot %g alpha %g%s", depth * 2, "",
+                    c->isClip() ? "clip " : "shape", c->name.empty() ? "-" : c->name.c_str(), c->x, c->y,
+                    c->scaleX, c->scaleY, c->rotation, c->alpha, c->visible ? "" : " hidden");
+        if (c->isClip()) std::printf("  frames %d (at %d)", c->totalFrames(), c->currentFrame());
+        std::printf("\n");
+        if (c->isClip()) tree(*c, depth + 1);
+    }
 }
 
 // One row per picture, its frames side by side, each drawn (and optionally colour-painted) on
 // its own, then laid over the space colour.
 int sheet(const std::vector<std::string>& args) {
-  const double scale = std::stod(args[2]);
-  size_t first = 3;
-  bool paint = false;
-  platform::ColorMatrix cm = platform::identityColorMatrix();
-  if (args.size() > 4 && args[3] == "--matrix") {
-    paint = true;
-    size_t at = 0;
-    for (int i = 0; i < 20; ++i) {
-      size_t used = 0;
-      cm[size_t(i)] = std::stod(args[4].substr(at), &used);
-      at += used + 1;
+    const double scale = std::stod(args[2]);
+    size_t first = 3;
+    bool paint = false;
+    platform::ColorMatrix cm = platform::identityColorMatrix();
+    if (args.size() > 4 && args[3] == "--matrix") {
+        paint = true;
+        size_t at = 0;
+        for (int i = 0; i < 20; ++i) {
+            size_t used = 0;
+            cm[size_t(i)] = std::stod(args[4].substr(at), &used);
+            at += used + 1;
+        }
+        first = 5;
     }
-    first = 5;
-  }
-  std::vector<std::vector<platform::Bitmap>> rows;
-  int width = 0, height = 0;
-  const int gap = 8;
-  for (size_t n = first; n < args.size(); ++n) {
-    auto pic = Picture::create(args[n]);
-    if (!pic) {
-      std::cerr << "no picture named " << args[n] << "\n";
-      return 1;
+    std::vector<std::vector<platform::Bitmap>> rows;
+    int width = 0, height = 0;
+    const int gap = 8;
+    for (size_t n = first; n < args.size(); ++n) {
+        auto pic = Picture::create(args[n]);
+        if (!pic) {
+            std::cerr << "no picture named " << args[n] << "\n";
+            return 1;
+        }
+        std::vector<platform::Bitmap> row;
+        int w = gap, h = 0;
+        for (int f = 0; f < pic->totalFrames(); ++f) {
+            pic->gotoFrame(f);
+            platform::Matrix m = platform::Matrix::scaling(scale, scale);
+            const platform::Rect b = pic->getBounds(m);
+            platform::Bitmap cell(std::max(1, int(std::ceil(b.width)) + 2),
+                                  std::max(1, int(std::ceil(b.height)) + 2));
+            m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
+            pic->draw(cell, m);
+            if (paint) cell.applyColorMatrix(cm);
+            w += cell.width() + gap;
+            h = std::max(h, cell.height());
+            row.push_back(std::move(cell));
+        }
+        width = std::max(width, w);
+        height += h + gap;
+        rows.push_back(std::move(row));
     }
-    std::vector<platform::Bitmap> row;
-    int w = gap, h = 0;
-    for (int f = 0; f < pic->totalFrames(); ++f) {
-      pic->gotoFrame(f);
-      platform::Matrix m = platform::Matrix::scaling(scale, scale);
-      const platform::Rect b = pic->getBounds(m);
-      platform::Bitmap cell(std::max(1, int(std::ceil(b.width)) + 2), std::max(1, int(std::ceil(b.height)) + 2));
-      m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
-      pic->draw(cell, m);
-      if (paint) cell.applyColorMatrix(cm);
-      w += cell.width() + gap;
-      h = std::max(h, cell.height());
-      row.push_back(std::move(cell));
+    platform::Bitmap out(width, height + gap, 0xFF0A1020);
+    int y = gap;
+    for (auto& row : rows) {
+        int x = gap, h = 0;
+        for (auto& cell : row) {
+            out.draw(cell, platform::Matrix::translation(x, y), false);
+            x += cell.width() + gap;
+            h = std::max(h, cell.height());
+        }
+        y += h + gap;
     }
-    width = std::max(width, w);
-    height += h + gap;
-    rows.push_back(std::move(row));
-  }
-  platform::Bitmap out(width, height + gap, 0xFF0A1020);
-  int y = gap;
-  for (auto& row : rows) {
-    int x = gap, h = 0;
-    for (auto& cell : row) {
-      out.draw(cell, platform::Matrix::translation(x, y), false);
-      x += cell.width() + gap;
-      h = std::max(h, cell.height());
-    }
-    y += h + gap;
-  }
-  out.savePNG(args[1]);
-  std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
-  return 0;
+    out.savePNG(args[1]);
+    std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
+    return 0;
 }
 
 int usage() {
-  std::cerr << "usage: vellorum-pictures [--dir DIR] info NAME\n"
-               "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
-               "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n";
-  return 2;
+    std::cerr
+        << "usage: vellorum-pictures [--dir DIR] info NAME\n"
+           "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
+           "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n";
+    return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 2 && args[0] == "--dir") {
-    Picture::setSearchDirs({args[1]});
-    args.erase(args.begin(), args.begin() + 2);
-  }
-  if (args.size() < 2) return usage();
-  try {
-    if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
-    auto pic = Picture::create(args[1]);
-    if (!pic) {
-      std::cerr << "no picture named " << args[1] << "\n";
-      return 1;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--dir") {
+        Picture::setSearchDirs({args[1]});
+        args.erase(args.begin(), args.begin() + 2);
     }
-    if (args[0] == "info") {
-      for (int f = 0; f < pic->totalFrames(); ++f) {
-        pic->gotoFrame(f);
-        const platform::Rect b = pic->getBounds();
-        std::printf("frame %d%s%s  bounds (%g, %g, %g, %g)\n", f, pic->frameLabel().empty() ? "" : " label ",
-                    pic->frameLabel().c_str(), b.x, b.y, b.width, b.height);
-        tree(*pic, 1);
-      }
-      return 0;
-    }
-    if (args[0] == "render" && args.size() >= 4) {
-      pic->gotoFrame(std::stoi(args[2]));
-      const double scale = args.size() > 4 ? std::stod(args[4]) : 1;
-      const double rot = args.size() > 5 ? std::stod(args[5]) * M_PI / 180 : 0;
-      const double mirror = args.size() > 6 && args[6] != "0" ? -1 : 1;
-      platform::Matrix m = platform::Matrix::scaling(scale * mirror, scale);
-      m.rotate(rot);
-      const platform::Rect b = pic->getBounds(m);
-      if (b.empty()) {
-        std::cerr << "frame draws nothing\n";
+    if (args.size() < 2) return usage();
+    try {
+        if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
+        auto pic = Picture::create(args[1]);
+        if (!pic) {
+            std::cerr << "no picture named " << args[1] << "\n";
+            return 1;
+        }
+        if (args[0] == "info") {
+            for (int f = 0; f < pic->totalFrames(); ++f) {
+                pic->gotoFrame(f);
+                const platform::Rect b = pic->getBounds();
+                std::printf("frame %d%s%s  bounds (%g, %g, %g, %g)\n", f,
+                            pic->frameLabel().empty() ? "" : " label ", pic->frameLabel().c_str(), b.x, b.y,
+                            b.width, b.height);
+                tree(*pic, 1);
+            }
+            return 0;
+        }
+        if (args[0] == "render" && args.size() >= 4) {
+            pic->gotoFrame(std::stoi(args[2]));
+            const double scale = args.size() > 4 ? std::stod(args[4]) : 1;
+            const double rot = args.size() > 5 ? std::stod(args[5]) * M_PI / 180 : 0;
+            const double mirror = args.size() > 6 && args[6] != "0" ? -1 : 1;
+            platform::Matrix m = platform::Matrix::scaling(scale * mirror, scale);
+            m.rotate(rot);
+            const platform::Rect b = pic->getBounds(m);
+            if (b.empty()) {
+                std::cerr << "frame draws nothing\n";
+                return 1;
+            }
+            platform::Bitmap out(int(std::ceil(b.width)) + 2, int(std::ceil(b.height)) + 2);
+            m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
+            pic->draw(out, m);
+            out.savePNG(args[3]);
+            std::printf("%s: %dx%d\n", args[3].c_str(), out.width(), out.height());
+            return 0;
+        }
+        return usage();
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
         return 1;
-      }
-      platform::Bitmap out(int(std::ceil(b.width)) + 2, int(std::ceil(b.height)) + 2);
-      m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
-      pic->draw(out, m);
-      out.savePNG(args[3]);
-      std::printf("%s: %dx%d\n", args[3].c_str(), out.width(), out.height());
-      return 0;
     }
-    return usage();
-  } catch (const std::exception& e) {
-    std::cerr << "error: " << e.what() << "\n";
-    return 1;
-  }
 }

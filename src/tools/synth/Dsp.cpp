@@ -94,16 +94,24 @@ void add(Buffer& buf, const Tone& t) {
             const double dt = std::min(0.5, f * ratio[v] / RATE);
             double& p = phase[v];
             switch (t.wave) {
-                case Wave::Sine: s += std::sin(2 * M_PI * p); break;
-                case Wave::Triangle: s += 4 * std::fabs(p - 0.5) - 1; break;
-                case Wave::Saw: s += 2 * p - 1 - blep(p, dt); break;
-                case Wave::Square: {
-                    double q = p + (1 - t.duty);
-                    q -= std::floor(q);
-                    s += (p < t.duty ? 1.0 : -1.0) + blep(p, dt) - blep(q, dt);
-                    break;
-                }
-                case Wave::Noise: s += rng.bipolar(); break;
+            case Wave::Sine:
+                s += std::sin(2 * M_PI * p);
+                break;
+            case Wave::Triangle:
+                s += 4 * std::fabs(p - 0.5) - 1;
+                break;
+            case Wave::Saw:
+                s += 2 * p - 1 - blep(p, dt);
+                break;
+            case Wave::Square: {
+                double q = p + (1 - t.duty);
+                q -= std::floor(q);
+                s += (p < t.duty ? 1.0 : -1.0) + blep(p, dt) - blep(q, dt);
+                break;
+            }
+            case Wave::Noise:
+                s += rng.bipolar();
+                break;
             }
             p += dt;
             p -= std::floor(p);
@@ -128,7 +136,8 @@ void add(Buffer& buf, const Tone& t) {
 
 double peak(const Buffer& b) {
     double p = 0;
-    for (double v : b) p = std::max(p, std::fabs(v));
+    for (double v : b)
+        p = std::max(p, std::fabs(v));
     return p;
 }
 
@@ -136,23 +145,27 @@ void scaleToPeak(Buffer& b, double dbfs) {
     double p = peak(b);
     if (p <= 0) return;
     double k = std::pow(10.0, dbfs / 20.0) / p;
-    for (double& v : b) v *= k;
+    for (double& v : b)
+        v *= k;
 }
 
 void fadeIn(Buffer& b, double seconds) {
     size_t n = std::min(b.size(), static_cast<size_t>(seconds * RATE));
-    for (size_t i = 0; i < n; ++i) b[i] *= static_cast<double>(i) / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] *= static_cast<double>(i) / static_cast<double>(n);
 }
 
 void fadeOut(Buffer& b, double seconds) {
     size_t n = std::min(b.size(), static_cast<size_t>(seconds * RATE));
-    for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i)
+        b[b.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
 }
 
 void wrapLoop(Buffer& b, size_t length) {
     if (length == 0) return;
     if (b.size() < length) b.resize(length, 0.0);
-    for (size_t i = length; i < b.size(); ++i) b[i % length] += b[i];
+    for (size_t i = length; i < b.size(); ++i)
+        b[i % length] += b[i];
     b.resize(length);
 }
 
@@ -160,23 +173,30 @@ void echo(Buffer& b, double delaySeconds, double feedback, double mix) {
     size_t d = static_cast<size_t>(delaySeconds * RATE);
     if (d == 0) return;
     Buffer wet(b.size(), 0.0);
-    for (size_t i = d; i < b.size(); ++i) wet[i] = (b[i - d] + wet[i - d] * feedback);
-    for (size_t i = 0; i < b.size(); ++i) b[i] += wet[i] * mix;
+    for (size_t i = d; i < b.size(); ++i)
+        wet[i] = (b[i - d] + wet[i - d] * feedback);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] += wet[i] * mix;
 }
 
 void drive(Buffer& b, double amount) {
-    for (double& v : b) v = std::tanh(v * amount) / std::tanh(amount);
+    for (double& v : b)
+        v = std::tanh(v * amount) / std::tanh(amount);
 }
 
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 int noteNumber(const std::string& name) {
     static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
     int n = base[name[0] - 'A'];
     size_t i = 1;
-    if (name[i] == '#') n++, i++;
-    else if (name[i] == 'b') n--, i++;
+    if (name[i] == '#')
+        n++, i++;
+    else if (name[i] == 'b')
+        n--, i++;
     if (i >= name.size()) return -1;
     int oct = 0;
     bool neg = name[i] == '-';

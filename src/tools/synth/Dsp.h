@@ -25,30 +25,30 @@ enum class Wave { Sine, Triangle, Saw, Square, Noise };
 // Amplitude over the life of a note: linear attack, exponential decay toward
 // the sustain level while the gate is held, then an exponential release.
 struct Env {
-    double attack = 0.002;  // s
-    double decay = 0.1;     // s, time constant
-    double sustain = 0;     // 0..1
-    double release = 0.02;  // s, time constant
+    double attack = 0.002; // s
+    double decay = 0.1;    // s, time constant
+    double sustain = 0;    // 0..1
+    double release = 0.02; // s, time constant
 };
 
 // One sounding layer: a wave with a pitch sweep through an envelope and filters.
 struct Tone {
     Wave wave = Wave::Sine;
-    double at = 0;          // start, s into the buffer
-    double gate = 0.2;      // how long the note is held, s
-    double freq = 440;      // Hz at the start
-    double freqEnd = 0;     // Hz at the end of the gate (0: no sweep); exponential glide
+    double at = 0;      // start, s into the buffer
+    double gate = 0.2;  // how long the note is held, s
+    double freq = 440;  // Hz at the start
+    double freqEnd = 0; // Hz at the end of the gate (0: no sweep); exponential glide
     double gain = 1;
-    double duty = 0.5;      // square waves
-    int voices = 1;         // unison voices, spread by detune
-    double detune = 0;      // cents between the outermost unison voices
+    double duty = 0.5; // square waves
+    int voices = 1;    // unison voices, spread by detune
+    double detune = 0; // cents between the outermost unison voices
     double vibratoHz = 0, vibratoCents = 0;
-    double lowpass = 0;     // Hz at the start, 0 = open
-    double lowpassEnd = 0;  // Hz at the end of the gate (0: fixed)
-    double resonance = 0;   // 0..0.95
-    double highpass = 0;    // Hz, one-pole, 0 = none
+    double lowpass = 0;    // Hz at the start, 0 = open
+    double lowpassEnd = 0; // Hz at the end of the gate (0: fixed)
+    double resonance = 0;  // 0..0.95
+    double highpass = 0;   // Hz, one-pole, 0 = none
     Env env;
-    uint64_t seed = 1;      // noise and unison phases
+    uint64_t seed = 1; // noise and unison phases
 };
 
 // Adds the tone into buf (growing it as needed).

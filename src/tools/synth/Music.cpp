@@ -370,41 +370,41 @@ Song bossIntro(int variant) {
     s.fillBars = "...x";
     s.riserBars = variant == 1 ? "xxxx" : "..xx";
     switch (variant) {
-        case 1: // rumble building from nothing
-            s.chords = {"Em", "Em", "C", "B"};
-            s.padBars = "xxxx";
-            s.bassBars = ".xxx";
-            s.arpBars = ".";
-            s.kickBars = "..xx";
-            s.snareBars = "...x";
-            s.hatBars = "...x";
-            s.seed = 7;
-            break;
-        case 2: // a pounding pulse with an alarm-like call
-            s.chords = {"Em", "D", "C", "B"};
-            s.kick = FOUR_ON_FLOOR;
-            s.kickBars = "xxxx";
-            s.bassBars = "..xx";
-            s.arpBars = ".";
-            s.snareBars = ".";
-            s.hatBars = "..xx";
-            s.leadB = {"3 ~ 2 ~ 3 ~ 2 ~"};
-            s.leadBBars = "xxxx";
-            s.seed = 55;
-            break;
-        default: // heavy stabs
-            s.chords = {"C", "D", "Em", "B"};
-            s.pad = "x-..x-..x-..x-..";
-            s.padBars = "xxxx";
-            s.bass = "R...R...R...R...";
-            s.bassBars = "xxxx";
-            s.arpBars = ".";
-            s.kick = "x...x...x...x...";
-            s.kickBars = "xxxx";
-            s.snareBars = "..xx";
-            s.hatBars = ".";
-            s.seed = 57;
-            break;
+    case 1: // rumble building from nothing
+        s.chords = {"Em", "Em", "C", "B"};
+        s.padBars = "xxxx";
+        s.bassBars = ".xxx";
+        s.arpBars = ".";
+        s.kickBars = "..xx";
+        s.snareBars = "...x";
+        s.hatBars = "...x";
+        s.seed = 7;
+        break;
+    case 2: // a pounding pulse with an alarm-like call
+        s.chords = {"Em", "D", "C", "B"};
+        s.kick = FOUR_ON_FLOOR;
+        s.kickBars = "xxxx";
+        s.bassBars = "..xx";
+        s.arpBars = ".";
+        s.snareBars = ".";
+        s.hatBars = "..xx";
+        s.leadB = {"3 ~ 2 ~ 3 ~ 2 ~"};
+        s.leadBBars = "xxxx";
+        s.seed = 55;
+        break;
+    default: // heavy stabs
+        s.chords = {"C", "D", "Em", "B"};
+        s.pad = "x-..x-..x-..x-..";
+        s.padBars = "xxxx";
+        s.bass = "R...R...R...R...";
+        s.bassBars = "xxxx";
+        s.arpBars = ".";
+        s.kick = "x...x...x...x...";
+        s.kickBars = "xxxx";
+        s.snareBars = "..xx";
+        s.hatBars = ".";
+        s.seed = 57;
+        break;
     }
     return s;
 }
@@ -450,7 +450,10 @@ const Buffer& loopOf(const std::string& name, Song (*make)()) {
         std::lock_guard<std::mutex> lock(guard);
         auto it = cache.find(name);
         if (it == cache.end())
-            it = cache.emplace(name, std::async(std::launch::deferred, [make] { return render(make()); }).share()).first;
+            it = cache
+                     .emplace(name,
+                              std::async(std::launch::deferred, [make] { return render(make()); }).share())
+                     .first;
         f = it->second;
     }
     return f.get();
@@ -460,7 +463,8 @@ Recipe loopRecipe(const std::string& name, Song (*make)()) {
     return {name, [name, make] { return loopOf(name, make); }};
 }
 
-Recipe introRecipe(const std::string& name, std::function<Song()> intro, const std::string& loopName, Song (*loop)()) {
+Recipe introRecipe(const std::string& name, std::function<Song()> intro, const std::string& loopName,
+                   Song (*loop)()) {
     return {name, [intro, loopName, loop] {
                 Buffer b = render(intro());
                 leadInto(b, loopOf(loopName, loop));
@@ -475,9 +479,12 @@ std::vector<Recipe> musicRecipes() {
         loopRecipe("Mus_title", title),
         introRecipe("Mus_title_i", titleIntro, "Mus_title", title),
         loopRecipe("Mus_boss", boss),
-        introRecipe("Mus_boss1_i", [] { return bossIntro(1); }, "Mus_boss", boss),
-        introRecipe("Mus_boss2_i", [] { return bossIntro(2); }, "Mus_boss", boss),
-        introRecipe("Mus_boss3_i", [] { return bossIntro(3); }, "Mus_boss", boss),
+        introRecipe(
+            "Mus_boss1_i", [] { return bossIntro(1); }, "Mus_boss", boss),
+        introRecipe(
+            "Mus_boss2_i", [] { return bossIntro(2); }, "Mus_boss", boss),
+        introRecipe(
+            "Mus_boss3_i", [] { return bossIntro(3); }, "Mus_boss", boss),
         loopRecipe("Mus_f3", level),
         introRecipe("Mus_f3_i", levelIntro, "Mus_f3", level),
         introRecipe("Mus_f3_2_i", levelIntro2, "Mus_f3", level),

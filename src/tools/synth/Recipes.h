@@ -9,7 +9,7 @@
 namespace synth {
 
 struct Recipe {
-    std::string name;                 // the sound registry name; the file is NAME.wav
+    std::string name; // the sound registry name; the file is NAME.wav
     std::function<Buffer()> make;
 };
 

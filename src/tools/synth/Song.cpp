@@ -37,15 +37,24 @@ Chord parseChord(const std::string& name) {
     std::string qual = name.substr(q);
     Chord c;
     c.root = n;
-    if (qual == "m") c.tones = {0, 3, 7};
-    else if (qual == "m7") c.tones = {0, 3, 7, 10};
-    else if (qual == "7") c.tones = {0, 4, 7, 10};
-    else if (qual == "maj7") c.tones = {0, 4, 7, 11};
-    else if (qual == "sus") c.tones = {0, 5, 7};
-    else if (qual == "dim") c.tones = {0, 3, 6};
-    else if (qual == "5") c.tones = {0, 7, 12};
-    else if (qual.empty()) c.tones = {0, 4, 7};
-    else throw std::runtime_error("bad chord " + name);
+    if (qual == "m")
+        c.tones = {0, 3, 7};
+    else if (qual == "m7")
+        c.tones = {0, 3, 7, 10};
+    else if (qual == "7")
+        c.tones = {0, 4, 7, 10};
+    else if (qual == "maj7")
+        c.tones = {0, 4, 7, 11};
+    else if (qual == "sus")
+        c.tones = {0, 5, 7};
+    else if (qual == "dim")
+        c.tones = {0, 3, 6};
+    else if (qual == "5")
+        c.tones = {0, 7, 12};
+    else if (qual.empty())
+        c.tones = {0, 4, 7};
+    else
+        throw std::runtime_error("bad chord " + name);
     return c;
 }
 
@@ -60,7 +69,8 @@ int chordTone(const Chord& c, int idx) {
 // Steps held after position i ('-' or '~' continue a note).
 int holdLength(const std::string& p, size_t i, char hold) {
     int n = 1;
-    for (size_t j = i + 1; j < p.size() && p[j] == hold; ++j) ++n;
+    for (size_t j = i + 1; j < p.size() && p[j] == hold; ++j)
+        ++n;
     return n;
 }
 
@@ -74,32 +84,64 @@ void note(Buffer& out, Tone t, double at, double gate, double midi, uint64_t see
 }
 
 void kick(Buffer& out, double at, double gain, double low) {
-    Tone body{.wave = Wave::Sine, .at = at, .gate = 0.16, .freq = 160, .freqEnd = low, .gain = gain,
+    Tone body{.wave = Wave::Sine,
+              .at = at,
+              .gate = 0.16,
+              .freq = 160,
+              .freqEnd = low,
+              .gain = gain,
               .env = {.attack = 0.001, .decay = 0.12, .sustain = 0, .release = 0.03}};
     add(out, body);
-    Tone click{.wave = Wave::Noise, .at = at, .gate = 0.004, .gain = gain * 0.25, .lowpass = 3000,
+    Tone click{.wave = Wave::Noise,
+               .at = at,
+               .gate = 0.004,
+               .gain = gain * 0.25,
+               .lowpass = 3000,
                .env = {.attack = 0.0005, .decay = 0.003, .sustain = 0, .release = 0.002}};
     add(out, click);
 }
 
 void snare(Buffer& out, double at, double gain, uint64_t seed) {
-    Tone noise{.wave = Wave::Noise, .at = at, .gate = 0.14, .gain = gain, .lowpass = 7000, .highpass = 900,
-               .env = {.attack = 0.001, .decay = 0.06, .sustain = 0, .release = 0.03}, .seed = seed};
+    Tone noise{.wave = Wave::Noise,
+               .at = at,
+               .gate = 0.14,
+               .gain = gain,
+               .lowpass = 7000,
+               .highpass = 900,
+               .env = {.attack = 0.001, .decay = 0.06, .sustain = 0, .release = 0.03},
+               .seed = seed};
     add(out, noise);
-    Tone tone{.wave = Wave::Triangle, .at = at, .gate = 0.08, .freq = 230, .freqEnd = 170, .gain = gain * 0.6,
+    Tone tone{.wave = Wave::Triangle,
+              .at = at,
+              .gate = 0.08,
+              .freq = 230,
+              .freqEnd = 170,
+              .gain = gain * 0.6,
               .env = {.attack = 0.001, .decay = 0.04, .sustain = 0, .release = 0.02}};
     add(out, tone);
 }
 
 void hat(Buffer& out, double at, double gain, uint64_t seed) {
-    Tone t{.wave = Wave::Noise, .at = at, .gate = 0.03, .gain = gain, .highpass = 7000,
-           .env = {.attack = 0.0005, .decay = 0.015, .sustain = 0, .release = 0.01}, .seed = seed};
+    Tone t{.wave = Wave::Noise,
+           .at = at,
+           .gate = 0.03,
+           .gain = gain,
+           .highpass = 7000,
+           .env = {.attack = 0.0005, .decay = 0.015, .sustain = 0, .release = 0.01},
+           .seed = seed};
     add(out, t);
 }
 
 void riser(Buffer& out, double at, double len, double gain, uint64_t seed) {
-    Tone t{.wave = Wave::Noise, .at = at, .gate = len, .gain = gain, .lowpass = 300, .lowpassEnd = 9000,
-           .resonance = 0.5, .env = {.attack = len * 0.9, .decay = 0, .sustain = 1, .release = 0.01}, .seed = seed};
+    Tone t{.wave = Wave::Noise,
+           .at = at,
+           .gate = len,
+           .gain = gain,
+           .lowpass = 300,
+           .lowpassEnd = 9000,
+           .resonance = 0.5,
+           .env = {.attack = len * 0.9, .decay = 0, .sustain = 1, .release = 0.01},
+           .seed = seed};
     add(out, t);
 }
 
@@ -116,11 +158,20 @@ void line(Buffer& out, const Tone& inst, const std::string& pattern, const Chord
         if (isBass) {
             int r = chord.root - 24;
             switch (c) {
-                case 'R': midi = r; break;
-                case 'r': midi = r + 12; break;
-                case '5': midi = r + 7; break;
-                case '7': midi = r + 10; break;
-                default: throw std::runtime_error(std::string("bad bass step ") + c);
+            case 'R':
+                midi = r;
+                break;
+            case 'r':
+                midi = r + 12;
+                break;
+            case '5':
+                midi = r + 7;
+                break;
+            case '7':
+                midi = r + 10;
+                break;
+            default:
+                throw std::runtime_error(std::string("bad bass step ") + c);
             }
         } else {
             if (c < '0' || c > '5') throw std::runtime_error(std::string("bad step ") + c);
@@ -131,8 +182,8 @@ void line(Buffer& out, const Tone& inst, const std::string& pattern, const Chord
     }
 }
 
-void melody(Buffer& out, const Tone& inst, const std::string& bar, const Chord& chord, double barAt, double barLen,
-            uint64_t seed) {
+void melody(Buffer& out, const Tone& inst, const std::string& bar, const Chord& chord, double barAt,
+            double barLen, uint64_t seed) {
     // Tokens are separated by spaces.
     std::vector<std::string> tok;
     std::string cur;
@@ -151,12 +202,14 @@ void melody(Buffer& out, const Tone& inst, const std::string& bar, const Chord& 
         if (t == "." || t == "~") continue;
         int oct = 1;
         size_t k = 0;
-        while (k < t.size() && (t[k] == '+' || t[k] == '-')) oct += t[k++] == '+' ? 1 : -1;
+        while (k < t.size() && (t[k] == '+' || t[k] == '-'))
+            oct += t[k++] == '+' ? 1 : -1;
         if (k + 1 != t.size() || t[k] < '0' || t[k] > '5') throw std::runtime_error("bad lead token " + t);
         int held = 1;
-        for (size_t j = i + 1; j < tok.size() && tok[j] == "~"; ++j) ++held;
-        note(out, inst, barAt + static_cast<double>(i) * step, step * held * 0.9, chordTone(chord, t[k] - '0') + 12 * oct,
-             seed + i);
+        for (size_t j = i + 1; j < tok.size() && tok[j] == "~"; ++j)
+            ++held;
+        note(out, inst, barAt + static_cast<double>(i) * step, step * held * 0.9,
+             chordTone(chord, t[k] - '0') + 12 * oct, seed + i);
     }
 }
 
@@ -180,16 +233,18 @@ Buffer render(const Song& s) {
                 if (p[i] != 'x') continue;
                 double gate = step * holdLength(p, i, '-') * 0.98;
                 for (size_t k = 0; k < chord.tones.size(); ++k)
-                    note(dry, s.padTone, at + static_cast<double>(i) * step, gate, chord.root + chord.tones[k],
-                         seed + k * 7 + i);
+                    note(dry, s.padTone, at + static_cast<double>(i) * step, gate,
+                         chord.root + chord.tones[k], seed + k * 7 + i);
             }
         }
         if (inBar(s.bassBars, bar)) line(dry, s.bassTone, s.bass, chord, at, barLen, 0, seed + 100, true);
         if (inBar(s.arpBars, bar)) line(wet, s.arpTone, s.arp, chord, at, barLen, 1, seed + 200, false);
         if (inBar(s.leadBars, bar) && !s.lead.empty())
-            melody(wet, s.leadTone, s.lead[static_cast<size_t>(bar) % s.lead.size()], chord, at, barLen, seed + 300);
+            melody(wet, s.leadTone, s.lead[static_cast<size_t>(bar) % s.lead.size()], chord, at, barLen,
+                   seed + 300);
         if (inBar(s.leadBBars, bar) && !s.leadB.empty())
-            melody(wet, s.leadTone, s.leadB[static_cast<size_t>(bar) % s.leadB.size()], chord, at, barLen, seed + 400);
+            melody(wet, s.leadTone, s.leadB[static_cast<size_t>(bar) % s.leadB.size()], chord, at, barLen,
+                   seed + 400);
 
         const bool fill = inBar(s.fillBars, bar);
         std::string k = strip(s.kick), sn = strip(s.snare), h = strip(s.hat);
@@ -198,7 +253,8 @@ Buffer render(const Song& s) {
             if (inBar(s.kickBars, bar) && i < k.size() && (k[i] == 'x' || k[i] == 'X'))
                 kick(dry, t, s.kickGain * (k[i] == 'X' ? 1.0 : 0.8), s.kickLow);
             bool roll = fill && i >= 8 && (i >= 12 || i % 2 == 0);
-            if (roll) snare(dry, t, s.snareGain * (0.5 + 0.5 * static_cast<double>(i - 8) / 8), seed + 500 + i);
+            if (roll)
+                snare(dry, t, s.snareGain * (0.5 + 0.5 * static_cast<double>(i - 8) / 8), seed + 500 + i);
             else if (inBar(s.snareBars, bar) && i < sn.size() && (sn[i] == 'x' || sn[i] == 'X'))
                 snare(dry, t, s.snareGain * (sn[i] == 'X' ? 1.0 : 0.7), seed + 500 + i);
             if (inBar(s.hatBars, bar) && i < h.size() && (h[i] == 'x' || h[i] == 'X'))
@@ -212,7 +268,8 @@ Buffer render(const Song& s) {
     dry.resize(std::max(dry.size(), room), 0.0);
     wet.resize(dry.size(), 0.0);
     if (s.echoSeconds > 0) echo(wet, s.echoSeconds, s.echoFeedback, s.echoMix);
-    for (size_t i = 0; i < dry.size(); ++i) dry[i] += wet[i];
+    for (size_t i = 0; i < dry.size(); ++i)
+        dry[i] += wet[i];
     if (s.driveAmount > 0) drive(dry, s.driveAmount);
 
     if (s.loop) {
@@ -242,32 +299,65 @@ void leadInto(Buffer& intro, const Buffer& loop, double seconds) {
 }
 
 Tone padWarm() {
-    return Tone{.wave = Wave::Saw, .gain = 0.16, .voices = 3, .detune = 18, .lowpass = 1400, .resonance = 0.1,
+    return Tone{.wave = Wave::Saw,
+                .gain = 0.16,
+                .voices = 3,
+                .detune = 18,
+                .lowpass = 1400,
+                .resonance = 0.1,
                 .env = {.attack = 0.35, .decay = 1.5, .sustain = 0.7, .release = 0.5}};
 }
 Tone padGlass() {
-    return Tone{.wave = Wave::Triangle, .gain = 0.22, .voices = 2, .detune = 10, .vibratoHz = 4.5, .vibratoCents = 6,
+    return Tone{.wave = Wave::Triangle,
+                .gain = 0.22,
+                .voices = 2,
+                .detune = 10,
+                .vibratoHz = 4.5,
+                .vibratoCents = 6,
                 .env = {.attack = 0.5, .decay = 2, .sustain = 0.8, .release = 0.7}};
 }
 Tone bassSaw() {
-    return Tone{.wave = Wave::Saw, .gain = 0.5, .lowpass = 900, .lowpassEnd = 250, .resonance = 0.3,
+    return Tone{.wave = Wave::Saw,
+                .gain = 0.5,
+                .lowpass = 900,
+                .lowpassEnd = 250,
+                .resonance = 0.3,
                 .env = {.attack = 0.003, .decay = 0.25, .sustain = 0.5, .release = 0.03}};
 }
 Tone bassSquare() {
-    return Tone{.wave = Wave::Square, .gain = 0.35, .duty = 0.5, .lowpass = 1200,
+    return Tone{.wave = Wave::Square,
+                .gain = 0.35,
+                .duty = 0.5,
+                .lowpass = 1200,
                 .env = {.attack = 0.003, .decay = 0.2, .sustain = 0.6, .release = 0.03}};
 }
 Tone arpPluck() {
-    return Tone{.wave = Wave::Square, .gain = 0.12, .duty = 0.25, .lowpass = 3500, .lowpassEnd = 900,
+    return Tone{.wave = Wave::Square,
+                .gain = 0.12,
+                .duty = 0.25,
+                .lowpass = 3500,
+                .lowpassEnd = 900,
                 .env = {.attack = 0.002, .decay = 0.09, .sustain = 0, .release = 0.04}};
 }
 Tone leadSquare() {
-    return Tone{.wave = Wave::Square, .gain = 0.16, .duty = 0.5, .vibratoHz = 5.5, .vibratoCents = 12,
-                .lowpass = 4000, .env = {.attack = 0.01, .decay = 0.4, .sustain = 0.6, .release = 0.08}};
+    return Tone{.wave = Wave::Square,
+                .gain = 0.16,
+                .duty = 0.5,
+                .vibratoHz = 5.5,
+                .vibratoCents = 12,
+                .lowpass = 4000,
+                .env = {.attack = 0.01, .decay = 0.4, .sustain = 0.6, .release = 0.08}};
 }
 Tone leadSaw() {
-    return Tone{.wave = Wave::Saw, .gain = 0.14, .voices = 2, .detune = 12, .vibratoHz = 5, .vibratoCents = 10,
-                .lowpass = 3000, .resonance = 0.2, .env = {.attack = 0.01, .decay = 0.5, .sustain = 0.6, .release = 0.1}};
+    return Tone{.wave = Wave::Saw,
+                .gain = 0.14,
+                .voices = 2,
+                .detune = 12,
+                .vibratoHz = 5,
+                .vibratoCents = 10,
+                .lowpass = 3000,
+                .resonance = 0.2,
+                .env = {.attack = 0.01, .decay = 0.5, .sustain = 0.6, .release = 0.1}};
 }
 
 } // namespace synth

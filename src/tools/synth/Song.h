@@ -20,28 +20,30 @@ namespace synth {
 struct Song {
     double bpm = 120;
     int bars = 16;
-    bool loop = true;          // tails wrap onto the start so it repeats seamlessly
-    double tail = 0;           // seconds of ring-out after the last bar (pieces that end)
+    bool loop = true;                // tails wrap onto the start so it repeats seamlessly
+    double tail = 0;                 // seconds of ring-out after the last bar (pieces that end)
     std::vector<std::string> chords; // one per bar, cycled: "Am", "F", "C#m7", "Gsus"
 
     std::string pad, padBars = "x";
     std::string bass, bassBars = "x";
     std::string arp, arpBars = "x";
-    std::vector<std::string> lead; std::string leadBars = "x";   // one entry per bar, cycled
-    std::vector<std::string> leadB; std::string leadBBars = "."; // a second melody, for B sections
+    std::vector<std::string> lead;
+    std::string leadBars = "x"; // one entry per bar, cycled
+    std::vector<std::string> leadB;
+    std::string leadBBars = "."; // a second melody, for B sections
     std::string kick, kickBars = "x";
     std::string snare, snareBars = "x";
     std::string hat, hatBars = "x";
-    std::string fillBars = ".";      // bars whose second half is a snare roll
-    std::string riserBars = ".";     // bars with a noise sweep rising into the next bar
+    std::string fillBars = ".";  // bars whose second half is a snare roll
+    std::string riserBars = "."; // bars with a noise sweep rising into the next bar
 
     // The instruments; gain sets each line's level in the mix.
     Tone padTone, bassTone, arpTone, leadTone;
     double kickGain = 1, snareGain = 0.5, hatGain = 0.18, riserGain = 0.25;
-    double kickLow = 45;             // Hz the kick falls to
+    double kickLow = 45; // Hz the kick falls to
 
     double echoSeconds = 0, echoFeedback = 0.35, echoMix = 0.3; // on arp and lead
-    double driveAmount = 0;          // > 0 saturates the whole mix
+    double driveAmount = 0;                                     // > 0 saturates the whole mix
     double peakDb = -14;
     uint64_t seed = 1;
 };

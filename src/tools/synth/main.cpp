@@ -20,18 +20,23 @@ int main(int argc, char** argv) {
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only.push_back(argv[++i]);
-        else if (a == "--list") list = true;
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only.push_back(argv[++i]);
+        else if (a == "--list")
+            list = true;
         else {
             std::fprintf(stderr, "usage: vellorum-synth --out DIR [--only NAME]... | --list\n");
             return 2;
         }
     }
     std::vector<synth::Recipe> recipes = synth::effectRecipes();
-    for (auto& r : synth::musicRecipes()) recipes.push_back(std::move(r));
+    for (auto& r : synth::musicRecipes())
+        recipes.push_back(std::move(r));
     if (list) {
-        for (const auto& r : recipes) std::printf("%s\n", r.name.c_str());
+        for (const auto& r : recipes)
+            std::printf("%s\n", r.name.c_str());
         return 0;
     }
     if (out.empty()) {
@@ -74,7 +79,9 @@ int main(int argc, char** argv) {
                           [](const synth::Recipe& r) { return r.name.rfind("Mus_", 0) == 0; });
     unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < n; ++i) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    for (unsigned i = 0; i < n; ++i)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
     return failures ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 namespace engine::system::text {
 
 class CharData {
-public:
+  public:
     double l = 0;
     double t = 0;
     double r = 0;

@@ -60,14 +60,16 @@ std::vector<MFont> MFont::parse(std::string_view xml) {
             font.chars[code] = d;
         }
         if (!font.glyph(48)) throw FontTableError(where + ": no glyph for the digit zero (code 48)");
-        if (!font.glyph(33)) throw FontTableError(where + ": no glyph for \"!\" (code 33), which sets the space width");
+        if (!font.glyph(33))
+            throw FontTableError(where + ": no glyph for \"!\" (code 33), which sets the space width");
         font.recalcHeight();
         byId.emplace(id, std::move(font));
     }
     std::vector<MFont> out;
     for (auto& [id, font] : byId) {
         if (id != static_cast<int32_t>(out.size()))
-            throw FontTableError("font ids must run 0, 1, 2, ...: font " + std::to_string(out.size()) + " is missing");
+            throw FontTableError("font ids must run 0, 1, 2, ...: font " + std::to_string(out.size()) +
+                                 " is missing");
         out.push_back(std::move(font));
     }
     return out;
@@ -75,7 +77,8 @@ std::vector<MFont> MFont::parse(std::string_view xml) {
 
 void MFont::fromXML(std::string_view xml) {
     std::vector<MFont> parsed = parse(xml);
-    for (MFont& f : parsed) f.texture = textureLookup ? textureLookup(f.textureID) : nullptr;
+    for (MFont& f : parsed)
+        f.texture = textureLookup ? textureLookup(f.textureID) : nullptr;
     fonts = std::move(parsed);
 }
 

@@ -21,12 +21,12 @@ namespace engine::system::text {
 
 // Bad font table text; the message names the font and glyph.
 class FontTableError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
 class MFont {
-public:
+  public:
     int32_t textureID = 0;
     // Member 0 of the texture set of textureID; the store refills it in place
     // after a context loss, so the font never needs rebuilding.

@@ -73,7 +73,8 @@ void layoutText(const MFont& font, std::u16string_view text, int32_t align, doub
         if (align != LEFT) {
             w -= space;
             double shift = align == RIGHT ? -w : -w / 2;
-            for (size_t i = lineStart; i < out.vertices.size(); i += 4) out.vertices[i] += static_cast<float>(shift);
+            for (size_t i = lineStart; i < out.vertices.size(); i += 4)
+                out.vertices[i] += static_cast<float>(shift);
         }
         out.fullHeight += 2 * h + space;
         if (w > out.fieldWidth) out.fieldWidth = w;
@@ -92,7 +93,8 @@ void layoutText(const MFont& font, std::u16string_view text, int32_t align, doub
             double f = out.fullHeight;
             const double quad[16] = {w,      f - h, g->l, g->t, w,      f + h, g->l, g->b,
                                      w + gw, f - h, g->r, g->t, w + gw, f + h, g->r, g->b};
-            for (double v : quad) out.vertices.push_back(static_cast<float>(v));
+            for (double v : quad)
+                out.vertices.push_back(static_cast<float>(v));
             ++out.glyphs;
             w += gw + space;
         }
