@@ -1,3 +1,6 @@
+# The font baker rasterises with FreeType and writes PNG itself.
+target_link_libraries(vellorum-fontbake PRIVATE PkgConfig::FREETYPE PkgConfig::PNG)
+
 # The font sheets and the font table are baked from the Play Bold face at build
 # time; they are never committed.
 set(VELLORUM_FONT_FACE /usr/share/fonts/truetype/play/Play-Bold.ttf)
