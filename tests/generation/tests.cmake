@@ -7,7 +7,7 @@ foreach(_case "level 0 0|level_0_0" "names|names" "map 0 11|map_0_11" "module RI
   list(GET _parts 1 _golden)
   add_test(NAME inspector_${_golden}
     COMMAND ${CMAKE_COMMAND} -DINSPECTOR=$<TARGET_FILE:vellorum-galaxy> "-DARGS=${_args}"
-            -DGOLDEN=${_gen_dir}/golden/${_golden}.json -P ${_gen_dir}/compare_inspector.cmake)
+            -DGOLDEN=${_gen_dir}/golden/${_golden}.json -DACTUAL_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${_gen_dir}/compare_inspector.cmake)
   set_tests_properties(inspector_${_golden} PROPERTIES ENVIRONMENT "VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
 endforeach()
 foreach(_bad "" "level 128 0" "level 0 3" "level x y" "module 4 1" "module RIFFLE 0" "module CRAFTED 1"
