@@ -16,6 +16,7 @@
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
 #include "engine/system/Settings.h"
+#include "engine/system/State.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
@@ -61,6 +62,9 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 }
 
 void GameMain::resetForNewRun() {
+    // Every subsystem that holds its state in a registered State struct.
+    engine::system::StateRegistry::resetAll();
+    // The subsystems not converted to a registered State yet.
     engine::MStage::reset();
     engine::MEngine::resetStatics();
     engine::Context::reset();
