@@ -177,6 +177,17 @@ void Splash::newPreConstruction() {
 
 void Splash::update() {
     phase += 0.1;
+    // The picture's pieces: a flash line, a spinning star, and a disc that grows to cover the screen.
+    if (target) target->scale = std::min(3.4, 0.05 + phase * phase * 0.04);
+    if (star) {
+        star->r += 0.12;
+        star->scale = 0.5 + phase * 0.15;
+        star->alpha = std::max(0.0, 1 - phase / 11);
+    }
+    if (line) {
+        line->scaleX = 0.2 + phase * 0.6;
+        line->alpha = std::max(0.0, 1 - phase / 6);
+    }
     if (phase > 11 && !closed) {
         closed = true;
         engine::MStage::closeCurrentScene();

@@ -50,25 +50,33 @@ using engine::system::Value;
 
 // ---- reflection
 
+namespace {
+// The back button's call: going home without the win panel.
+void goHomeFromButton() {
+    GameplayScene::goHome(false);
+}
+} // namespace
+
 VELLORUM_REFLECT(
     gameObjects::scenes::GameplayScene, "gameObjects.scenes.GameplayScene", engine::MScene,
-    V_SLOT(bg) V_SLOT(layer) V_SLOT(backBtn) V_SLOT(crys) V_SLOT(bgGround) V_SLOT(f_top) V_SLOT(f_bar) V_SLOT(
-        descFrame) V_SLOT(debug) V_FIELD(currentLevelX) V_FIELD(currentLevelY) V_FIELD(completedLevelX)
-        V_FIELD(completedLevelY) V_FIELD(maxCompletedLevelNum) V_FIELD(SEED) V_FIELD(layerY) V_FIELD(W)
-            V_FIELD(H) V_FIELD(boundLeft) V_FIELD(boundRight) V_FIELD(boundUp) V_FIELD(boundDown) V_FIELD(
-                shipStartX) V_FIELD(shipStartY) V_FIELD(alienLairX) V_FIELD(alienLairY) V_FIELD(xSpeed)
-                V_FIELD(ySpeed) V_FIELD(lockScreenCounter) V_FIELD(time) V_FIELD(score) V_FIELD(triesCounter)
-                    V_FIELD(crystalsR) V_FIELD(crystalsG) V_FIELD(crystalsB) V_FIELD(showedCrystals)
-                        V_METHOD(getCurrentLevelNum) V_METHOD(recalcMaxCompletedLeve) V_METHOD(callSupport)
-                            V_METHOD(fuelTaked) V_METHOD(win) V_METHOD(showWinPanel) V_METHOD(winOkClick)
-                                V_METHOD(goHome) V_METHOD(playWinMusic) V_METHOD(continuePossible)
-                                    V_METHOD(continueGame) V_METHOD(startNewGameSafe) V_METHOD(startNewGame)
-                                        V_METHOD(reset) V_METHOD(restartLevel) V_METHOD(shipLost)
-                                            V_METHOD(tryas)
-                                                .prop(
-                                                    "gameIsEnded",
-                                                    [](GameplayScene&) { return st.gameIsEnded; },
-                                                    [](GameplayScene&, bool v) { setGameIsEnded(v); }))
+    V_SLOT(bg) V_SLOT(layer) V_SLOT(backBtn) V_SLOT(crys) V_SLOT(bgGround) V_SLOT(f_top) V_SLOT(f_bar)
+        V_SLOT(descFrame) V_SLOT(debug) V_FIELD(currentLevelX) V_FIELD(currentLevelY) V_FIELD(completedLevelX)
+            V_FIELD(completedLevelY) V_FIELD(maxCompletedLevelNum) V_FIELD(SEED) V_FIELD(layerY) V_FIELD(W)
+                V_FIELD(H) V_FIELD(boundLeft) V_FIELD(boundRight) V_FIELD(boundUp) V_FIELD(boundDown)
+                    V_FIELD(shipStartX) V_FIELD(shipStartY) V_FIELD(alienLairX) V_FIELD(alienLairY)
+                        V_FIELD(xSpeed) V_FIELD(ySpeed) V_FIELD(lockScreenCounter) V_FIELD(time)
+                            V_FIELD(score) V_FIELD(triesCounter) V_FIELD(crystalsR) V_FIELD(crystalsG)
+                                V_FIELD(crystalsB) V_FIELD(showedCrystals) V_METHOD(getCurrentLevelNum)
+                                    V_METHOD(recalcMaxCompletedLeve) V_METHOD(callSupport) V_METHOD(fuelTaked)
+                                        V_METHOD(win) V_METHOD(showWinPanel) V_METHOD(winOkClick)
+                                            .method("goHome", &goHomeFromButton) V_METHOD(playWinMusic)
+                                                V_METHOD(continuePossible) V_METHOD(continueGame)
+                                                    V_METHOD(startNewGameSafe) V_METHOD(startNewGame)
+                                                        V_METHOD(reset) V_METHOD(restartLevel)
+                                                            V_METHOD(shipLost) V_METHOD(tryas)
+                                            .prop(
+                                                "gameIsEnded", [](GameplayScene&) { return st.gameIsEnded; },
+                                                [](GameplayScene&, bool v) { setGameIsEnded(v); }))
 
 namespace {
 
