@@ -5,18 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Context.h"
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/reest/Reests.h"
-#include "engine/sound/Music.h"
-#include "engine/sound/SoundVols.h"
-#include "engine/system/Keys.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
-#include "engine/system/MT.h"
 #include "engine/system/Settings.h"
 #include "engine/system/State.h"
 #include "platform/Assets.h"
@@ -69,17 +64,11 @@ void GameMain::resetForNewRun() {
     // The subsystems not converted to a registered State yet.
     engine::MStage::reset();
     engine::MEngine::resetStatics();
-    engine::Context::reset();
     engine::system::Settings::close();
-    engine::system::MLocale::reset();
     engine::reest::Reests::reset();
     for (auto& [name, scene] : engine::Lib::staticScenes)
         engine::MStage::forgetTree(scene);
     engine::Lib::reset();
-    engine::system::MT::reset();
-    engine::system::Keys::resetAll();
-    engine::sound::Music::forgetAll();
-    engine::sound::SoundVols::reset();
     gameObjects::scenes::GameplayScene::resetState();
 }
 

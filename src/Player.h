@@ -28,6 +28,7 @@
 // picture is missing, the frame is still claimed and measured where possible, nothing is
 // painted, and the reason goes to the log.
 #include "ParametersSet.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,8 +68,22 @@ struct PlayerArtState {
 };
 class Player {
   public:
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::map<int, std::unique_ptr<ParametersSet>> table;
+    };
+    static inline State st;
+    // The catalogue and the art state both; the art's claim generation keeps counting up, so
+    // claims held by pooled objects from an earlier run stay stale.
+    static void reset() {
+        st = {};
+        resetArt();
+    }
+    VELLORUM_STATE(Player)
+
     // ---- the catalogue
-    static std::map<int, std::unique_ptr<ParametersSet>> table;
+    static inline auto& table = st.table;
 
     // Builds the thirteen catalogue entries with empty caches.
     static void initModilesTable();
