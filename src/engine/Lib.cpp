@@ -94,7 +94,7 @@ void runQueuedMoves() {
         Lib::QueuedMove move = Lib::innerConstructors.back();
         Lib::innerConstructors.pop_back();
         MDisplayObjectContainer* c = move.container;
-        if (c->isInFreeList() || c->generation() != move.generation) continue;
+        if (c->isInFreeList() || c->recycleCount() != move.recycles) continue;
         try {
             c->childsToParent();
         } catch (const std::exception& e) {
@@ -158,7 +158,7 @@ MDisplayObject* Lib::build(const PrototypeRecord& record) {
         MDisplayObject::disposeObjectAndChildrens(ref);
         if (noContainer)
             if (MDisplayObjectContainer* c = loaded->asContainer())
-                innerConstructors.push_back({c, c->generation()});
+                innerConstructors.push_back({c, c->recycleCount()});
         return loaded;
     }
     if (const Attachment* h = handlerFor(timelineHandlers(), &cls))

@@ -35,11 +35,11 @@ class Lib {
     static std::map<int, ReflectionRecord> reflections;
     // Containers brought in by "noContainer" references, whose children move to
     // their parent when the scene being loaded is complete. Each remembers the
-    // container's generation: a container destroyed and handed out again in the
+    // container's recycle count: a container destroyed and handed out again in the
     // meantime is another object and is left alone.
     struct QueuedMove {
         MDisplayObjectContainer* container;
-        std::uint32_t generation;
+        std::uint32_t recycles;
     };
     static std::vector<QueuedMove> innerConstructors;
     // Object prototypes being built right now, outermost first: a reference that

@@ -122,11 +122,11 @@ void MDisplayObjectContainer::updateChildsAndGlobalVars() {
     std::size_t i = 0;
     while (i < childrens.size()) {
         MDisplayObject* c = childrens[i];
-        const std::uint32_t life = c->generation();
+        const std::uint32_t life = c->recycleCount();
         c->updateInner();
         // A child that destroyed itself is gone from index i, also when it was built again at
         // once (the same object, recycled) and appended: the next sibling now stands at i.
-        if (c->parent == this && c->generation() == life) ++i;
+        if (c->parent == this && c->recycleCount() == life) ++i;
     }
 }
 

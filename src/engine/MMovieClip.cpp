@@ -41,10 +41,10 @@ void MMovieClip::updateInner() {
         } else {
             // A keyframe's call may destroy this clip (and a clip of the same class built by
             // the call may be this very object again): its step ends there.
-            const std::uint32_t life = generation();
+            const std::uint32_t life = recycleCount();
             for (size_t i = 0; i < timeline.size(); ++i) {
                 timeline[i]->update();
-                if (generation() != life) return;
+                if (recycleCount() != life) return;
             }
         }
     }

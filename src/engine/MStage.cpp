@@ -78,7 +78,7 @@ void MStage::reset() {
     for (MScene* s : showStack)
         forgetTree(s);
     if (currentScene) forgetTree(currentScene);
-    if (trophyRoom && trophyRoom->generation() == trophyRoomLife) forgetTree(trophyRoom);
+    if (trophyRoom && trophyRoom->recycleCount() == trophyRoomLife) forgetTree(trophyRoom);
     trophyRoom = nullptr;
     trophyRoomLife = 0;
     currentScene = nullptr;
@@ -109,9 +109,9 @@ bool MStage::currentSceneKeepsAwake() {
 // ---------------------------------------------------------------- scenes
 
 void MStage::ensureTrophyRoom() {
-    if (!trophyRoom || trophyRoom->isInFreeList() || trophyRoom->generation() != trophyRoomLife) {
+    if (!trophyRoom || trophyRoom->isInFreeList() || trophyRoom->recycleCount() != trophyRoomLife) {
         trophyRoom = links::loadTrophyRoom();
-        if (trophyRoom) trophyRoomLife = trophyRoom->generation();
+        if (trophyRoom) trophyRoomLife = trophyRoom->recycleCount();
     }
     if (trophyRoom) trophyRoom->alpha = 1;
 }

@@ -97,7 +97,7 @@ class MStage {
 
   private:
     static bool listening;
-    static std::uint32_t trophyRoomLife; // the kept room's generation when it was loaded
+    static std::uint32_t trophyRoomLife; // the kept room's recycle count when it was loaded
     static void swap();
     static void hideProcessing(MScene* leaving);
     static void showProcessing();

@@ -47,10 +47,9 @@ class Reflected {
     // Resets every field to its default; run on each instance taken for creation.
     virtual void newPreConstruction() {}
     bool isInFreeList() const { return inFreeList_; }
-    // Counts the lives of this instance: it grows each time the instance goes into its free
-    // list. A handle kept as (pointer, generation) thus tells a recycled and handed-out-again
-    // object from the one it was taken for.
-    std::uint32_t generation() const { return generation_; }
+    // Times this instance went back to its free list: a holder that remembered it tells a
+    // recycled object from the one it meant.
+    uint32_t recycleCount() const { return recycleCount_; }
     // Qualified class name, e.g. "engine.MSprite".
     const std::string& className() const;
     // Whether this object is of the class or of a subclass of it.
@@ -59,7 +58,7 @@ class Reflected {
   private:
     friend class ClassInfo;
     bool inFreeList_ = false;
-    std::uint32_t generation_ = 0;
+    uint32_t recycleCount_ = 0;
 };
 
 // A stored field or a static field. Object fields name the class they accept.
