@@ -7,6 +7,7 @@
 #include "engine/MEngine.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
+#include "gameObjects/Gun.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -29,6 +30,24 @@ void grow(std::vector<double>& v, int frame) {
     if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
 }
 
+// Frames of a generated set that live sprites of a list show.
+template <class List> std::vector<char> shownBy(const List& list, int image, int size) {
+    std::vector<char> shown(static_cast<size_t>(std::max(0, size)), 0);
+    for (const auto* sprite : list)
+        if (sprite && sprite->animation == image && sprite->frame >= 0 && sprite->frame < size)
+            shown[static_cast<size_t>(sprite->frame)] = 1;
+    return shown;
+}
+
+std::vector<char> turretsShown(int size) {
+    return Player::turretFramesShown ? Player::turretFramesShown(size)
+                                     : shownBy(gameObjects::Gun::all, ModuleArt::TURRET_FRAMES, size);
+}
+
+std::vector<char> modulesShown(int size) {
+    return Player::moduleFramesShown ? Player::moduleFramesShown(size) : std::vector<char>{};
+}
+
 } // namespace
 
 // ---- frame caches
@@ -38,9 +57,11 @@ int PlayerFrameCache::find(const std::string& key) const {
     return it == keyToFrame.end() ? -1 : it->second;
 }
 
-int PlayerFrameCache::freeFrame() const {
+int PlayerFrameCache::freeFrame(const std::vector<char>& shown) const {
     for (int f = 0; f < size(); ++f)
-        if (holders[static_cast<size_t>(f)] <= 0) return f;
+        if (holders[static_cast<size_t>(f)] <= 0 &&
+            !(static_cast<size_t>(f) < shown.size() && shown[size_t(f)]))
+            return f;
     return size();
 }
 
@@ -63,6 +84,11 @@ void Player::resetAllFrames() {
     ++art.generation;
 }
 
+void Player::clearShownFrames() {
+    for (gameObjects::Gun* g : gameObjects::Gun::all)
+        if (g && g->animation == ModuleArt::TURRET_FRAMES) g->frame = -1;
+}
+
 void Player::releaseModuleFrame(int frame, uint32_t generation) {
     if (generation != art.generation || frame < 0 || frame >= art.modules.size()) return;
     int& n = art.modules.holders[static_cast<size_t>(frame)];
@@ -78,6 +104,7 @@ void Player::releaseGunTextureFrame(int frame, uint32_t generation) {
 int Player::ArtFrame::module(int base, int seed, int level) {
     release();
     frame_ = getModuleFrame(base, seed, level);
+    ++art.modules.holders[static_cast<size_t>(frame_)];
     generation_ = art.generation;
     kind_ = Kind::MODULE;
     return frame_;
@@ -86,6 +113,7 @@ int Player::ArtFrame::module(int base, int seed, int level) {
 int Player::ArtFrame::turret(int base, int seed, int level) {
     release();
     frame_ = getGunTextureFrame(base, seed, level);
+    ++art.turrets.holders[static_cast<size_t>(frame_)];
     generation_ = art.generation;
     kind_ = Kind::TURRET;
     return frame_;
@@ -110,7 +138,7 @@ int Player::getModuleFrame(int base, int seed, int level) {
     if (frame < 0) {
         Random::Keep keep;
         Random::seed(static_cast<double>(seed) + level);
-        frame = art.modules.freeFrame();
+        frame = art.modules.freeFrame(modulesShown(art.modules.size()));
         art.modules.record(frame, key);
         try {
             const ModuleArt::ModuleLook look = ModuleArt::moduleLook(base);
@@ -125,7 +153,6 @@ int Player::getModuleFrame(int base, int seed, int level) {
             logArt("module frame " + key, e);
         }
     }
-    ++art.modules.holders[static_cast<size_t>(frame)];
     return frame;
 }
 
@@ -134,7 +161,7 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
     int frame = art.turrets.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        frame = art.turrets.freeFrame();
+        frame = art.turrets.freeFrame(turretsShown(art.turrets.size()));
         art.turrets.record(frame, key);
         grow(art.allShootPoints, frame);
         grow(art.allMidPoints, frame);
@@ -156,7 +183,6 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
             logArt("turret frame " + key, e);
         }
     }
-    ++art.turrets.holders[static_cast<size_t>(frame)];
     return frame;
 }
 
@@ -187,6 +213,12 @@ void Player::init() {
             engine::system::log("module art: picture " + name + " is unusable: " + e.what());
         }
     }
+    // The turrets ask the art for their frames.
+    gameObjects::Gun::st.turretFrame = [](int32_t base, int32_t seed, int32_t level) {
+        const int f = getGunTextureFrame(base, seed, level);
+        return gameObjects::Gun::Frame{f, allShootPoints[static_cast<size_t>(f)],
+                                       allMidPoints[static_cast<size_t>(f)]};
+    };
     recreateTextures();
 }
 
@@ -219,7 +251,16 @@ void Player::recreateTextures(bool repair) {
     }
     resetAllFrames();
     if (repair) {
-        if (repairHolders) repairHolders();
+        // Every old index is cleared before anyone asks again, so the sets refill from frame 0
+        // in the order of the requests.
+        clearShownFrames();
+        if (repairHolders) {
+            repairHolders();
+        } else {
+            const std::vector<gameObjects::Gun*> turrets = gameObjects::Gun::all;
+            for (gameObjects::Gun* g : turrets)
+                if (g && g->animation == ModuleArt::TURRET_FRAMES) g->updateFrameView();
+        }
         repaintTitle();
     }
 }
