@@ -33,6 +33,7 @@
 // picture is missing, the frame is still claimed and measured where possible, nothing is
 // painted, and the reason goes to the log.
 #include "ParametersSet.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,22 +59,38 @@ struct PlayerFrameCache {
     void record(int frame, const std::string& key);
     int size() const { return static_cast<int>(frameToKey.size()); }
 };
-struct PlayerArtState {
-    PlayerFrameCache turrets; // texture 45
-    PlayerFrameCache modules; // texture 51
-    // Per turret frame: muzzle distance and pivot offset of its picture.
-    std::vector<double> allShootPoints, allMidPoints;
-    int SEED = 0;                                  // drawn at each texture rebuild
-    uint32_t generation = 1;                       // claims of other generations are stale
-    uint32_t letterState = 0;                      // the title letters' own sequence
-    std::vector<std::pair<int, uint32_t>> letters; // letters made, with the state each began at
-    bool partsFound = false;                       // init found every vector part
-    int rocketsPainted = 0;                        // rocket levels painted by the last recreateTextures
-};
 class Player {
   public:
+    // ---- class-wide state (reset for every new run)
+    struct State {
+        State() {} // lets the defaults below be used inside the class (engine/system/State.h)
+        // The catalogue, by type id.
+        std::map<int, std::unique_ptr<ParametersSet>> table;
+        PlayerFrameCache turrets; // texture 45
+        PlayerFrameCache modules; // texture 51
+        // Per turret frame: muzzle distance and pivot offset of its picture.
+        std::vector<double> allShootPoints, allMidPoints;
+        int SEED = 0;                                  // drawn at each texture rebuild
+        uint32_t letterState = 0;                      // the title letters' own sequence
+        std::vector<std::pair<int, uint32_t>> letters; // letters made, with the state each began at
+        bool partsFound = false;                       // init found every vector part
+        int rocketsPainted = 0;                        // rocket levels painted by the last rebuild
+    };
+    static inline State st;
+    static inline auto& table = st.table;
+    static inline auto& allShootPoints = st.allShootPoints;
+    static inline auto& allMidPoints = st.allMidPoints;
+    static inline auto& SEED = st.SEED;
+    // Claims of an earlier generation are stale. Kept across resets, so no claim made before a
+    // reset comes back to life.
+    static inline uint32_t generation = 1;
+    static void reset() {
+        st = {};
+        ++generation;
+    }
+    VELLORUM_STATE(Player)
+
     // ---- the catalogue
-    static std::map<int, std::unique_ptr<ParametersSet>> table;
 
     // Builds the thirteen catalogue entries with empty caches.
     static void initModilesTable();
@@ -82,19 +99,6 @@ class Player {
     static ParametersSet* entry(int type);
 
     // ---- generated art (PlayerArt.cpp)
-    using FrameCache = PlayerFrameCache;
-    using ArtState = PlayerArtState;
-    static inline ArtState art;
-    static inline auto& allShootPoints = art.allShootPoints;
-    static inline auto& allMidPoints = art.allMidPoints;
-    static inline auto& SEED = art.SEED;
-    // Forgets all art state; claims made before stay stale.
-    static void resetArt() {
-        const uint32_t next = art.generation + 1;
-        art = PlayerArtState{};
-        art.generation = next;
-    }
-
     // The vector parts the art is made of (source-only pictures).
     static const std::vector<std::string>& vectorParts();
     // Rocket pictures exist for launcher levels 1 to ROCKET_LEVELS (two frames each); the game
@@ -120,7 +124,7 @@ class Player {
     // One holder fewer; a claim of an earlier generation is ignored.
     static void releaseModuleFrame(int frame, uint32_t generation);
     static void releaseGunTextureFrame(int frame, uint32_t generation);
-    static uint32_t frameGeneration() { return art.generation; }
+    static uint32_t frameGeneration() { return generation; }
     // Decorates the title letter of registry image `image` (frame 0).
     static void makeLetter(int image);
     // Repaints every letter made so far exactly as it was made (after a context loss).

@@ -49,7 +49,7 @@ class FramesTest : public ::testing::Test {
         Reests::greest.initTextureRectangleData(TextureCreator::resolvePicture);
         MT::reset();
         Galaxy::resetPaintState();
-        Player::resetArt();
+        Player::reset();
         Player::repairHolders = nullptr;
         TextureCreator::textureSizing = 1;
         platform::setDebugLogSink([this](const std::string& line) { log.push_back(line); });
@@ -61,7 +61,7 @@ class FramesTest : public ::testing::Test {
         for (const std::string& line : log)
             EXPECT_EQ(line.find("not painted"), std::string::npos) << line;
         Player::repairHolders = nullptr;
-        Player::resetArt();
+        Player::reset();
         gameObjects::Gun::reset();
         MT::reset();
         engine::Context::context = nullptr;
@@ -111,7 +111,7 @@ TEST_F(FramesTest, OneKeyOneFrameAndANewKeyAnotherFrame) {
     shown = {0, 2};
     EXPECT_EQ(ask(52, 3), 1) << "a new key takes the first frame nobody shows";
     EXPECT_NE(pixels(51, 1), level2);
-    EXPECT_EQ(Player::art.modules.find(ModuleArt::key(52, 2, 33)), -1) << "its old key is forgotten";
+    EXPECT_EQ(Player::st.modules.find(ModuleArt::key(52, 2, 33)), -1) << "its old key is forgotten";
     EXPECT_EQ(frames(51), 3u) << "a freed frame is overwritten instead of growing the set";
     Player::moduleFramesShown = nullptr;
 }
@@ -133,7 +133,7 @@ TEST_F(FramesTest, ClaimsHoldFramesForPicturesOutsideTheLists) {
     EXPECT_EQ(fresh.module(52, 33, 6), 0);
     EXPECT_EQ(stale.frame(), -1);
     stale.release();
-    EXPECT_EQ(Player::art.modules.holders[0], 1) << "a stale claim releases nothing";
+    EXPECT_EQ(Player::st.modules.holders[0], 1) << "a stale claim releases nothing";
 }
 
 TEST_F(FramesTest, GenerationLeavesTheCallersSequenceAlone) {
@@ -173,7 +173,7 @@ TEST_F(FramesTest, TurretFramesCarryTheirMuzzleAndPivot) {
 
 TEST_F(FramesTest, RocketsCoverEveryLauncherLevelTheGameGives) {
     ASSERT_EQ(frames(50), size_t(2 * Player::ROCKET_LEVELS));
-    EXPECT_EQ(Player::art.rocketsPainted, Player::ROCKET_LEVELS);
+    EXPECT_EQ(Player::st.rocketsPainted, Player::ROCKET_LEVELS);
     EXPECT_EQ(Player::rocketFrame(1, false), 0);
     EXPECT_EQ(Player::rocketFrame(20, true), 39);
     EXPECT_EQ(Player::rocketFrame(500, false), 2 * (Player::ROCKET_LEVELS - 1)) << "clamped to the last";
@@ -239,8 +239,8 @@ TEST_F(FramesTest, TurretsWithoutARepairHookRefreshThemselves) {
     newContext();
     Player::recreateTextures(true);
     EXPECT_EQ(g->frame, 0);
-    EXPECT_EQ(Player::art.turrets.find(ModuleArt::key(39, 5, 7960)), 0);
-    EXPECT_EQ(Player::art.turrets.size(), 1);
+    EXPECT_EQ(Player::st.turrets.find(ModuleArt::key(39, 5, 7960)), 0);
+    EXPECT_EQ(Player::st.turrets.size(), 1);
     g->destructor();
 }
 
