@@ -22,6 +22,7 @@
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
+#include "platform/Storage.h"
 
 std::string GameMain::assets_;
 
@@ -86,7 +87,14 @@ void GameMain::resetForNewRun() {
 void GameMain::initSettings() {
     using engine::system::Settings;
     if (!Settings::log) Settings::log = [](const std::string& line) { engine::system::log(line); };
+    // Two games on one data folder would interleave their writes: the second one stops here
+    // (platform::StorageError "the game is already running with the data folder ...").
+    platform::Storage::lockRoot();
     Settings::init(GAME_ID);
+}
+
+GameMain::~GameMain() {
+    platform::Storage::unlockRoot();
 }
 void GameMain::initScoreService() {}
 void GameMain::initAnalytics() {}
