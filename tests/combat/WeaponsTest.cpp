@@ -153,8 +153,8 @@ TEST_F(Weapons, TurretPictureDependsOnWeaponKindAndLevel) {
         EXPECT_EQ(s.gun->animation, Gun::IMG_TURRETS);
         ASSERT_GE(s.gun->frame, 0);
         const size_t f = static_cast<size_t>(s.gun->frame);
-        ASSERT_LT(f, Player::art.turrets.frameToKey.size());
-        EXPECT_EQ(Player::art.turrets.frameToKey[f], ModuleArt::key(c.base, c.level, c.seed)) << c.type;
+        ASSERT_LT(f, Player::st.turrets.frameToKey.size());
+        EXPECT_EQ(Player::st.turrets.frameToKey[f], ModuleArt::key(c.base, c.level, c.seed)) << c.type;
         const double pivot = f < Player::allMidPoints.size() ? Player::allMidPoints[f] : 0;
         const double muzzle = f < Player::allShootPoints.size() ? Player::allShootPoints[f] : 0;
         EXPECT_EQ(s.gun->midX, pivot);
