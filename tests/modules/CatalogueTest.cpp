@@ -95,14 +95,26 @@ TEST_F(Catalogue, ValuesDoNotDependOnWhatWasComputedBefore) {
     }
 }
 
-TEST_F(Catalogue, CacheMissReseedsTheSharedGeneratorAndHitDoesNot) {
+TEST_F(Catalogue, CacheMissesAndHitsLeaveTheSharedGeneratorWhereItWas) {
+    // Whatever draws from the generator around a module view (a level, the reward panel's two
+    // offers) keeps its own sequence, whether the catalogue computes or serves from its cache.
     Random::seed(5);
+    Random::g();
+    const uint32_t before = Random::r;
     made(Module::LASER, 4);
-    const uint32_t afterMiss = Random::r;
-    Random::seed(5);
+    EXPECT_EQ(Random::r, before);
     made(Module::LASER, 4);
-    EXPECT_EQ(Random::r, 5u);
-    EXPECT_NE(afterMiss, 5u);
+    EXPECT_EQ(Random::r, before);
+    EXPECT_EQ(made(Module::LASER, 4).range, made(Module::LASER, 4).range);
+}
+
+TEST_F(Catalogue, NumbersBeyondTheIntegerRangeSaturate) {
+    // Boxes reach level 43; a wrapped capacity or hit-point count would turn negative.
+    EXPECT_EQ(made(Module::GRABBER, 29).capacity, 2147483647);
+    EXPECT_EQ(made(Module::CABIN, 28).HP, 2147483647);
+    EXPECT_EQ(made(Module::CABIN, 40).HP, 2147483647);
+    EXPECT_EQ(made(Module::GRABBER, 28).capacity, 1089285112); // small values are unchanged
+    EXPECT_EQ(made(Module::CABIN, 2).HP, 49);
 }
 
 TEST_F(Catalogue, TypesWithoutEntryUseTheirPriceRule) {
