@@ -1,6 +1,15 @@
 #include "Node.h"
 
 #include <cstddef>
+#include <deque>
+
+namespace {
+// The nodes themselves, for the whole run (a deque keeps their addresses).
+std::deque<Node>& storage() {
+    static std::deque<Node> nodes;
+    return nodes;
+}
+} // namespace
 
 void Node::init(int w, int h) {
     if (!st.all.empty()) {
@@ -11,7 +20,7 @@ void Node::init(int w, int h) {
     st.h = h;
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
-            Node* n = new Node(); // the grid lives for the whole run
+            Node* n = &storage().emplace_back();
             n->X = x;
             n->Y = y;
             st.all.push_back(n);

@@ -80,7 +80,7 @@ void Unit::damageIt(int d, double sX, double sY) {
         if (d <= 1) {
             if (gameObjects::PlayLinks::random() < 0.25) return;
         } else {
-            d = std::max(1, arith::toInt(d - d / 4.0 * armour));
+            d = armouredHit(d, armour);
         }
     }
     tint = std::min(1.0, d / 3.0);
@@ -174,11 +174,20 @@ void Unit::shoot(double X, double Y, double ang) {
     } else {
         currentDelay = 10;
     }
-    if (!isEnemy) currentDelay -= arith::toInt(currentDelay / 4.0 * gameObjects::Ship::IMPROVE_FIRERATE);
+    if (!isEnemy) currentDelay = shortenedDelay(currentDelay, gameObjects::Ship::IMPROVE_FIRERATE);
     // The projectile itself (a "bullet", or the named one) is made by the weapons code.
     (void)X;
     (void)Y;
     (void)ang;
+}
+
+int Unit::armouredHit(int d, int armour) {
+    if (armour <= 0 || d <= 1) return d;
+    return std::max(1, arith::toInt(d - d / 4.0 * armour));
+}
+
+int Unit::shortenedDelay(int delay, int fireRate) {
+    return arith::toInt(delay - delay / 4.0 * fireRate);
 }
 
 void Unit::setMaxDelayToAll() {

@@ -68,4 +68,10 @@ class Unit : public engine::MSprite {
     static Unit* findRedirectionTarget(double X, double Y);
 
     bool isAlive() const { return currentHP > 0; }
+
+    // A friend's hit of d above 1 under `armour` living armour cabins: d - d/4 x armour, at
+    // least 1 (a hit of 1 or less is either ignored, one time in four, or taken whole).
+    static int armouredHit(int d, int armour);
+    // A friend's reload of `delay` steps under `fireRate` living fire-rate cabins.
+    static int shortenedDelay(int delay, int fireRate);
 };

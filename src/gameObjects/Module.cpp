@@ -499,6 +499,33 @@ void Module::addTurret() {
     if (type == ROCKET) setPartField(gun, "rotationSpeed", Value(0.035));
 }
 
+Module::TurretArt Module::turretArt() const {
+    TurretArt a;
+    switch (type) {
+    case LASER:
+        a = {39, LASER_SEED};
+        break;
+    case ROCKET:
+        a = {34, 0, 2 * (level - 1)};
+        break;
+    case RIFFLE:
+        a = {37, level == 2 ? RIFLE_SEED2 : 53};
+        break;
+    case ALIENGUN:
+        a = {41, ALIEN_GUN_SEED + 7 * level};
+        break;
+    case PLASMA:
+        a = {163, PLASMA_SEED};
+        break;
+    case CRAFTED:
+        a = {45, range + 107 * damage + 10009 * bulletsCount};
+        break;
+    default:
+        break;
+    }
+    return a;
+}
+
 void Module::updateFrameView() {
     if (animation == IMG_GENERATED) {
         frame = -1; // its own old frame counts as free

@@ -169,6 +169,15 @@ class Module : public Unit {
     // Throws "Unknown module type" for an id outside the table.
     static ViewPlan viewPlan(int type, int level);
 
+    // The turret's generated picture: its base image and art seed (and, for a rocket launcher,
+    // the frame of the loaded rocket), from the module's type, level and numbers.
+    struct TurretArt {
+        int base = 45, seed = 0;
+        int rocketHolderFrame = -1; // rocket launchers only
+    };
+    TurretArt turretArt() const;
+    static constexpr int LASER_SEED = 7960, ALIEN_GUN_SEED = 8099, PLASMA_SEED = 92173, RIFLE_SEED2 = 2221;
+
     // -- in play
     bool loadResource(const std::string& name, int takersCount);
     void dropAllResources();

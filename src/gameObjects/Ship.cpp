@@ -71,6 +71,7 @@ void Ship::newPreConstruction() {
     engines.clear();
     wings_.clear();
     engineSprites_.clear();
+    lastPlan = {};
 }
 
 std::vector<Module*> Ship::modulesInPlay() const {
@@ -207,14 +208,14 @@ Ship::LinkPlan Ship::planLinks(const std::vector<Module*>& list, double originX,
 void Ship::rebuildLinks() {
     const std::vector<Module*> list = modulesInPlay();
     disposeLinks();
-    const LinkPlan plan = planLinks(list, 0, 0);
-    buildLinkSprites(list, plan);
+    lastPlan = planLinks(list, 0, 0);
+    buildLinkSprites(list, lastPlan);
 }
 
 void Ship::rebuildLinks(const std::vector<Module*>& list) {
     disposeLinks();
-    const LinkPlan plan = planLinks(list, x_Global, y_Global);
-    buildLinkSprites(list, plan);
+    lastPlan = planLinks(list, x_Global, y_Global);
+    buildLinkSprites(list, lastPlan);
 }
 
 void Ship::buildLinkSprites(const std::vector<Module*>& list, const LinkPlan& plan) {

@@ -82,6 +82,7 @@ class Ship : public engine::MDisplayObjectContainer {
     // Places the modules on the grid (cell = trunc((toX - originX + 25) / 50), likewise rows)
     // and links them. Leaves the grid (Node) holding the result.
     static LinkPlan planLinks(const std::vector<Module*>& list, double originX, double originY);
+    LinkPlan lastPlan; // what the last rebuildLinks computed
     // For the modules in play (origin (0, 0) of `modules`).
     void rebuildLinks();
     // For the modules on the hangar's ports (positions relative to the ship's global position).

@@ -1,6 +1,6 @@
 #pragma once
 // The shipped data files read into the text table, the registries and the object library, as
-// the engine does at start-up (pictures are measured, not drawn), for tests of
+// the engine does at start-up (without pictures), for tests of
 // game objects built from the library. The suite reads them once; each test starts with the
 // ship's class-wide state, the unit lists and the scene hooks at their defaults.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ inline void readShippedLibrary() {
     const std::string dir = VELLORUM_SOURCE_ASSETS;
     engine::Lib::StartUp data;
     data.texts = DataFiles::read(dir, DataFiles::TEXTS);
-    data.textures = DataFiles::read(dir, DataFiles::TEXTURES);
+    data.textures = "<item name=\"textures\"/>"; // ids only; no picture is rendered
     data.classes = DataFiles::read(dir, DataFiles::CLASSES);
     data.sounds = DataFiles::read(dir, DataFiles::SOUNDS);
     data.reflections = DataFiles::read(dir, DataFiles::REFLECTIONS);

@@ -1,10 +1,11 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y | module TYPE LEVEL | map FROM TO | names
+//   level X Y | module TYPE LEVEL | map FROM TO | names | ship RECORD
 #include "AlienSettings.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "Player.h"
 #include "Random.h"
+#include "ShipCommand.h"
 #include "Wave.h"
 #include "engine/system/MLocale.h"
 #include "gameObjects/Background.h"
@@ -29,7 +30,7 @@ using gameObjects::Module;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vellorum-galaxy level X Y | module TYPE LEVEL | map FROM TO | names"
+    "usage: vellorum-galaxy level X Y | module TYPE LEVEL | map FROM TO | names | ship RECORD"
     "   (X 0..127, Y -2..2, TYPE an id or a name, LEVEL >= 1, FROM <= TO in 0..127)";
 
 [[noreturn]] void usage(const std::string& why = "") {
@@ -52,10 +53,14 @@ int intArg(const std::string& s, int lo, int hi, const char* what) {
     return *v;
 }
 
+std::string assetsDir() {
+    const char* env = std::getenv("VELLORUM_ASSETS");
+    return env && *env ? env : VELLORUM_SOURCE_ASSETS;
+}
+
 // The text table, for planet names and module keys.
 void loadTexts() {
-    const char* env = std::getenv("VELLORUM_ASSETS");
-    const std::string dir = env && *env ? env : VELLORUM_SOURCE_ASSETS;
+    const std::string dir = assetsDir();
     std::ifstream in(dir + "/data/texts.txt", std::ios::binary);
     if (!in) {
         std::cerr << "vellorum-galaxy: cannot read " << dir << "/data/texts.txt\n";
@@ -247,6 +252,16 @@ int main(int argc, char** argv) {
         if (from > to) usage("FROM must not be above TO");
         loadTexts();
         out = map(from, to);
+    } else if (a[0] == "ship" && a.size() == 2) {
+        try {
+            galaxy::readLibrary(assetsDir());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
+        galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
+        std::cout << answer.json.dump(2) << "\n";
+        return answer.exitCode;
     } else if (a[0] == "names" && a.size() == 1) {
         loadTexts();
         out = names();
