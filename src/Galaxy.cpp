@@ -328,18 +328,22 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
 
     generateName(S);
 
+    // The two crew draws are taken on every visit, so a revisited level keeps its size (the
+    // height draw follows them); with a saved list the counts found in it replace them.
     enginersCount = 0;
     pilotsCount = 0;
-    if (!in.savedResources) {
-        if (L > 1) {
-            enginersCount = arith::toInt(Random::rnd() + ENGINERS_Q);
-            enginersCount = std::min(enginersCount, 40 - in.hangarEngineers);
-            pilotsCount = arith::toInt(Random::rnd() + PILOTS_Q);
-            pilotsCount = std::min(pilotsCount, 45 - in.portSize);
+    if (L > 1) {
+        enginersCount = arith::toInt(Random::rnd() + ENGINERS_Q);
+        enginersCount = std::min(enginersCount, 40 - in.hangarEngineers);
+        pilotsCount = arith::toInt(Random::rnd() + PILOTS_Q);
+        pilotsCount = std::min(pilotsCount, 45 - in.portSize);
+    }
+    if (in.savedResources) {
+        enginersCount = pilotsCount = 0;
+        if (*in.savedResources != "empty") {
+            pilotsCount = countContaining(*in.savedResources, "res_aust");
+            enginersCount = countContaining(*in.savedResources, "res_enginer");
         }
-    } else if (*in.savedResources != "empty") {
-        pilotsCount = countContaining(*in.savedResources, "res_aust");
-        enginersCount = countContaining(*in.savedResources, "res_enginer");
     }
 
     if (preViewOnly) return;

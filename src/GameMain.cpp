@@ -1,5 +1,7 @@
 #include "GameMain.h"
 
+#include "gameObjects/scenes/GameplayScene.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +75,7 @@ void GameMain::resetForNewRun() {
     engine::system::Keys::resetAll();
     engine::sound::Music::forgetAll();
     engine::sound::SoundVols::reset();
+    gameObjects::scenes::GameplayScene::resetState();
 }
 
 void GameMain::initSettings() {

@@ -68,9 +68,8 @@ ParametersSet& ParametersSet::setPrice(double s, double w, double step) {
 ParametersSet::Values ParametersSet::values(int level) {
     auto hit = cache.find(level);
     if (hit != cache.end()) return hit->second;
-    // The computation seeds the shared generator; whatever was drawing from it around this
-    // cache miss (a level's generation, a reward panel) keeps its own sequence.
-    const uint32_t outerState = Random::r;
+    // The computation has its own sequence; whatever draws around it is not disturbed.
+    Random::Keep keep;
     Random::seed(static_cast<double>(type) * 12567);
     if (price) price->reset();
     for (ParameterRange* r : all)
@@ -104,7 +103,6 @@ ParametersSet::Values ParametersSet::values(int level) {
     v.price = floorOf(price);
     v.bulletsCount = floorOf(bulletsCount);
     cache[level] = v;
-    Random::r = outerState;
     return v;
 }
 

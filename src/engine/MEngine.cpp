@@ -56,6 +56,7 @@ std::string MEngine::c_objectslib;
 std::string MEngine::c_fonts;
 
 void MEngine::resetStatics() {
+    caughtExceptions = 0;
     instance = nullptr;
     active = true;
     sizeMultiplier = 1;
@@ -100,6 +101,7 @@ void MEngine::debugOut(const std::string& text) {
 }
 
 void MEngine::handleException(std::exception_ptr error, const char* where) {
+    ++caughtExceptions;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

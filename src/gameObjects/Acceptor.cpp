@@ -3,9 +3,10 @@
 #include "engine/sound/Sounder.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/HangarHooks.h"
 #include "gameObjects/Module.h"
-#include "gameObjects/PlayLinks.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,17 @@ void Acceptor::accept(Module* m, bool noRealign) {
     if (isTrash()) {
         if (m->acceptor) m->acceptor->detach(m);
         if (m->isPremium()) {
-            if (PlayLinks::st.toStore) {
-                PlayLinks::st.toStore(m);
+            if (HangarHooks::st.toStore) {
+                HangarHooks::st.toStore(m);
                 return;
             }
-        } else if (PlayLinks::st.sellModule) {
-            PlayLinks::st.sellModule(m);
+        } else if (HangarHooks::st.sellModule) {
+            HangarHooks::st.sellModule(m);
             return;
         } else {
             engine::sound::Sounder::snd(18);
-            PlayLinks::addCrystals(refund(*m));
+            if (scenes::GameplayScene::hangar().addCrystals)
+                scenes::GameplayScene::hangar().addCrystals(refund(*m));
             m->remove();
             return;
         }

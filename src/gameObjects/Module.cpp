@@ -16,8 +16,11 @@
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
 #include "gameObjects/Acceptor.h"
-#include "gameObjects/PlayLinks.h"
+#include "gameObjects/Battlefield.h"
+#include "gameObjects/Gun.h"
+#include "gameObjects/Resource.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +40,13 @@ VELLORUM_REFLECT(gameObjects::Module, "gameObjects.Module", Unit,
                                                  V_METHOD(ripOff))
 
 namespace gameObjects {
+
+using scenes::GameplayScene;
+
+namespace {
+// After a render-context loss the art asks every module and turret for its frame again.
+const bool repairWired = (Player::repairHolders = &Module::repairContext, true);
+} // namespace
 
 using engine::Lib;
 using engine::MDisplayObject;
@@ -271,21 +281,6 @@ void setPartField(MDisplayObject* o, const char* field, const Value& v) {
     }
 }
 
-Value partField(MDisplayObject* o, const char* field) {
-    if (!o || !o->classInfo().findField(field)) return Value();
-    return o->classInfo().getField(o, field);
-}
-
-Value invokePart(MDisplayObject* o, const char* method, const Value* arg = nullptr) {
-    if (!o) return Value();
-    const engine::system::MethodInfo* m = o->classInfo().findMethod(method);
-    if (!m) {
-        engine::system::log(std::string("Module: ") + o->className() + " has no " + method);
-        return Value();
-    }
-    return m->invoke(o, arg);
-}
-
 } // namespace
 
 Module::ViewPlan Module::viewPlan(int type, int level) {
@@ -460,7 +455,7 @@ void Module::addClaw(const ClawPlan& c) {
     if (!claw) return;
     claw->x = c.x;
     claw->y = c.y;
-    setPartField(claw, "module", Value(static_cast<engine::system::Reflected*>(this)));
+    setPartField(claw, "module", Value(this));
     setPartField(claw, "takersCount", Value(c.takersCount));
     setPartField(claw, "baseX", Value(c.x));
     setPartField(claw, "baseY", Value(c.y));
@@ -478,7 +473,7 @@ void Module::addButton(const ViewPlan& v) {
     animation = IMG_BUTTON;
     if (!v.badge.empty())
         if (MDisplayObject* badge = loadPart(v.badge)) b->addChild(badge);
-    const bool usable = !dragTime && !PlayLinks::gameIsEnded();
+    const bool usable = !dragTime && !GameplayScene::getGameIsEnded();
     if (usable)
         b->enable();
     else
@@ -488,49 +483,26 @@ void Module::addButton(const ViewPlan& v) {
 
 void Module::addTurret() {
     if (!gun) {
-        gun = dynamic_cast<MSprite*>(loadPart("gameObjects.Gun"));
+        gun = dynamic_cast<Gun*>(loadPart("gameObjects.Gun"));
         if (!gun) return;
         addChild(gun);
     }
-    setPartField(gun, "module", Value(static_cast<engine::system::Reflected*>(this)));
-    setPartField(gun, "type", Value(type));
-    setPartField(gun, "level", Value(level));
-    invokePart(gun, "updtaeView");
-    if (type == ROCKET) setPartField(gun, "rotationSpeed", Value(0.035));
-}
-
-Module::TurretArt Module::turretArt() const {
-    TurretArt a;
-    switch (type) {
-    case LASER:
-        a = {39, LASER_SEED};
-        break;
-    case ROCKET:
-        a = {34, 0, 2 * (level - 1)};
-        break;
-    case RIFFLE:
-        a = {37, level == 2 ? RIFLE_SEED2 : 53};
-        break;
-    case ALIENGUN:
-        a = {41, ALIEN_GUN_SEED + 7 * level};
-        break;
-    case PLASMA:
-        a = {163, PLASMA_SEED};
-        break;
-    case CRAFTED:
-        a = {45, range + 107 * damage + 10009 * bulletsCount};
-        break;
-    default:
-        break;
+    gun->module = this;
+    gun->type = type;
+    gun->level = level;
+    try {
+        gun->updtaeView();
+    } catch (const engine::LibError& e) { // a launcher without its rocket picture still fires
+        engine::system::log(std::string("Module: ") + e.what());
     }
-    return a;
+    if (type == ROCKET) gun->rotationSpeed = Gun::DEFAULT_ROTATION_SPEED / 2;
 }
 
 void Module::updateFrameView() {
-    if (animation == IMG_GENERATED) {
-        frame = -1; // its own old frame counts as free
-        frame = st.moduleFrame ? st.moduleFrame(artBaseImage, artSeed, level) : 0;
-    }
+    if (animation == IMG_GENERATED)
+        frame = art_.module(artBaseImage, artSeed, level); // lets go of its old frame first
+    else
+        art_.release();
     retakeCurrentAnimAndPic();
 }
 
@@ -555,7 +527,7 @@ void sound(int id) {
 }
 // One of two sounds with even chance.
 void soundOf(int a, int b) {
-    sound(PlayLinks::random() < 0.5 ? a : b);
+    sound(Battlefield::random() < 0.5 ? a : b);
 }
 } // namespace
 
@@ -576,7 +548,7 @@ void Module::damageIt(int d, double sX, double sY) {
             }
     } else {
         soundOf(35, 36);
-        if (isCabinType(type)) PlayLinks::tryas(25);
+        if (isCabinType(type)) GameplayScene::tryas(25);
     }
     refreshBar();
 }
@@ -589,22 +561,23 @@ void Module::onDie() {
     gun = nullptr;
     if (engine::system::ClassInfo* debris = engine::system::ClassTable::find("gameObjects.LosedDetail"))
         if (const engine::system::MethodInfo* m = debris->findMethod("makeLosedAllChildrens")) {
-            const Value self(static_cast<engine::system::Reflected*>(this));
+            const Value self(this);
             m->invoke(nullptr, &self);
         }
     claws_.clear();
     button = nullptr;
     sound(37);
-    PlayLinks::tryas(55);
+    GameplayScene::tryas(55);
+    art_.release();
     animation = IMG_WRECK;
-    frame = std::min(2, arith::toInt(PlayLinks::random() * 3));
+    frame = std::min(2, arith::toInt(Battlefield::random() * 3));
     retakeCurrentAnimAndPic();
     if (type == GRABBER) dropAllResources();
     Ship* s = isOnShipModule ? ship : nullptr;
     if (s) {
         s->TOTAL_CABINS -= controll;
         if (s->TOTAL_CABINS <= 0) {
-            if (PlayLinks::st.goHome) PlayLinks::st.goHome();
+            GameplayScene::shipLost();
             sound(25);
         }
     }
@@ -618,19 +591,20 @@ void Module::onDie() {
 }
 
 void Module::ripOff() {
-    if (currentHP > 0) {
-        currentHP = 0;
-        dispose();
-        onDie();
-    }
+    killIt();
     remove();
+}
+
+void Module::buttonUsed() {
+    if (button && !button->isInFreeList() && button->parent == this) button->remove();
+    button = nullptr;
 }
 
 bool Module::loadResource(const std::string& item, int takersCount) {
     loadedItems.push_back(item);
     if (item.empty()) {
         sound(14);
-        PlayLinks::addCrystals(1);
+        if (GameplayScene::hangar().addCrystals) GameplayScene::hangar().addCrystals(1);
     } else {
         sound(17);
     }
@@ -649,48 +623,47 @@ void Module::dropAllResources() {
     while (!loadedItems.empty()) {
         const std::string item = loadedItems.back();
         loadedItems.pop_back();
-        if (item.empty()) PlayLinks::addCrystals(-1);
-        MDisplayObject* res =
-            PlayLinks::st.spawnResource ? PlayLinks::st.spawnResource(x_Global, y_Global, item) : nullptr;
+        if (item.empty() && GameplayScene::hangar().addCrystals) GameplayScene::hangar().addCrystals(-1);
+        MDisplayObject* res = nullptr;
+        try {
+            res = GameplayScene::spawnResource(x_Global, y_Global, item);
+        } catch (const engine::LibError& e) {
+            engine::system::log(std::string("Module: ") + e.what());
+        }
         if (!res) continue;
-        setPartField(res, "xSpeed", Value(PlayLinks::random() * 6 - 3));
-        setPartField(res, "ySpeed", Value(PlayLinks::random() * 6 - 3));
-        setPartField(res, "moving", Value(true));
+        if (auto* r = dynamic_cast<MSprite*>(res)) {
+            r->xSpeed = Battlefield::random() * 6 - 3;
+            r->ySpeed = Battlefield::random() * 6 - 3;
+        }
+        if (auto* r = dynamic_cast<Resource*>(res)) r->moving = true;
     }
 }
 
 void Module::buttonPressed() {
     engine::MButton* b = engine::MButton::clickedButton;
     if (!b) return;
-    auto* m = dynamic_cast<Module*>(b->parent);
-    if (!m) return;
-    if (m->button == b) m->button = nullptr;
-    b->remove();
+    if (auto* m = dynamic_cast<Module*>(b->parent); m && m->button == b) m->buttonUsed();
 }
 
 void Module::repairContext() {
-    // Every holder lets go of its frame first, so no request sees a stale index as taken.
-    for (Module* m : all) {
-        if (m->animation == IMG_GENERATED) m->frame = -1;
-        if (m->gun) m->gun->frame = -1;
-    }
+    // The art has forgotten every claim; each holder asks for its frame again.
     for (Module* m : all) {
         m->updateFrameView();
-        if (m->gun) invokePart(m->gun, "updateFrameView");
+        if (m->gun && !m->gun->isInFreeList()) m->gun->updateFrameView();
     }
 }
 
 void Module::updateLogic() {
     if (currentHP > 0 && ship) {
         if (isOnShipModule) {
-            if ((ship->xSpeed > 0 && PlayLinks::isGround(x_Global + 20, y_Global)) ||
-                (ship->xSpeed < 0 && PlayLinks::isGround(x_Global - 20, y_Global))) {
+            if ((ship->xSpeed > 0 && GameplayScene::isGroundLocal(x_Global + 20, y_Global)) ||
+                (ship->xSpeed < 0 && GameplayScene::isGroundLocal(x_Global - 20, y_Global))) {
                 touchGround(ship->xSpeed, x_Global + (ship->xSpeed > 0 ? 20 : -20), y_Global);
                 xSpeed = -2 * ship->xSpeed;
                 ship->xSpeed *= -0.1;
             }
-            if ((ship->ySpeed > 0 && PlayLinks::isGround(x_Global, y_Global + 20)) ||
-                (ship->ySpeed < 0 && PlayLinks::isGround(x_Global, y_Global - 20))) {
+            if ((ship->ySpeed > 0 && GameplayScene::isGroundLocal(x_Global, y_Global + 20)) ||
+                (ship->ySpeed < 0 && GameplayScene::isGroundLocal(x_Global, y_Global - 20))) {
                 touchGround(ship->ySpeed, x_Global, y_Global + (ship->ySpeed > 0 ? 20 : -20));
                 ySpeed = -2 * ship->ySpeed;
                 ship->ySpeed *= -0.1;
@@ -698,7 +671,7 @@ void Module::updateLogic() {
         }
         if (gun) {
             if (!target) {
-                if ((PlayLinks::time() & 15) == 6) {
+                if ((GameplayScene::time & 15) == 6) {
                     if (type == ROCKET)
                         findBiggestTarget();
                     else if (type == LASER)
@@ -709,18 +682,14 @@ void Module::updateLogic() {
             } else if (!targetIsClosestThat(range + target->bounds)) {
                 target = nullptr;
             }
-            if (currentDelay <= 0 && target) invokePart(gun, "shoot");
+            if (currentDelay <= 0 && target) gun->shoot();
         }
-        if ((type == SHIELD || type == SHIELD2) && currentHP < HP && PlayLinks::time() % 60 == 30) {
+        if ((type == SHIELD || type == SHIELD2) && currentHP < HP && GameplayScene::time % 60 == 30) {
             currentHP = std::min(HP, arith::toInt(currentHP + std::min(5.0, HP / 20.0)));
             refreshBar();
         }
     }
-    if (currentHP > 0 && gun && currentDelay < delay / 2.0) {
-        Value rocket = partField(gun, "rocket");
-        if (rocket.isObject())
-            if (auto* r = dynamic_cast<MDisplayObject*>(rocket.asObject())) r->visible = true;
-    }
+    if (currentHP > 0 && gun && gun->rocket && currentDelay < delay / 2.0) gun->rocket->visible = true;
     rSpeed += (UPRIGHT - r) / 13;
     rSpeed *= 0.8;
     xSpeed += (toX - x) / 13;
@@ -731,8 +700,12 @@ void Module::updateLogic() {
 
 void Module::touchGround(double speed, double px, double py) {
     const double s = std::abs(speed);
-    PlayLinks::tryas(s * 6);
-    if (s > 0.9 && PlayLinks::st.spawnExplode) PlayLinks::st.spawnExplode("particleG", px, py);
+    GameplayScene::tryas(s * 6);
+    if (s > 0.9 && GameplayScene::mainLayer) try {
+            GameplayScene::spawnExplode("particleG", px, py);
+        } catch (const engine::LibError& e) {
+            engine::system::log(std::string("Module: ") + e.what());
+        }
 }
 
 // ---- hooks of the display tree ----------------------------------------------------------------
@@ -774,11 +747,12 @@ void Module::init(bool enemy) {
 }
 
 void Module::destructor() {
+    art_.release();
     currentHP = 0;
     auto it = std::find(all.begin(), all.end(), this);
     if (it != all.end()) all.erase(it);
     if (acceptor) acceptor->detach(this);
-    dispose();
+    Unit::destructor(); // leaves its side list
 }
 
 } // namespace gameObjects

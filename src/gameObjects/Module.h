@@ -16,10 +16,13 @@
 // module before passing it on); loaders of many records (Ship, Acceptor) skip such a record with a
 // log line. Everything in play is silent.
 //
-// Reaching other parts of the game: the level and the hangar through PlayLinks; the turret
-// ("gameObjects.Gun"), the claws ("taker", "taker2", "takerM") and the debris through the class
-// table and the object library by name, so a missing piece is logged and left out.
+// Reaching other parts of the game: the level through GameplayScene's statics, the combat
+// state (building mode, last attacker, cabin bonuses) through Battlefield, the hangar through
+// HangarHooks; the claws ("taker", "taker2", "takerM"), the ability buttons and the effects by
+// library name, so a missing piece is logged and left out.
+#include "Player.h"
 #include "Unit.h"
+#include "gameObjects/Battlefield.h"
 
 #include <functional>
 #include <string>
@@ -32,19 +35,16 @@ class MButton;
 namespace gameObjects {
 
 class Acceptor;
+class Gun;
 class Module;
 class Ship;
 
 // The modules' class-wide values (Module::st).
 
 struct ModuleState {
-    bool dragTime = false;                      // a building screen is shown
-    engine::MDisplayObject* attacker = nullptr; // what hit a module last (set by the hitter)
-    int fuelSeed = 54330;                       // art seed of fuel tanks
-    Ship* ship = nullptr;                       // the ship in play
-    std::vector<Module*> all;                   // every module that exists, each once
-    // The generated body frame for (base image, seed, level); the art fills it in. Empty: 0.
-    std::function<int(int, int, int)> moduleFrame;
+    int fuelSeed = 54330;     // art seed of fuel tanks
+    Ship* ship = nullptr;     // the ship in play
+    std::vector<Module*> all; // every module that exists, each once
 };
 
 class Module : public Unit {
@@ -99,7 +99,7 @@ class Module : public Unit {
     int controll = 0;                     // control points: 1 for the four cabins
     Acceptor* acceptor = nullptr;         // the drop zone holding it in a building screen
     int priority = 0;                     // ordering key (stores: -1000 x level + type)
-    engine::MSprite* gun = nullptr;       // the turret (a gameObjects.Gun), if it shoots
+    Gun* gun = nullptr;                   // the turret, if it shoots
     engine::MButton* button = nullptr;    // the ability button of a button module
     bool isButtoned = false;
     bool isOnShipModule = false; // belongs to the ship in play
@@ -108,12 +108,18 @@ class Module : public Unit {
 
     using State = ModuleState;
     static inline State st;
-    static inline auto& dragTime = st.dragTime;
-    static inline auto& attacker = st.attacker;
+    // A building screen is shown (cabins still, buttons off); shared with the combat code.
+    static inline bool& dragTime = Battlefield::st.dragTime;
+    // What hit a module last (set by the hitter just before the hit).
+    static inline engine::MDisplayObject*& attacker = Battlefield::st.attacker;
     static inline auto& fuelSeed = st.fuelSeed;
     static inline auto& ship = st.ship;
     static inline auto& all = st.all;
-    static void reset() { st = {}; }
+    static void reset() {
+        st = {};
+        dragTime = false;
+        attacker = nullptr;
+    }
 
     // -- making, saving, loading
     // A module from the library class "gameObjects.Module" with its view built, upright, placed
@@ -169,15 +175,6 @@ class Module : public Unit {
     // Throws "Unknown module type" for an id outside the table.
     static ViewPlan viewPlan(int type, int level);
 
-    // The turret's generated picture: its base image and art seed (and, for a rocket launcher,
-    // the frame of the loaded rocket), from the module's type, level and numbers.
-    struct TurretArt {
-        int base = 45, seed = 0;
-        int rocketHolderFrame = -1; // rocket launchers only
-    };
-    TurretArt turretArt() const;
-    static constexpr int LASER_SEED = 7960, ALIEN_GUN_SEED = 8099, PLASMA_SEED = 92173, RIFLE_SEED2 = 2221;
-
     // -- in play
     bool loadResource(const std::string& name, int takersCount);
     void dropAllResources();
@@ -188,6 +185,8 @@ class Module : public Unit {
     // Torn off the ship (the alien base's grabber): dies outright, whatever the armour (hit
     // points to 0, the death step), then is removed from the tree. A wreck is only removed.
     void ripOff();
+    // The level's support call reports its button's press (the button goes).
+    void buttonUsed();
 
     // The claws this view added (normalize moves them to the ship's turret layer).
     const std::vector<engine::MDisplayObject*>& claws() const { return claws_; }
@@ -200,6 +199,7 @@ class Module : public Unit {
     void onDie() override;
     void updateLogic() override;
     void destructor() override;
+    int32_t controlPoints() const override { return controll; }
 
     // -- the catalogue's texts and rules
     // Name key of a type id; throws std::invalid_argument("Unknown module type").
@@ -219,6 +219,7 @@ class Module : public Unit {
 
   private:
     std::vector<engine::MDisplayObject*> claws_; // the claws this view added
+    Player::ArtFrame art_;                       // the generated body frame it holds
     void addClaw(const ClawPlan& c);
     void addButton(const ViewPlan& v);
     void addTurret();

@@ -15,9 +15,13 @@
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
 #include "engine/system/Log.h"
+#include "engine/system/MLocale.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/DescriptionFrame.h"
+#include "gameObjects/Gun.h"
 #include "gameObjects/Module.h"
-#include "gameObjects/PlayLinks.h"
+#include "gameObjects/ShipWave.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +35,35 @@ VELLORUM_REFLECT(
             V_FIELD(currentFuel) V_FIELD(fuelAlertShowed) V_FIELD(SPEED) V_FIELD(IMPROVE_FIRERATE) V_FIELD(
                 IMPROVE_SHIELD) V_FIELD(fuelIsGo) V_METHOD(load) V_METHOD(normalize) V_METHOD(enableEngines)
                 V_METHOD(disableEngines) V_METHOD(disposeModules) V_METHOD(disposeLinks) V_METHOD(reset)
-                    .method("rebuildLinks",
-                            static_cast<void (gameObjects::Ship::*)()>(&gameObjects::Ship::rebuildLinks))
-                    .method("reclacStats",
-                            static_cast<void (gameObjects::Ship::*)()>(&gameObjects::Ship::reclacStats)))
+                    V_METHOD(startEffect) V_METHOD(prepareForLevel)
+                        .method("rebuildLinks",
+                                static_cast<void (gameObjects::Ship::*)()>(&gameObjects::Ship::rebuildLinks))
+                        .method("reclacStats",
+                                static_cast<void (gameObjects::Ship::*)()>(&gameObjects::Ship::reclacStats)))
 
 namespace gameObjects {
+
+using scenes::GameplayScene;
+
+namespace {
+// The gameplay scene hands its layer's ship to the ship code at its first show, and tells it
+// on every show that this is the ship in play; it leaves the building mode on every show.
+const bool levelWired = [] {
+    GameplayScene::prepareShip = [](engine::MDisplayObjectContainer* view) {
+        if (auto* s = dynamic_cast<Ship*>(view)) s->prepareForLevel();
+    };
+    GameplayScene::shipReady = [] {
+        auto* s = dynamic_cast<Ship*>(GameplayScene::st.shipView);
+        GameplayScene::ship = s;
+        Module::ship = s;
+    };
+    GameplayScene::leaveDragMode = [] {
+        Module::dragTime = false;
+        Gun::lockAll = false;
+    };
+    return true;
+}();
+} // namespace
 
 using engine::Lib;
 using engine::MDisplayObject;
@@ -72,6 +99,32 @@ void Ship::newPreConstruction() {
     wings_.clear();
     engineSprites_.clear();
     lastPlan = {};
+}
+
+void Ship::destructor() {
+    if (Module::ship == this) Module::ship = nullptr;
+    if (GameplayScene::ship == this) GameplayScene::ship = nullptr;
+}
+
+void Ship::prepareForLevel() {
+    load();
+    for (Module* m : modulesInPlay())
+        m->init(false);
+    if (modules) sortModulesByGunLen(modules->childrens);
+    ySpeed = -2;
+    reclacStats();
+    normalize();
+}
+
+void Ship::startEffect(const std::string& name) {
+    if (!cabin || cabin->isInFreeList()) return;
+    try {
+        auto* wave = dynamic_cast<ShipWave*>(Lib::loadObject(name));
+        if (!wave) return;
+        cabin->addChild(wave);
+    } catch (const engine::LibError& e) {
+        engine::system::log(std::string("Ship: ") + e.what());
+    }
 }
 
 std::vector<Module*> Ship::modulesInPlay() const {
@@ -342,10 +395,7 @@ void Ship::sortModulesByGunLen(std::vector<engine::MDisplayObject*>& list) {
         auto* m = dynamic_cast<Module*>(o);
         if (!m) continue;
         if (m->gun) {
-            double shootPoint = 0;
-            if (m->gun->classInfo().findField("shootPoint"))
-                shootPoint = m->gun->classInfo().getField(m->gun, "shootPoint").asNumber();
-            m->priority = arith::toInt(shootPoint * 1000 + m->y);
+            m->priority = arith::toInt(m->gun->shootPoint * 1000 + m->y);
         } else if (m->type == Module::GRABBER) {
             m->priority = 100000000;
         } else {
@@ -421,9 +471,11 @@ void Ship::disableEngines() {
 void Ship::update() {
     if (Module::dragTime) return;
     using engine::system::Keys;
-    if (!PlayLinks::gameIsEnded()) {
+    if (!GameplayScene::getGameIsEnded()) {
         if (!fuelAlertShowed && currentFuel <= 0) {
-            if (PlayLinks::st.showDescription) PlayLinks::st.showDescription("MECHANIC", "MECHANIC_F");
+            if (GameplayScene::currentScene && GameplayScene::currentScene->descFrame)
+                GameplayScene::currentScene->descFrame->show(engine::system::MLocale::g("MECHANIC"),
+                                                             engine::system::MLocale::g("MECHANIC_F"));
             engine::sound::Sounder::snd(25);
             fuelAlertShowed = true;
         }
@@ -447,16 +499,16 @@ void Ship::update() {
                 xSpeed -= SPEED;
                 rSpeed += (-0.06 - r) / 1000;
             }
-            if (fuelIsGo && PlayLinks::lockScreenCounter() <= 0) currentFuel -= 0.005;
+            if (fuelIsGo && GameplayScene::lockScreenCounter <= 0) currentFuel -= 0.005;
             currentFuel -= 0.0015;
-            if (currentFuel < 1 && PlayLinks::random() > currentFuel) disableEngines();
+            if (currentFuel < 1 && Battlefield::random() > currentFuel) disableEngines();
             xSpeed *= 0.99;
             ySpeed *= 0.99;
         } else {
             xSpeed *= 0.995;
             ySpeed *= 0.995;
         }
-        if (PlayLinks::lockScreenCounter() > 0) {
+        if (GameplayScene::lockScreenCounter > 0) {
             xSpeed *= 0.98;
             ySpeed *= 0.98;
         }

@@ -17,6 +17,7 @@
 // "#"; a module outside the 9 by 5 grid has no node and takes no part in links, engines or wings
 // (it still counts in the stats). Nothing else here throws.
 #include "engine/MDisplayObjectContainer.h"
+#include "gameObjects/Battlefield.h"
 
 #include <string>
 #include <utility>
@@ -32,10 +33,8 @@ class Module;
 
 // Shared by every ship object: they describe the ship whose stats were computed last.
 struct ShipState {
-    double SPEED = 0.015;     // thrust per step; x 1.3 per living CABIN_3
-    int IMPROVE_FIRERATE = 0; // living CABIN_1
-    int IMPROVE_SHIELD = 0;   // living CABIN_2
-    bool fuelIsGo = false;    // engines running
+    double SPEED = 0.015;  // thrust per step; x 1.3 per living CABIN_3
+    bool fuelIsGo = false; // engines running
 };
 
 class Ship : public engine::MDisplayObjectContainer {
@@ -44,10 +43,14 @@ class Ship : public engine::MDisplayObjectContainer {
     using State = ShipState;
     static inline State st;
     static inline auto& SPEED = st.SPEED;
-    static inline auto& IMPROVE_FIRERATE = st.IMPROVE_FIRERATE;
-    static inline auto& IMPROVE_SHIELD = st.IMPROVE_SHIELD;
+    // Living CABIN_1 and CABIN_2: the combat code reads them as the cabin bonuses.
+    static inline int& IMPROVE_FIRERATE = Battlefield::st.improveFirerate;
+    static inline int& IMPROVE_SHIELD = Battlefield::st.improveShield;
     static inline auto& fuelIsGo = st.fuelIsGo;
-    static void resetState() { st = {}; }
+    static void resetState() {
+        st = {};
+        IMPROVE_FIRERATE = IMPROVE_SHIELD = 0;
+    }
 
     static constexpr const char* RECORD_KEY = "SHIP";
 
@@ -115,7 +118,14 @@ class Ship : public engine::MDisplayObjectContainer {
     void reset();
     void update() override;
 
+    // The level's first show: the saved ship is loaded into this ship, its modules become
+    // friends, are sorted by turret length, and the ship is measured and centred for flight.
+    void prepareForLevel();
+    // A ship wave (library name) growing from the cabin, such as "eff_hideWave" going home.
+    void startEffect(const std::string& name);
+
     void newPreConstruction() override;
+    void destructor() override;
 
   private:
     std::vector<std::pair<engine::MSprite*, Module*>> wings_; // wing and the module holding it

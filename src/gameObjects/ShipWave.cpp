@@ -3,13 +3,16 @@
 #include "engine/Lib.h"
 #include "engine/MButton.h"
 #include "engine/MMovieClip.h"
+#include "engine/MStage.h"
 #include "engine/sound/Sounder.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
+#include "gameObjects/Battlefield.h"
+#include "gameObjects/HangarHooks.h"
 #include "gameObjects/Module.h"
-#include "gameObjects/PlayLinks.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +33,12 @@ double distance(const MDisplayObject* a, const MDisplayObject* b) {
 }
 
 Ship* hangarShip() {
-    return PlayLinks::st.hangarShip ? PlayLinks::st.hangarShip() : nullptr;
+    return HangarHooks::ship();
+}
+
+bool gameplayIsCurrent() {
+    auto* g = scenes::GameplayScene::currentScene;
+    return g && engine::MStage::currentScene == g;
 }
 
 } // namespace
@@ -55,7 +63,7 @@ ShipWave* ShipWave::spawnWave(const std::string& name) {
             Module::buttonPressed();
         else if (Module::ship)
             from = Module::ship->cabin;
-    } else if (PlayLinks::gameplayIsCurrent()) {
+    } else if (gameplayIsCurrent()) {
         from = Module::ship ? Module::ship->cabin : nullptr;
     } else if (Ship* s = hangarShip()) {
         from = s->cabin;
@@ -81,7 +89,7 @@ void ShipWave::constructor() {
     phase = 0;
     pending.clear();
     if (isShower) {
-        if (PlayLinks::st.hangarShipModules) pending = PlayLinks::st.hangarShipModules();
+        pending = HangarHooks::shipModules();
     } else if (Module::ship) {
         pending = Module::ship->modulesInPlay();
     }
@@ -91,15 +99,14 @@ void ShipWave::constructor() {
 void ShipWave::reach(Module* m) {
     if (m->currentHP <= 0) return;
     if (!effectName.empty()) {
-        engine::MDisplayObjectContainer* hangar =
-            PlayLinks::st.hangarScene ? PlayLinks::st.hangarScene() : nullptr;
+        engine::MDisplayObjectContainer* hangar = HangarHooks::scene();
         engine::MDisplayObjectContainer* layer =
             hangar ? hangar : (Module::ship ? Module::ship->guns : nullptr);
         if (layer) try {
                 MDisplayObject* e = engine::Lib::loadObject(effectName);
                 e->x = hangar ? m->x_Global : m->x;
                 e->y = hangar ? m->y_Global : m->y;
-                e->r = std::floor(PlayLinks::random() * 4) * (3.141592653589793 / 2);
+                e->r = std::floor(Battlefield::random() * 4) * (3.141592653589793 / 2);
                 layer->addChild(e);
             } catch (const engine::LibError& e) {
                 engine::system::log(std::string("ShipWave: ") + e.what());
@@ -152,9 +159,8 @@ void ShipWave::update() {
         return;
     }
     if (isShower) {
-        if (PlayLinks::st.hangarShipModules)
-            for (Module* m : PlayLinks::st.hangarShipModules())
-                fade(m, 0.1);
+        for (Module* m : HangarHooks::shipModules())
+            fade(m, 0.1);
         if (Ship* s = hangarShip(); s && s->links)
             for (MDisplayObject* o : s->links->childrens)
                 fade(o, 0.1);

@@ -1,5 +1,7 @@
 #include "harness/Harness.h"
 
+#include "harness/Pilot.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,12 @@ std::string defaultAssets() {
 #else
     return ".";
 #endif
+}
+
+bool writeJson(const std::string& file, const nlohmann::json& j) {
+    std::ofstream out(file);
+    out << j.dump(1) << '\n';
+    return static_cast<bool>(out);
 }
 
 std::string makeTempDir() {
@@ -104,6 +112,7 @@ bool Harness::quitRequested() const {
 void Harness::step(long long frames) {
     for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
         long long index = platform_->frameCount();
+        if (beforeFrame_) beforeFrame_(index);
         deliverScripted(index);
         armScreenshots(index);
         platform_->runFrame();
@@ -398,6 +407,25 @@ int Harness::runCommandLine(const Options& options) {
 
     Harness h(options);
     h.schedule(script);
+    std::unique_ptr<Pilot> pilot;
+    const bool piloted =
+        options.startLevel || options.autoplay || !options.report.empty() || !options.stateDumps.empty();
+    std::multimap<long long, std::string> stateDumps;
+    for (const FrameFile& d : options.stateDumps)
+        stateDumps.emplace(d.frame, d.file);
+    if (piloted) {
+        pilot = std::make_unique<Pilot>(h);
+        h.setBeforeFrame([&](long long frame) {
+            // The state after frame F is written before frame F + 1 runs.
+            for (auto it = stateDumps.begin(); it != stateDumps.end() && it->first < frame;) {
+                if (!writeJson(it->second, Pilot::levelState()))
+                    h.outputErrors_.push_back("dump-state " + std::to_string(it->first) + ":" + it->second +
+                                              ": cannot be written");
+                it = stateDumps.erase(it);
+            }
+            pilot->beforeFrame(frame);
+        });
+    }
     for (const FrameFile& s : options.screenshots)
         h.screenshotAt(s.frame, s.file);
     for (const FrameFile& d : options.dumps)
@@ -408,6 +436,15 @@ int Harness::runCommandLine(const Options& options) {
         while (!h.quitRequested())
             h.step(1);
     }
+    for (const auto& [frame, file] : stateDumps)
+        if (frame < h.frame() && !writeJson(file, Pilot::levelState()))
+            h.outputErrors_.push_back("dump-state " + std::to_string(frame) + ":" + file +
+                                      ": cannot be written");
+        else if (frame >= h.frame())
+            h.outputErrors_.push_back("dump-state " + std::to_string(frame) + ":" + file +
+                                      ": the run ended before");
+    if (pilot && !options.report.empty() && !writeJson(options.report, pilot->report()))
+        h.outputErrors_.push_back("report " + options.report + ": cannot be written");
     if (!h.quitRequested()) engine::links::flushStores();
     int status = h.platform().exitStatus();
     for (const auto& [frame, file] : h.screenshots_)

@@ -79,6 +79,9 @@ class Harness {
     // Files asked for that could not be written (or frames that never came), one line each.
     const std::vector<std::string>& outputErrors() const { return outputErrors_; }
 
+    // Called at the start of every display frame, before its scripted input (the pilot).
+    void setBeforeFrame(std::function<void(long long)> hook) { beforeFrame_ = std::move(hook); }
+
     // --- inspection
     engine::MScene* scene() const;
     GameMain& game() { return *game_; }
@@ -120,6 +123,7 @@ class Harness {
     std::map<int, std::pair<double, double>> touches_;
     std::vector<std::string> log_;
     std::vector<std::string> outputErrors_;
+    std::function<void(long long)> beforeFrame_;
 };
 
 } // namespace harness

@@ -95,17 +95,18 @@ TEST_F(Catalogue, ValuesDoNotDependOnWhatWasComputedBefore) {
     }
 }
 
-TEST_F(Catalogue, CacheMissesAndHitsLeaveTheSharedGeneratorWhereItWas) {
-    // Whatever draws from the generator around a module view (a level, the reward panel's two
-    // offers) keeps its own sequence, whether the catalogue computes or serves from its cache.
+TEST_F(Catalogue, CacheMissesLeaveTheSharedGeneratorAsItWas) {
+    // A sequence that asks the catalogue in the middle (as the reward panel builds offer 1's
+    // module before drawing offer 2) draws what it would draw without it.
     Random::seed(5);
-    Random::g();
-    const uint32_t before = Random::r;
-    made(Module::LASER, 4);
-    EXPECT_EQ(Random::r, before);
-    made(Module::LASER, 4);
-    EXPECT_EQ(Random::r, before);
-    EXPECT_EQ(made(Module::LASER, 4).range, made(Module::LASER, 4).range);
+    const int32_t first = Random::g(), second = Random::g();
+    Random::seed(5);
+    EXPECT_EQ(Random::g(), first);
+    const Module miss = made(Module::LASER, 4);
+    const Module hit = made(Module::LASER, 4);
+    EXPECT_EQ(Random::g(), second);
+    EXPECT_EQ(miss.range, hit.range);
+    EXPECT_EQ(miss.delay, hit.delay);
 }
 
 TEST_F(Catalogue, NumbersBeyondTheIntegerRangeSaturate) {

@@ -11,9 +11,11 @@
 #include "engine/Lib.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/MLocale.h"
+#include "gameObjects/Battlefield.h"
+#include "gameObjects/HangarHooks.h"
 #include "gameObjects/Module.h"
-#include "gameObjects/PlayLinks.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 namespace testdata {
 
@@ -46,12 +48,16 @@ class LibraryTest : public ::testing::Test {
         Player::initModilesTable();
         gameObjects::Module::reset();
         gameObjects::Ship::resetState();
-        gameObjects::PlayLinks::reset();
+        gameObjects::HangarHooks::reset();
+        gameObjects::Battlefield::reset();
+        gameObjects::scenes::GameplayScene::resetState();
         Unit::reset();
     }
     void TearDown() override {
         gameObjects::Module::reset();
-        gameObjects::PlayLinks::reset();
+        gameObjects::HangarHooks::reset();
+        gameObjects::Battlefield::reset();
+        gameObjects::scenes::GameplayScene::resetState();
         Unit::reset();
     }
 };

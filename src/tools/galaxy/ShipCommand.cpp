@@ -8,6 +8,7 @@
 #include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
 #include "gameObjects/Acceptor.h"
+#include "gameObjects/Gun.h"
 #include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
 
@@ -56,9 +57,12 @@ json orNull(int v, bool present) {
     return present ? json(v) : json(nullptr);
 }
 
+// The turret as the module's view build made it (art inputs, turning speed, recoil), with the
+// projectile it fires by the weapons' rules.
 json gunOf(const Module& m) {
     if (!m.isShooter) return nullptr;
-    const Module::TurretArt art = m.turretArt();
+    const gameObjects::Gun* g = m.gun;
+    const int base = g ? g->artBase : 0, seed = g ? g->artSeed : 0;
     const bool rocket = m.type == Module::ROCKET;
     const double root = std::sqrt(static_cast<double>(m.damage));
     json projectile;
@@ -73,15 +77,14 @@ json gunOf(const Module& m) {
                       {"speed", laser ? 10 : 5},
                       {"startAhead", laser ? 30 : 0}};
     }
-    return {
-        {"base", art.base},
-        {"seed", art.seed},
-        {"key", std::to_string(art.base) + "-" + std::to_string(m.level) + "-" + std::to_string(art.seed)},
-        {"rotationSpeed", rocket ? 0.035 : 0.07},
-        {"rocketHolderFrame", orNull(art.rocketHolderFrame, rocket)},
-        {"backforce", rocket ? -1.0 : -std::min(8.0, root)},
-        {"fireScale", rocket ? json(nullptr) : json((0.2 + 0.4 * root) * 2)},
-        {"projectile", projectile}};
+    return {{"base", base},
+            {"seed", seed},
+            {"key", std::to_string(base) + "-" + std::to_string(m.level) + "-" + std::to_string(seed)},
+            {"rotationSpeed", g ? g->rotationSpeed : 0.0},
+            {"rocketHolderFrame", orNull(2 * (m.level - 1), rocket)},
+            {"backforce", g ? g->backforce : 0.0},
+            {"fireScale", rocket ? json(nullptr) : json((0.2 + 0.4 * root) * 2)},
+            {"projectile", projectile}};
 }
 
 json reloadOf(const Module& m) {
