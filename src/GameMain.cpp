@@ -8,6 +8,9 @@
 #include "engine/Lib.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/achievements/AchievementButton.h"
+#include "engine/achievements/Notify.h"
+#include "engine/achievements/TrophyRoom.h"
 #include "engine/reest/Reests.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/SoundVols.h"
@@ -73,6 +76,9 @@ void GameMain::resetForNewRun() {
     engine::system::Keys::resetAll();
     engine::sound::Music::forgetAll();
     engine::sound::SoundVols::reset();
+    engine::achievements::AchievementButton::reset();
+    engine::achievements::Notify::reset();
+    engine::achievements::TrophyRoom::reset();
 }
 
 void GameMain::initSettings() {
