@@ -68,7 +68,7 @@ class Achievements : public ::testing::Test {
     }
 };
 
-TEST_F(Achievements, theTrophyRoomRegistersTheFiveShippedAchievementsUnearned) {
+TEST_F(Achievements, theTrophyRoomRegistersItsAchievementsFromTheStoreAndNothingOutsideIt) {
     std::vector<std::string> keys;
     for (AchievementButton* a : AchievementButton::achivements)
         keys.push_back(a->name);
@@ -80,6 +80,24 @@ TEST_F(Achievements, theTrophyRoomRegistersTheFiveShippedAchievementsUnearned) {
     EXPECT_TRUE(AchievementButton::isGived("NO_SUCH_KEY"));
     AchievementButton::giveIt("NO_SUCH_KEY");
     EXPECT_TRUE(Notify::active().empty());
+
+    // An imported permanent store shows at once.
+    Settings::importFromString(R"({"p": {"A_UPGRADE20": true, "AC_UPGRADE20": 1, "AC_SAVE20": 7}})");
+    EXPECT_TRUE(ach("UPGRADE20")->gived);
+    EXPECT_EQ(ach("SAVE20")->currentCounter, 7);
+    EXPECT_FALSE(ach("SAVE20")->gived);
+
+    // A button outside the trophy room stays an ordinary button.
+    auto* stray = engine::system::ClassTable::make<AchievementButton>();
+    stray->name = "STRAY";
+    h->scene()->addChild(stray);
+    stray->constructorInner();
+    EXPECT_EQ(AchievementButton::find("STRAY"), nullptr);
+    bool logged = false;
+    for (const std::string& l : h->logLines())
+        logged |= l.find("Achievements must be created inside trophyRoom scene only.") != std::string::npos;
+    EXPECT_TRUE(logged);
+    stray->remove();
 }
 
 TEST_F(Achievements, progressIsStoredAtEachTwentiethOfTheGoalAndOnEveryAwardForSmallOrEmptyGoals) {
@@ -181,26 +199,6 @@ TEST_F(Achievements, anUnearnedAchievementDescribesItsGoalAndProgress) {
         EXPECT_EQ(TrophyRoom::instance()->selected, a) << c.key;
         EXPECT_EQ(paneLines(), c.lines) << c.key;
     }
-}
-
-TEST_F(Achievements, anImportedPermanentStoreShowsItsAchievementsAtOnce) {
-    Settings::importFromString(R"({"p": {"A_UPGRADE20": true, "AC_UPGRADE20": 1, "AC_SAVE20": 7}})");
-    EXPECT_TRUE(ach("UPGRADE20")->gived);
-    EXPECT_EQ(ach("SAVE20")->currentCounter, 7);
-    EXPECT_FALSE(ach("SAVE20")->gived);
-}
-
-TEST_F(Achievements, anAchievementButtonOutsideTheTrophyRoomIsAnOrdinaryButton) {
-    auto* stray = engine::system::ClassTable::make<AchievementButton>();
-    stray->name = "STRAY";
-    h->scene()->addChild(stray);
-    stray->constructorInner();
-    EXPECT_EQ(AchievementButton::find("STRAY"), nullptr);
-    bool logged = false;
-    for (const std::string& l : h->logLines())
-        logged |= l.find("Achievements must be created inside trophyRoom scene only.") != std::string::npos;
-    EXPECT_TRUE(logged);
-    stray->remove();
 }
 
 } // namespace achievementstest
