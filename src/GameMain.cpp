@@ -1,26 +1,23 @@
 #include "GameMain.h"
 
+#include "gameObjects/scenes/GameplayScene.h"
+
 #include <fstream>
 #include <sstream>
 
-#include "engine/Context.h"
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
-#include "engine/achievements/AchievementButton.h"
-#include "engine/achievements/Notify.h"
-#include "engine/achievements/TrophyRoom.h"
 #include "engine/reest/Reests.h"
-#include "engine/sound/Music.h"
-#include "engine/sound/SoundVols.h"
-#include "engine/system/Keys.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
-#include "engine/system/MT.h"
 #include "engine/system/Settings.h"
+#include "engine/system/State.h"
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
+#include "platform/Storage.h"
 
 std::string GameMain::assets_;
 
@@ -34,8 +31,8 @@ GameMain::GameMain(platform::Platform& platform, const std::string& assetsDir) :
     assets_ = assetsDir;
     engine::system::MLocale::deviceLanguage = platform.language();
     if (!assetsDir.empty()) {
-        platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
-        platform::Audio::setSoundsDir(assetsDir + "/content/sounds");
+        platform::Picture::setSearchDirs(platform::assets::subDirs(assetsDir, "content/pictures"));
+        platform::Audio::setSoundsDirs(platform::assets::subDirs(assetsDir, "content/sounds"));
     }
     std::string* texts[8] = {&c_text,        &c_greest,    &c_classes,    &c_sounds,
                              &c_reflections, &c_sceneslib, &c_objectslib, &c_fonts};
@@ -51,7 +48,7 @@ void GameMain::init() {
 }
 
 std::string GameMain::readDataText(const std::string& assetsDir, const std::string& relativePath) {
-    std::string path = assetsDir.empty() ? relativePath : assetsDir + "/" + relativePath;
+    std::string path = platform::assets::find(assetsDir, relativePath);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         debugOut("data file missing: " + path);
@@ -63,28 +60,30 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 }
 
 void GameMain::resetForNewRun() {
+    // Every subsystem that holds its state in a registered State struct.
+    engine::system::StateRegistry::resetAll();
+    // The subsystems not converted to a registered State yet.
     engine::MStage::reset();
     engine::MEngine::resetStatics();
-    engine::Context::reset();
     engine::system::Settings::close();
-    engine::system::MLocale::reset();
     engine::reest::Reests::reset();
     for (auto& [name, scene] : engine::Lib::staticScenes)
         engine::MStage::forgetTree(scene);
     engine::Lib::reset();
-    engine::system::MT::reset();
-    engine::system::Keys::resetAll();
-    engine::sound::Music::forgetAll();
-    engine::sound::SoundVols::reset();
-    engine::achievements::AchievementButton::reset();
-    engine::achievements::Notify::reset();
-    engine::achievements::TrophyRoom::reset();
+    gameObjects::scenes::GameplayScene::resetState();
 }
 
 void GameMain::initSettings() {
     using engine::system::Settings;
     if (!Settings::log) Settings::log = [](const std::string& line) { engine::system::log(line); };
+    // Two games on one data folder would interleave their writes: the second one stops here
+    // (platform::StorageError "the game is already running with the data folder ...").
+    platform::Storage::lockRoot();
     Settings::init(GAME_ID);
+}
+
+GameMain::~GameMain() {
+    platform::Storage::unlockRoot();
 }
 void GameMain::initScoreService() {}
 void GameMain::initAnalytics() {}

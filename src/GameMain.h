@@ -16,8 +16,10 @@ class GameMain : public engine::MEngine {
     // library, object library, font table.
     static const char* const DATA_FILES[8];
 
-    // `assetsDir` holds data/ and content/.
+    // `assetsDir` holds data/ and content/. Throws platform::StorageError when the data folder
+    // cannot hold the stores or another running game uses it.
     GameMain(platform::Platform& platform, const std::string& assetsDir);
+    ~GameMain() override;
 
     void init() override;
     void onTerminate() override {}
@@ -29,7 +31,8 @@ class GameMain : public engine::MEngine {
     static std::string readDataText(const std::string& assetsDir, const std::string& relativePath);
 
     // Forgets every process-wide state of the engine and the game, so that a new GameMain in the
-    // same process starts like a fresh run (the harness and tests boot several).
+    // same process starts like a fresh run (the harness and tests boot several): every reset
+    // registered with engine::system::StateRegistry (docs/ARCHITECTURE.md, "State").
     static void resetForNewRun();
 
   private:

@@ -2,7 +2,9 @@
 
 #include "engine/MMovieClip.h"
 
-VELLORUM_REFLECT(Star, "Star", engine::MSprite, V_FIELD(drag) V_FIELD(gravity))
+#include <algorithm>
+
+VELLORUM_REFLECT(Star, "Star", engine::MSprite, V_FIELD(rSpeed))
 
 void Star::constructor() {
     MSprite::constructor();
@@ -11,10 +13,9 @@ void Star::constructor() {
 }
 
 void Star::update() {
-    MSprite::update();
-    xSpeed *= drag;
-    ySpeed *= drag;
-    ySpeed += gravity;
-    // A spark not placed yet (just added) has no screen position to judge.
-    if (x_Global != NOT_PLACED && outOfScreen()) remove();
+    xSpeed *= 0.95;
+    ySpeed = ySpeed * 0.95 + 0.2;
+    if (x_Global == NOT_PLACED) return; // not drawn yet
+    const double w = std::max(w_Global, 1.0), h = std::max(h_Global, 1.0);
+    if (x_Global < -w || x_Global > 750 + w || y_Global < -h || y_Global > 480 + h) remove();
 }

@@ -7,6 +7,7 @@
 #include "engine/system/Reflect.h"
 #include "engine/tween/TimelineText.h"
 
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
 
@@ -27,7 +28,7 @@ std::function<bool(const std::string&)> DataCheck::classExists = [](const std::s
 };
 
 std::string DataFiles::read(const std::string& assetsDir, const char* file) {
-    std::string path = assetsDir + "/" + file;
+    std::string path = platform::assets::find(assetsDir, file);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream ss;
@@ -339,15 +340,21 @@ struct Checker {
     reest::Reest textures, classes, sounds;
 
     bool pictureExists(const std::string& name) const {
-        std::string base = assets + "/content/pictures/" + name;
         std::error_code ec;
-        return fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) ||
-               fs::exists(base + ".0.png", ec);
+        for (const std::string& dir : platform::assets::subDirs(assets, "content/pictures")) {
+            std::string base = dir + "/" + name;
+            if (fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) ||
+                fs::exists(base + ".0.png", ec))
+                return true;
+        }
+        return false;
     }
     bool soundExists(const std::string& name) const {
-        std::string base = assets + "/content/sounds/" + name;
         std::error_code ec;
-        return fs::exists(base + ".wav", ec) || fs::exists(base + ".ogg", ec);
+        for (const std::string& dir : platform::assets::subDirs(assets, "content/sounds"))
+            if (fs::exists(dir + "/" + name + ".wav", ec) || fs::exists(dir + "/" + name + ".ogg", ec))
+                return true;
+        return false;
     }
 
     void registry(const char* file, reest::Reest& into, char kind) {
@@ -430,8 +437,8 @@ struct Checker {
                 if (!name.empty() && !soundExists(snd)) {
                     warning(file, where, "sound \"" + name + "\" is not in content/sounds yet");
                 } else if (!name.empty()) {
-                    for (const std::string& m :
-                         platform::Audio::checkSounds(assets + "/content/sounds", {snd}))
+                    for (const std::string& m : platform::Audio::checkSounds(
+                             platform::assets::subDirs(assets, "content/sounds"), {snd}))
                         error(file, where, "sound \"" + name + "\" is unusable: " + m);
                 }
             } else if (kind == 'c') {
@@ -603,6 +610,64 @@ struct Checker {
         }
     }
 
+    // References (engine.MReference nodes) that come back to an object being built would build
+    // for ever: the library refuses them, and each loop is an error here.
+    void referenceLoops(pugi::xml_document& objects) {
+        auto ref = classes.IDs.find("engine.MReference");
+        if (ref == classes.IDs.end()) return;
+        const std::string refId = std::to_string(ref->second);
+        std::map<std::string, std::vector<std::string>> edges; // object -> the objects its references load
+        std::vector<std::string> order;
+        for (pugi::xml_node top : objects.document_element().children()) {
+            if (top.type() != pugi::node_element) continue;
+            std::string name = top.attribute("ueuaaie").as_string();
+            if (edges.count(name)) continue; // given twice: reported by the walk
+            order.push_back(name);
+            std::vector<pugi::xml_node> todo{top};
+            while (!todo.empty()) {
+                pugi::xml_node n = todo.back();
+                todo.pop_back();
+                if (refId == n.attribute("classID").as_string() && n.attribute("libReference"))
+                    edges[name].push_back(n.attribute("libReference").as_string());
+                for (pugi::xml_node c : n.children())
+                    if (c.type() == pugi::node_element) todo.push_back(c);
+            }
+            edges[name];
+        }
+        // Depth first, without recursion: each loop is reported once, at the object where it closes.
+        enum class Mark { New, Open, Done };
+        std::map<std::string, Mark> mark;
+        for (const std::string& start : order) {
+            if (mark[start] != Mark::New) continue;
+            std::vector<std::pair<std::string, size_t>> path{{start, 0}};
+            mark[start] = Mark::Open;
+            while (!path.empty()) {
+                auto& [at, next] = path.back();
+                const std::vector<std::string>& out = edges[at];
+                if (next == out.size()) {
+                    mark[at] = Mark::Done;
+                    path.pop_back();
+                    continue;
+                }
+                const std::string to = out[next++];
+                if (!edges.count(to)) continue; // a missing object: reported by the walk
+                if (mark[to] == Mark::Open) {
+                    std::string chain;
+                    bool in = false;
+                    for (const auto& step : path) {
+                        in = in || step.first == to;
+                        if (in) chain += "\"" + step.first + "\" -> ";
+                    }
+                    error(DataFiles::OBJECTS, "object \"" + to + "\"",
+                          "reference loop: " + chain + "\"" + to + "\"");
+                } else if (mark[to] == Mark::New) {
+                    mark[to] = Mark::Open;
+                    path.emplace_back(to, 0);
+                }
+            }
+        }
+    }
+
     bool library(const char* file, const char* root, pugi::xml_document& doc) {
         std::string text;
         if (!readFile(file, text)) return false;
@@ -640,6 +705,7 @@ struct Checker {
             }
         };
         if (haveObjects) walk(DataFiles::OBJECTS, objects, false);
+        if (haveObjects) referenceLoops(objects);
         if (haveScenes) walk(DataFiles::SCENES, scenes, true);
         if (haveScenes) {
             for (const char* s : REQUIRED_SCENES)
@@ -715,9 +781,9 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
     Checker c;
     c.assets = assetsDir;
     c.strict = strict;
-    // Pictures are looked up in the folder being checked only.
+    // Pictures are looked up in the folder being checked (and what the build generates) only.
     std::vector<std::string> searchDirs = platform::Picture::searchDirs();
-    platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
+    platform::Picture::setSearchDirs(platform::assets::subDirs(assetsDir, "content/pictures"));
     platform::Picture::clearCache();
     struct Restore {
         std::vector<std::string> dirs;

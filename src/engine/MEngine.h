@@ -89,6 +89,8 @@ class MEngine : public platform::PlatformListener {
     static void updateMousePos(double rawX, double rawY);
     void resizeScreen(double deviceWidth, double deviceHeight);
     static void debugOut(const std::string& text);
+    // Exceptions the frame loop caught so far in this run.
+    static inline long long caughtExceptions = 0;
     static void debugCLS() {}
     // Disposes the current render context, so that the loss path runs.
     void imitateContextLose();

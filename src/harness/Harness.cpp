@@ -1,5 +1,7 @@
 #include "harness/Harness.h"
 
+#include "harness/Pilot.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Png.h"
@@ -31,12 +34,13 @@ using EventType = platform::PlatformEvent::Type;
 namespace {
 
 std::string defaultAssets() {
-    if (const char* env = std::getenv("VELLORUM_ASSETS"); env && *env) return env;
-#ifdef VELLORUM_SOURCE_ASSETS
-    return VELLORUM_SOURCE_ASSETS;
-#else
-    return ".";
-#endif
+    return platform::assets::defaultDir();
+}
+
+bool writeJson(const std::string& file, const nlohmann::json& j) {
+    std::ofstream out(file);
+    out << j.dump(1) << '\n';
+    return static_cast<bool>(out);
 }
 
 std::string makeTempDir() {
@@ -62,24 +66,41 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
 
+    dataDir_ = options_.dataDir;
+    if (!dataDir_.empty()) {
+        // A folder the stores cannot live in would lose every setting without a word.
+        platform::Storage::setRoot(dataDir_);
+        try {
+            platform::Storage::checkRoot();
+        } catch (const platform::StorageError& e) {
+            throw UsageError(std::string("--data-dir: ") + e.what());
+        }
+    } else if (options_.headless) {
+        dataDir_ = makeTempDir();
+        ownDataDir_ = true;
+        platform::Storage::setRoot(dataDir_);
+    }
+
     platform::setDebugLogSink([this](const std::string& line) {
         log_.push_back(line);
         if (options_.verbose) std::cerr << line << '\n';
     });
-
-    dataDir_ = options_.dataDir;
-    if (dataDir_.empty() && options_.headless) {
-        dataDir_ = makeTempDir();
-        ownDataDir_ = true;
+    try {
+        platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
+                                                : platform::Audio::Mode::Device);
+        platform_ = platform::createPlatform(options_.platformOptions());
+        game_ = std::make_unique<GameMain>(*platform_, options_.assets);
+    } catch (...) {
+        release(); // a game that could not start leaves nothing behind
+        throw;
     }
-    if (!dataDir_.empty()) platform::Storage::setRoot(dataDir_);
-
-    platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device);
-    platform_ = platform::createPlatform(options_.platformOptions());
-    game_ = std::make_unique<GameMain>(*platform_, options_.assets);
 }
 
 Harness::~Harness() {
+    release();
+}
+
+void Harness::release() {
     game_.reset();
     platform_.reset();
     GameMain::resetForNewRun();
@@ -88,6 +109,7 @@ Harness::~Harness() {
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
+        ownDataDir_ = false;
     }
 }
 
@@ -104,6 +126,7 @@ bool Harness::quitRequested() const {
 void Harness::step(long long frames) {
     for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
         long long index = platform_->frameCount();
+        if (beforeFrame_) beforeFrame_(index);
         deliverScripted(index);
         armScreenshots(index);
         platform_->runFrame();
@@ -398,6 +421,25 @@ int Harness::runCommandLine(const Options& options) {
 
     Harness h(options);
     h.schedule(script);
+    std::unique_ptr<Pilot> pilot;
+    const bool piloted =
+        options.startLevel || options.autoplay || !options.report.empty() || !options.stateDumps.empty();
+    std::multimap<long long, std::string> stateDumps;
+    for (const FrameFile& d : options.stateDumps)
+        stateDumps.emplace(d.frame, d.file);
+    if (piloted) {
+        pilot = std::make_unique<Pilot>(h);
+        h.setBeforeFrame([&](long long frame) {
+            // The state after frame F is written before frame F + 1 runs.
+            for (auto it = stateDumps.begin(); it != stateDumps.end() && it->first < frame;) {
+                if (!writeJson(it->second, Pilot::levelState()))
+                    h.outputErrors_.push_back("dump-state " + std::to_string(it->first) + ":" + it->second +
+                                              ": cannot be written");
+                it = stateDumps.erase(it);
+            }
+            pilot->beforeFrame(frame);
+        });
+    }
     for (const FrameFile& s : options.screenshots)
         h.screenshotAt(s.frame, s.file);
     for (const FrameFile& d : options.dumps)
@@ -408,6 +450,15 @@ int Harness::runCommandLine(const Options& options) {
         while (!h.quitRequested())
             h.step(1);
     }
+    for (const auto& [frame, file] : stateDumps)
+        if (frame < h.frame() && !writeJson(file, Pilot::levelState()))
+            h.outputErrors_.push_back("dump-state " + std::to_string(frame) + ":" + file +
+                                      ": cannot be written");
+        else if (frame >= h.frame())
+            h.outputErrors_.push_back("dump-state " + std::to_string(frame) + ":" + file +
+                                      ": the run ended before");
+    if (pilot && !options.report.empty() && !writeJson(options.report, pilot->report()))
+        h.outputErrors_.push_back("report " + options.report + ": cannot be written");
     if (!h.quitRequested()) engine::links::flushStores();
     int status = h.platform().exitStatus();
     for (const auto& [frame, file] : h.screenshots_)

@@ -39,6 +39,8 @@ class Harness {
     // tree, a fresh temporary store folder.
     static Options testOptions();
 
+    // Throws UsageError for a --data-dir the stores cannot use, platform::StorageError when
+    // another game runs on the data folder, std::runtime_error when the platform cannot start.
     explicit Harness(Options options = testOptions());
     ~Harness();
     Harness(const Harness&) = delete;
@@ -79,6 +81,9 @@ class Harness {
     // Files asked for that could not be written (or frames that never came), one line each.
     const std::vector<std::string>& outputErrors() const { return outputErrors_; }
 
+    // Called at the start of every display frame, before its scripted input (the pilot).
+    void setBeforeFrame(std::function<void(long long)> hook) { beforeFrame_ = std::move(hook); }
+
     // --- inspection
     engine::MScene* scene() const;
     GameMain& game() { return *game_; }
@@ -100,6 +105,7 @@ class Harness {
     static int runCommandLine(const Options& options);
 
   private:
+    void release();
     void post(int type, int code, double x, double y);
     void deliverScripted(long long frame);
     void afterFrame(long long frame);
@@ -120,6 +126,7 @@ class Harness {
     std::map<int, std::pair<double, double>> touches_;
     std::vector<std::string> log_;
     std::vector<std::string> outputErrors_;
+    std::function<void(long long)> beforeFrame_;
 };
 
 } // namespace harness

@@ -103,6 +103,27 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--verbose") {
             noValue();
             o.verbose = true;
+        } else if (arg == "--start-level") {
+            const std::string v = takeValue();
+            const auto comma = v.find(',');
+            if (comma == std::string::npos) throw UsageError("--start-level: expected X,Y, got '" + v + "'");
+            const long long X = parseCount(arg, v.substr(0, comma), 0);
+            const std::string ys = v.substr(comma + 1);
+            const bool neg = !ys.empty() && ys[0] == '-';
+            const long long Y = parseCount(arg, neg ? ys.substr(1) : ys, 0);
+            if (X > 127 || Y > 2) throw UsageError("--start-level: X is 0..127 and Y -2..2, got '" + v + "'");
+            o.startLevel = std::make_pair(static_cast<int>(X), static_cast<int>(neg ? -Y : Y));
+        } else if (arg == "--ship") {
+            o.ship = takeValue();
+            if (o.ship.empty()) throw UsageError("--ship: the ship record is empty");
+        } else if (arg == "--autoplay") {
+            noValue();
+            o.autoplay = true;
+        } else if (arg == "--report") {
+            o.report = takeValue();
+            if (o.report.empty()) throw UsageError("--report: the file name is empty");
+        } else if (arg == "--dump-state") {
+            o.stateDumps.push_back(parseFrameFile(arg, takeValue()));
         } else if (arg == "--help" || arg == "-h") {
             noValue();
             o.help = true;
@@ -152,6 +173,12 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
   --validate-data         load every data file and all content, report every problem, exit 1 if any
   --strict                with --validate-data: content not built yet counts as an error too
   --verbose               diagnostics and the log go to standard error
+  --start-level X,Y       a fresh game straight in that planet's level (X 0..127, Y -2..2)
+  --ship RECORD           the ship of that game (default the new-game ship)
+  --autoplay              the built-in pilot plays (keys only, as a player would)
+  --report FILE           at exit: frames, scene, caught exceptions, crystals and every level
+                          played with its outcome
+  --dump-state FRAME:FILE the level's state as JSON after that frame (repeatable)
   --help                  this text
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |

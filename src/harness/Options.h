@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -41,6 +42,12 @@ struct Options {
     bool strict = false; // with validateData: warnings count as errors
     bool verbose = false;
     bool help = false;
+    // The pilot (docs/COMMANDLINE.md).
+    std::optional<std::pair<int, int>> startLevel; // --start-level X,Y
+    std::string ship;                              // --ship RECORD; empty: the new-game ship
+    bool autoplay = false;
+    std::string report;                // --report FILE
+    std::vector<FrameFile> stateDumps; // --dump-state FRAME:FILE
 
     // The platform these options ask for.
     platform::PlatformOptions platformOptions() const;

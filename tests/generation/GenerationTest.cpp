@@ -639,7 +639,18 @@ TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
     }
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[4], 0);
-    EXPECT_THROW(generators::BigAlienArms::plan(1, {}), std::invalid_argument);
+    // Without a design the big alien goes without arms: only the hand's draw is taken.
+    Random::seed(9);
+    const generators::ArmPlan none = generators::BigAlienArms::plan(1, {});
+    EXPECT_EQ(none.segments, 0);
+    EXPECT_TRUE(none.parts.empty());
+    EXPECT_TRUE(none.design.empty());
+    Random::seed(9);
+    Random::g();
+    const uint32_t afterHand = Random::r;
+    Random::seed(9);
+    generators::BigAlienArms::plan(1, {});
+    EXPECT_EQ(Random::r, afterHand);
 
     const auto a = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
     const uint32_t stateAfter = Random::r;
@@ -651,4 +662,28 @@ TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
     EXPECT_GE(a.speed1, 0.02);
     EXPECT_LE(a.speed2, 0.05 + 0.16 + 1e-12);
     EXPECT_TRUE(a.isLeft == 1 || a.isLeft == -1);
+}
+
+TEST(Level, ARevisitWithASavedListKeepsItsCaveAndSpies) {
+    // The crew draws come before the height draw: skipping them would change the cave.
+    int checked = 0;
+    for (int X = 2; X <= 127; X += 5) {
+        for (int Y = -2; Y <= 2; ++Y) {
+            generate(X, Y);
+            const int W = Galaxy::W, H = Galaxy::H;
+            const std::vector<uint8_t> rock = Galaxy::map.cells;
+            const size_t spies = Galaxy::spies.size();
+            for (const char* list : {"empty", "450,1225#512,988,res_aust"}) {
+                LevelInput in;
+                in.savedResources = list;
+                generate(X, Y, in);
+                EXPECT_EQ(Galaxy::W, W) << X << "," << Y << " " << list;
+                EXPECT_EQ(Galaxy::H, H) << X << "," << Y << " " << list;
+                EXPECT_EQ(Galaxy::map.cells, rock) << X << "," << Y << " " << list;
+                EXPECT_EQ(Galaxy::spies.size(), spies) << X << "," << Y << " " << list;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }

@@ -19,6 +19,7 @@
 // id is configured, and is celebrated the next time the trophy room opens.
 // Nothing here throws: an unknown key does nothing, and store failures are the store's to report.
 #include "engine/MButton.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,7 @@ class AchievementButton : public MButton {
     static inline auto& achivements = st.achivements;
     static inline auto& giveCallback = st.giveCallback;
     static void reset() { st = {}; }
+    VELLORUM_STATE(AchievementButton)
 
     void newPreConstruction() override;
     void constructor() override; // registers the achievement

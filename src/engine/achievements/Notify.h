@@ -5,6 +5,8 @@
 // they may overlap. Each throws 20 stars and plays the trophy room's sound when it appears.
 // A notification lives until its button is clicked, hideByPic hides it, or the scene holding it is
 // destroyed. Nothing here throws; a library without "notify" shows nothing (logged).
+#include "engine/system/State.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +33,7 @@ class Notify {
     };
     static inline State st;
     static void reset() { st = {}; }
+    VELLORUM_STATE(Notify)
 
     // Shows a notification with the texture and the click action. Returns it (null when the library
     // has no "notify").

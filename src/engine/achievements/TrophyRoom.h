@@ -6,6 +6,7 @@
 // shows its description and switches it to its earned picture — one celebration every 60 steps.
 // The one instance is made on demand by instance(); nothing here throws.
 #include "engine/MScene.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 
@@ -21,11 +22,6 @@ class MScrollLayer;
 class MSelectionHighlighter;
 
 // The trophy room's class-wide values.
-struct TrophyRoomState {
-    class TrophyRoom* instance = nullptr;
-    int32_t celebrationCountdown = 0; // steps to the next celebration
-};
-
 class TrophyRoom : public MScene {
     VELLORUM_CLASS(TrophyRoom)
 
@@ -42,9 +38,14 @@ class TrophyRoom : public MScene {
     AchievementButton* selected = nullptr;
     double lastLayerX = 0, lastLayerY = 0;
 
-    using State = TrophyRoomState;
+    struct State {
+        State() {}
+        TrophyRoom* instance = nullptr;
+        int32_t celebrationCountdown = 0; // steps to the next celebration
+    };
     static inline State st;
     static void reset() { st = {}; }
+    VELLORUM_STATE(TrophyRoom)
 
     // The trophy room, loaded from the library first when there is none (null when the library has
     // no such scene).

@@ -42,6 +42,7 @@ Reflected* ClassInfo::create() {
 void ClassInfo::recycle(Reflected* obj) {
     if (!obj || obj->inFreeList_) return;
     obj->inFreeList_ = true;
+    ++obj->recycleCount_;
     free_.push_back(obj);
 }
 

@@ -24,6 +24,7 @@
 // takes the most recently freed instance of exactly that class, else makes a new one.
 #include "engine/system/Value.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -46,6 +47,9 @@ class Reflected {
     // Resets every field to its default; run on each instance taken for creation.
     virtual void newPreConstruction() {}
     bool isInFreeList() const { return inFreeList_; }
+    // Times this instance went back to its free list: a holder that remembered it tells a
+    // recycled object from the one it meant.
+    uint32_t recycleCount() const { return recycleCount_; }
     // Qualified class name, e.g. "engine.MSprite".
     const std::string& className() const;
     // Whether this object is of the class or of a subclass of it.
@@ -54,6 +58,7 @@ class Reflected {
   private:
     friend class ClassInfo;
     bool inFreeList_ = false;
+    uint32_t recycleCount_ = 0;
 };
 
 // A stored field or a static field. Object fields name the class they accept.

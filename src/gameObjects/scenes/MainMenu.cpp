@@ -54,7 +54,7 @@ void MainMenu::onShow() {
     engine::MEngine::onContextCreatedCallback = &MainMenu::repairAfterContextLoss;
     if (needIit) {
         Galaxy::init();
-        Player::initModilesTable();
+        Player::init();
         needIit = false;
     }
     if (fader) fader->visible = true;
@@ -62,6 +62,7 @@ void MainMenu::onShow() {
 
 void MainMenu::repairAfterContextLoss() {
     Galaxy::recreateTexturesAfterContextLose();
+    Player::recreateTextures(true);
     Background::createBGtextures();
 }
 
@@ -93,7 +94,7 @@ void MainMenu::rateboxShow() {
 
 void MainMenu::remakeTitle() {
     for (int id = FIRST_LETTER_ID; id <= LAST_LETTER_ID; ++id)
-        engine::system::call("Player" + SEP + "makeLetter" + SEP + std::to_string(id), nullptr);
+        Player::makeLetter(id);
 }
 
 } // namespace gameObjects::scenes

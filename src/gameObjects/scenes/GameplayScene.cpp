@@ -1,0 +1,852 @@
+// Sections:
+//   ---- reflection
+//   ---- the level save
+//   ---- the ship link
+//   ---- level state
+//   ---- spawning
+//   ---- level flow
+//   ---- showing and building the level
+//   ---- the frame update
+//   ---- leaving the scene
+//   ---- the waves' host
+#include "gameObjects/scenes/GameplayScene.h"
+
+#include "AlienSettings.h"
+#include "Galaxy.h"
+#include "Random.h"
+#include "engine/Lib.h"
+#include "engine/MButton.h"
+#include "engine/MEngine.h"
+#include "engine/MFillSprite.h"
+#include "engine/MMovieClip.h"
+#include "engine/MSprite.h"
+#include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/MTileGrid.h"
+#include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
+#include "engine/system/Arith.h"
+#include "engine/system/Call.h"
+#include "engine/system/Keys.h"
+#include "engine/system/Log.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/Settings.h"
+#include "engine/system/TouchPoint.h"
+#include "engine/tween/HideTween.h"
+#include "gameObjects/Background.h"
+#include "gameObjects/DescriptionFrame.h"
+#include "gameObjects/Effects.h"
+#include "gameObjects/LevelPlacing.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace gameObjects::scenes {
+
+using engine::system::Settings;
+using engine::system::Value;
+
+// ---- reflection
+
+namespace {
+// The back button's call: going home without the win panel.
+void goHomeFromButton() {
+    GameplayScene::goHome(false);
+}
+} // namespace
+
+VELLORUM_REFLECT(
+    gameObjects::scenes::GameplayScene, "gameObjects.scenes.GameplayScene", engine::MScene,
+    V_SLOT(bg) V_SLOT(layer) V_SLOT(backBtn) V_SLOT(crys) V_SLOT(bgGround) V_SLOT(f_top) V_SLOT(f_bar)
+        V_SLOT(descFrame) V_SLOT(debug) V_FIELD(currentLevelX) V_FIELD(currentLevelY) V_FIELD(completedLevelX)
+            V_FIELD(completedLevelY) V_FIELD(maxCompletedLevelNum) V_FIELD(SEED) V_FIELD(layerY) V_FIELD(W)
+                V_FIELD(H) V_FIELD(boundLeft) V_FIELD(boundRight) V_FIELD(boundUp) V_FIELD(boundDown)
+                    V_FIELD(shipStartX) V_FIELD(shipStartY) V_FIELD(alienLairX) V_FIELD(alienLairY)
+                        V_FIELD(xSpeed) V_FIELD(ySpeed) V_FIELD(lockScreenCounter) V_FIELD(time)
+                            V_FIELD(score) V_FIELD(triesCounter) V_FIELD(crystalsR) V_FIELD(crystalsG)
+                                V_FIELD(crystalsB) V_FIELD(showedCrystals) V_METHOD(getCurrentLevelNum)
+                                    V_METHOD(recalcMaxCompletedLeve) V_METHOD(callSupport) V_METHOD(fuelTaked)
+                                        V_METHOD(win) V_METHOD(showWinPanel) V_METHOD(winOkClick)
+                                            .method("goHome", &goHomeFromButton) V_METHOD(playWinMusic)
+                                                V_METHOD(continuePossible) V_METHOD(continueGame)
+                                                    V_METHOD(startNewGameSafe) V_METHOD(startNewGame)
+                                                        V_METHOD(reset) V_METHOD(restartLevel)
+                                                            V_METHOD(shipLost) V_METHOD(tryas)
+                                            .prop(
+                                                "gameIsEnded", [](GameplayScene&) { return st.gameIsEnded; },
+                                                [](GameplayScene&, bool v) { setGameIsEnded(v); }))
+
+namespace {
+
+const std::string SEP(engine::system::CALL_SEPARATOR);
+
+double platformRandom() {
+    return engine::MMovieClip::platformRandom();
+}
+
+std::string hex(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", static_cast<unsigned>(v < 0 ? -static_cast<long long>(v) : v));
+    return (v < 0 ? "-" : "") + std::string(buf);
+}
+
+// A record field: an optional "-" and decimal digits; anything else reads as 0; wraps to 32 bits.
+int32_t recordField(const std::string& s) {
+    size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && s[i] == '-') {
+        neg = true;
+        ++i;
+    }
+    if (i == s.size()) return 0;
+    uint32_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return 0;
+        v = v * 10u + static_cast<uint32_t>(s[i] - '0');
+    }
+    if (neg) v = 0u - v;
+    return static_cast<int32_t>(v);
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(sep, from);
+        out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    return out;
+}
+
+bool isResourceName(const std::string& n) {
+    if (n.size() < 5 || n.compare(0, 4, "res_") != 0) return false;
+    for (char c : n)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+std::string pendingKey() {
+    return "pendingReward";
+}
+
+} // namespace
+
+// ---- the level save
+
+std::string GameplayScene::settingsPrefix(int X, int Y) {
+    return hex(X) + "|" + hex(Y);
+}
+
+bool GameplayScene::levelIsCompleted(int X, int Y) {
+    return Settings::readBool(settingsPrefix(X, Y) + "c", false);
+}
+
+bool GameplayScene::resourcesIsSaved(int X, int Y) {
+    return !Settings::readString(settingsPrefix(X, Y) + "_rs", "").empty();
+}
+
+void GameplayScene::recalcMaxCompletedLeve() {
+    maxCompletedLevelNum = std::max(maxCompletedLevelNum, xyToLevelNum(completedLevelX, completedLevelY));
+}
+
+void GameplayScene::completeLevel(int X, int Y) {
+    const std::string p = settingsPrefix(X, Y);
+    Settings::clear(p + "_rs");
+    Settings::write(p + "c", true);
+    completedLevelX = X;
+    completedLevelY = Y;
+    recalcMaxCompletedLeve();
+    // The reward comes on the win panel after the heart's death throes; kept with the
+    // completion so that a quit in between does not lose it.
+    Settings::write(pendingKey(), std::to_string(X) + "," + std::to_string(Y) + "," +
+                                      std::to_string(Galaxy::rewardCrystals));
+    st.winPaid = false;
+    hangar().saveProgress();
+}
+
+std::optional<GameplayScene::PendingReward> GameplayScene::pendingReward() {
+    const std::string v = Settings::readString(pendingKey(), "");
+    if (v.empty()) return std::nullopt;
+    std::vector<std::string> f = split(v, ',');
+    if (f.size() < 3) return std::nullopt;
+    return PendingReward{recordField(f[0]), recordField(f[1]), recordField(f[2])};
+}
+
+void GameplayScene::clearPendingReward() {
+    Settings::clear(pendingKey());
+}
+
+std::string GameplayScene::formatResourceList(const std::vector<SavedResource>& list) {
+    std::string out;
+    for (const SavedResource& r : list) {
+        if (!isSavedResourceName(r.name)) continue;
+        if (!out.empty()) out += "#";
+        out += std::to_string(arith::toInt(std::round(r.x))) + "," +
+               std::to_string(arith::toInt(std::round(r.y)));
+        if (!r.name.empty()) out += "," + r.name;
+    }
+    return out.empty() ? "empty" : out;
+}
+
+std::vector<SavedResource> GameplayScene::parseResourceList(const std::string& text,
+                                                            std::vector<std::string>* skipped) {
+    std::vector<SavedResource> out;
+    if (text.empty() || text == "empty") return out;
+    for (const std::string& entry : split(text, '#')) {
+        std::vector<std::string> f = split(entry, ',');
+        if (f.size() < 2 || (f.size() >= 3 && !isResourceName(f[2])) || (f.size() >= 3 && f[2] == "res_f")) {
+            if (skipped) skipped->push_back(entry);
+            continue;
+        }
+        SavedResource r;
+        r.x = recordField(f[0]);
+        r.y = recordField(f[1]);
+        if (f.size() >= 3) r.name = f[2];
+        out.push_back(r);
+    }
+    return out;
+}
+
+GameplayScene::HangarLink& GameplayScene::hangar() {
+    static HangarLink link = [] {
+        HangarLink l;
+        l.saveProgress = [] {
+            Settings::write("currentLevelX", currentLevelX);
+            Settings::write("currentLevelY", currentLevelY);
+            Settings::write("completedLevelX", completedLevelX);
+            Settings::write("completedLevelY", completedLevelY);
+            Settings::write("maxCompletedLevelNum", maxCompletedLevelNum);
+            Settings::write("crystals", st.fallbackCrystals);
+        };
+        l.loadProgress = [] {
+            currentLevelX = arith::toInt(Settings::readNumber("currentLevelX", 0));
+            currentLevelY = arith::toInt(Settings::readNumber("currentLevelY", 0));
+            completedLevelX = arith::toInt(Settings::readNumber("completedLevelX", -1));
+            completedLevelY = arith::toInt(Settings::readNumber("completedLevelY", 0));
+            maxCompletedLevelNum = arith::toInt(Settings::readNumber("maxCompletedLevelNum", 0));
+            st.fallbackCrystals = arith::toInt(Settings::readNumber("crystals", 0));
+            recalcMaxCompletedLeve();
+        };
+        l.crystals = [] { return st.fallbackCrystals; };
+        l.addCrystals = [](int n) { st.fallbackCrystals += n; };
+        l.exists = [] { return false; };
+        l.playArrival = [] {};
+        l.deliverLoaded = [] {};
+        return l;
+    }();
+    return link;
+}
+
+// ---- the ship link
+
+double GameplayScene::shipNumber(const char* field, double def) {
+    if (!st.shipView) return def;
+    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
+    if (!f) return def;
+    Value v = f->get(st.shipView);
+    return v.isNumber() ? v.asNumber() : def;
+}
+
+void GameplayScene::setShipNumber(const char* field, double v) {
+    if (!st.shipView) return;
+    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
+    if (f && !f->readOnly) f->set(st.shipView, v);
+}
+
+// ---- level state
+
+void GameplayScene::setGameIsEnded(bool v) {
+    st.gameIsEnded = v;
+    if (unitsReloadDelay) unitsReloadDelay(MAX_RELOAD_DELAY);
+}
+
+bool GameplayScene::isGround(double x, double y) {
+    return Galaxy::isGround(x, y);
+}
+
+bool GameplayScene::isGroundLocal(double x, double y) {
+    if (!mainLayer) return false;
+    return Galaxy::isGround(x - mainLayer->x, y - mainLayer->y);
+}
+
+// ---- spawning
+
+namespace {
+
+void toLayer(engine::MDisplayObject* o, double x, double y) {
+    if (GameplayScene::mainLayer) {
+        o->x = x - GameplayScene::mainLayer->x;
+        o->y = y - GameplayScene::mainLayer->y;
+        GameplayScene::mainLayer->addChild(o);
+    } else {
+        o->x = x;
+        o->y = y;
+    }
+}
+
+} // namespace
+
+engine::MDisplayObject* GameplayScene::spawnExplode(const std::string& name, double x, double y) {
+    engine::MDisplayObject* o = engine::Lib::loadObject(name);
+    o->r = platformRandom() * engine::MEngine::PI2;
+    toLayer(o, x, y);
+    return o;
+}
+
+engine::MDisplayObject* GameplayScene::spawnResource(double x, double y, const std::string& name) {
+    std::string n = name;
+    if (n.empty()) {
+        if (platformRandom() > 0.03) {
+            n = "res_C";
+        } else {
+            const double k = platformRandom();
+            n = k < 1.0 / 3 ? "res_R" : (k < 2.0 / 3 ? "res_G" : "res_B");
+        }
+    }
+    engine::MDisplayObject* o = engine::Lib::loadObject(n);
+    o->r = 0;
+    toLayer(o, x, y);
+    st.spawned.push_back({o, name.empty() ? std::string() : n});
+    if (resourceRegister) resourceRegister(o);
+    return o;
+}
+
+engine::MDisplayObject* GameplayScene::spawnAlien(const std::string& name, const AlienSettings& record,
+                                                  double x, double y) {
+    engine::MDisplayObject* o = engine::Lib::loadObject(name);
+    toLayer(o, x, y);
+    if (alienSetup) alienSetup(o, record);
+    return o;
+}
+
+engine::MDisplayObject* GameplayScene::spawnAlienAtSide(const std::string& name, const AlienSettings& record,
+                                                        int /*side*/, double yShift) {
+    const double sy = -30 + yShift;
+    const double sx = 50 + arith::rem(Random::g(), 650);
+    engine::MDisplayObject* o = spawnAlien(name, record, sx, sy);
+    o->r = Random::rnd() * 2 * M_PI;
+    if (auto* s = dynamic_cast<engine::MSprite*>(o)) {
+        s->xSpeed = Random::rnd() - 0.5;
+        s->ySpeed = Random::rnd() - 0.5;
+    } else {
+        Random::rnd();
+        Random::rnd();
+    }
+    return o;
+}
+
+void GameplayScene::spawnStar(double x, double y, int count) {
+    if (!currentScene) return;
+    for (int i = 0; i < count; ++i) {
+        auto* s = dynamic_cast<engine::MSprite*>(engine::Lib::loadObject("star"));
+        if (!s) continue;
+        s->x = x + platformRandom() * 10 - 5;
+        s->y = y + platformRandom() * 10 - 5;
+        s->xSpeed = platformRandom() * 30 - 15;
+        s->ySpeed = platformRandom() * 30 - 15;
+        currentScene->addChild(s);
+    }
+}
+
+void GameplayScene::addToBulletsLayer(engine::MDisplayObject* object) {
+    toLayer(object, object->x, object->y);
+}
+
+void GameplayScene::pointToThisTarget(engine::MDisplayObject* target) {
+    if (!currentScene || !target) return;
+    const bool bad = isEnemyUnit && isEnemyUnit(target);
+    auto* p = dynamic_cast<TargetPointer*>(engine::Lib::loadObject(bad ? "pointer_bad" : "pointer_good"));
+    if (!p) return;
+    p->init(target);
+    currentScene->addChild(p);
+}
+
+void GameplayScene::tryas(double strength) {
+    if (strength > st.tryasStrength) st.tryasStrength = std::min(35.0, strength);
+}
+
+// ---- level flow
+
+void GameplayScene::callSupport() {
+    engine::MButton* b = engine::MButton::clickedButton;
+    int level = 1;
+    if (b) {
+        Value v = engine::system::getObjectByName("this" + SEP + "parent" + SEP + "level", b);
+        if (v.isNumber()) level = arith::toInt(v.asNumber());
+    }
+    engine::sound::Sounder::snd(56);
+    if (currentScene) currentScene->addChildFromLib("supportShip_" + std::to_string(level));
+    if (b && st.shipView) {
+        engine::MDisplayObject* w = engine::Lib::loadObject("supportShip_w");
+        if (b->parent) {
+            w->x = b->parent->x;
+            w->y = b->parent->y;
+        }
+        if (auto* guns =
+                dynamic_cast<engine::MDisplayObjectContainer*>(st.shipView->getChildrenByName("guns")))
+            guns->addChild(w);
+        else
+            st.shipView->addChild(w);
+    }
+    if (b) engine::system::call("this" + SEP + "parent" + SEP + "buttonUsed", b);
+}
+
+bool GameplayScene::fuelTaked() {
+    const double total = shipNumber("TOTAL_FUEL", 0);
+    setShipNumber("currentFuel", std::min(total, shipNumber("currentFuel", 0) + 2));
+    return false;
+}
+
+void GameplayScene::win() {
+    platform::Services::rating().countEvent(1, 5, 2, 0);
+    if (currentScene && currentScene->descFrame) {
+        currentScene->descFrame->visible = false;
+        if (engine::MDisplayObject* h = currentScene->descFrame->getChildrenByName("help")) h->remove();
+    }
+    if (aliensLoseControl) aliensLoseControl();
+    completeLevel(currentLevelX, currentLevelY);
+    setGameIsEnded(true);
+    if (currentScene && currentScene->backBtn) engine::tween::HideTween::hideIt(currentScene->backBtn);
+    platform::Services::analytics().event(
+        "system", "win", "level_X" + std::to_string(currentLevelX) + "_Y" + std::to_string(currentLevelY));
+    triesCounter = 0;
+    st.outcome = LevelOutcome::WON;
+}
+
+void GameplayScene::showWinPanel() {
+    if (currentScene) currentScene->addChildFromLib("win_panel");
+}
+
+void GameplayScene::winOkClick() {
+    // Pays once per level: the pending reward stored with the completion.
+    if (std::optional<PendingReward> p = pendingReward(); p && !st.winPaid) {
+        hangar().addCrystals(p->crystals);
+        clearPendingReward();
+        st.winPaid = true;
+        hangar().saveProgress();
+    }
+    goHome(true);
+}
+
+void GameplayScene::goHome(bool isWinPanel) {
+    if (st.gameIsEnded && !isWinPanel) return;
+    if (st.homeGoing) return;
+    st.homeGoing = true;
+    engine::sound::Music::stop();
+    hangar().playArrival();
+    if (st.shipView) engine::system::call("this" + SEP + "startEffect" + SEP + "eff_hideWave", st.shipView);
+    if (st.outcome == LevelOutcome::NONE) st.outcome = LevelOutcome::LEFT;
+    setGameIsEnded(true);
+    if (currentScene) currentScene->addChildFromLib("splash");
+}
+
+void GameplayScene::playWinMusic() {
+    engine::sound::Music::resetPosition(10, 0);
+    engine::sound::Music::playMusic(10, 0);
+}
+
+bool GameplayScene::continuePossible() {
+    return hangar().exists() || !Settings::read("currentLevelX").is_null();
+}
+
+void GameplayScene::continueGame() {
+    if (!continuePossible()) {
+        startNewGame();
+        return;
+    }
+    hangar().loadProgress();
+    if (engine::Lib::hasScene("hangar")) {
+        engine::MStage::showItSceneNow("hangar");
+        if (levelIsCompleted(currentLevelX, currentLevelY) && engine::Lib::hasScene("mapScene"))
+            engine::MStage::showItSceneLater("mapScene");
+    } else {
+        // No hangar in this build: play the current level straight away.
+        engine::MStage::showItSceneNow("gameplay");
+    }
+}
+
+void GameplayScene::startNewGameSafe() {
+    if (continuePossible()) {
+        engine::MStage::showQuestion(
+            engine::system::MLocale::g("SUREENEW_TITLE"), engine::system::MLocale::g("SUREENEW_TEXT"), "YES",
+            [] { startNewGame(); }, "NO");
+    } else {
+        startNewGame();
+    }
+}
+
+void GameplayScene::startNewGame() {
+    reset();
+    if (engine::Lib::hasScene("hangar"))
+        engine::MStage::showItSceneLater("hangar");
+    else
+        engine::MStage::showItSceneLater("gameplay");
+    engine::MStage::closeCurrentScene();
+}
+
+void GameplayScene::reset() {
+    Settings::clearAll();
+    st.fallbackCrystals = 0;
+    currentLevelX = currentLevelY = 0;
+    completedLevelX = -1;
+    completedLevelY = 0;
+    maxCompletedLevelNum = 0;
+    hangar().loadProgress();
+    Settings::write("b25-1", true);
+    Settings::write("b10-1", true);
+}
+
+void GameplayScene::restartLevel() {
+    if (dynamic_cast<GameplayScene*>(engine::MStage::currentScene) && currentScene)
+        engine::MStage::showItSceneLater(currentScene->nameInLib);
+}
+
+void GameplayScene::shipLost() {
+    if (st.outcome == LevelOutcome::NONE) st.outcome = LevelOutcome::LOST;
+    goHome();
+}
+
+// ---- showing and building the level
+
+void GameplayScene::newPreConstruction() {
+    MScene::newPreConstruction();
+    bg = nullptr;
+    layer = nullptr;
+    backBtn = nullptr;
+    crys = nullptr;
+    bgGround = nullptr;
+    f_top = f_bar = nullptr;
+    descFrame = nullptr;
+    debug = nullptr;
+    needInit = true;
+}
+
+void GameplayScene::constructor() {
+    MScene::constructor();
+    needInit = true;
+}
+
+void GameplayScene::onShow() {
+    st.tryasStrength = 0;
+    mainLayer = layer;
+    currentScene = this;
+    Wave::host = this;
+    if (leaveDragMode) leaveDragMode();
+    mapGrid = layer ? dynamic_cast<engine::MTileGrid*>(layer->getChildrenByName("map")) : nullptr;
+    if (mapGrid) {
+        mapGrid->x = 0;
+        mapGrid->y = 0;
+    }
+    // On the first show the level's seed is not known yet: generate seeds the backdrop.
+    if (bg && !needInit && SEED > 0) bg->seedLayout(arith::toInt(SEED));
+    if (needInit) {
+        needInit = false;
+        firstShow();
+    }
+    if (shipReady) shipReady();
+}
+
+void GameplayScene::firstShow() {
+    const int L = getCurrentLevelNum();
+    static constexpr int intro[3] = {9, 61, 58};
+    static constexpr int loop[3] = {8, 60, 8};
+    music_intro = intro[L % 3];
+    music_loop = loop[L % 3];
+
+    st.gameIsEnded = false;
+    st.homeGoing = false;
+    st.outcome = LevelOutcome::NONE;
+    st.winPaid = false;
+    showedCrystals = -1;
+    st.spawned.clear();
+    if (clearUnitLists) clearUnitLists();
+
+    st.shipView =
+        layer ? dynamic_cast<engine::MDisplayObjectContainer*>(layer->getChildrenByName("ship")) : nullptr;
+    if (prepareShip) prepareShip(st.shipView);
+    setShipNumber("ySpeed", -2);
+    st.fuelGaugeSize = std::max(1e-9, shipNumber("TOTAL_FUEL", 1));
+
+    lockScreenCounter = 0;
+    xSpeed = ySpeed = 0;
+    if (layer) layer->x = 0;
+    layerY = 0;
+    if (layer) layer->y = 0;
+
+    const std::string prefix = settingsPrefix(currentLevelX, currentLevelY);
+    std::optional<std::string> savedList;
+    if (std::string saved = Settings::readString(prefix + "_rs", ""); !saved.empty()) savedList = saved;
+    if (savedList) {
+        std::vector<std::string> skipped;
+        for (const SavedResource& r : parseResourceList(*savedList, &skipped)) {
+            if (!r.name.empty() && !engine::Lib::hasObject(r.name)) {
+                skipped.push_back(r.name);
+                continue;
+            }
+            try {
+                spawnResource(r.x, r.y, r.name);
+            } catch (const std::exception& e) {
+                skipped.push_back(r.name + " (" + e.what() + ")");
+            }
+        }
+        for (const std::string& s : skipped)
+            engine::system::log("Saved resource entry skipped: " + s);
+    }
+
+    generate();
+    st.savedListAtStart = savedList;
+
+    time = 0;
+    st.levelFrames = 0;
+    TargetPointer::resetDelay();
+    for (const auto& s : st.spawned)
+        if (s.name == "res_aust" || s.name == "res_enginer") pointToThisTarget(s.object);
+
+    if (buildAlienBase) buildAlienBase(L, alienLairX, alienLairY);
+}
+
+void GameplayScene::generate() {
+    const int S = xyToSeed(currentLevelX, currentLevelY);
+    SEED = S;
+    if (aliensRegainControl) aliensRegainControl();
+
+    // The sky is painted once the new seed is known, so the level repaint (which reads the
+    // space colour) gives the ground strip the level's own sky; the generator is left as it
+    // was for generation's first draw.
+    const uint32_t before = Random::r;
+    Background::createBGtextures(S);
+    Random::r = before;
+
+    LevelInput in;
+    const std::string prefix = settingsPrefix(currentLevelX, currentLevelY);
+    if (std::string saved = Settings::readString(prefix + "_rs", ""); !saved.empty())
+        in.savedResources = saved;
+    in.hangarEngineers = hangar().engineers ? hangar().engineers() : 3;
+    in.portSize = hangar().portSize ? hangar().portSize() : 13;
+    in.shipHeight = shipNumber("height", 25);
+    in.fuelRandom = platformRandom();
+    Galaxy::generate(currentLevelX, currentLevelY, false, in);
+
+    Wave::init(S);
+
+    LevelPlacing::place(currentScene);
+
+    if (currentScene) {
+        if (currentScene->bg) currentScene->bg->seedLayout(S);
+        currentScene->scale = 1;
+        currentScene->x = 0;
+        currentScene->y = 0;
+    }
+    if (st.shipView) {
+        st.shipView->x = shipStartX;
+        st.shipView->y = shipStartY;
+    }
+    if (mainLayer) {
+        mainLayer->x = 375 - shipStartX;
+        layerY = 240 - shipStartY;
+        mainLayer->y = layerY;
+    }
+    engine::FlyText::flyText(Galaxy::name, 375, 240, "vipText");
+}
+
+// ---- the frame update
+
+void GameplayScene::update() {
+    ++time;
+    ++st.levelFrames;
+    if (moveGlobalTarget) moveGlobalTarget();
+    if (debug) {
+        debug->remove();
+        debug = nullptr;
+    }
+
+    const double fuel = shipNumber("currentFuel", 0);
+    if (f_top && f_bar) {
+        if (fuel > 0) {
+            const double f = fuel / st.fuelGaugeSize;
+            f_top->y = 412 - 58 * f;
+            f_top->scaleY = std::min(1.0, 10 * f);
+            f_bar->y = 412 - 27 * f;
+            f_bar->scaleY = 13.5 * f;
+            f_top->visible = f_bar->visible = true;
+        } else {
+            f_top->visible = f_bar->visible = false;
+        }
+    }
+
+    updateCamera();
+
+    const int c = hangar().crystals();
+    if (crys && c != showedCrystals) {
+        crys->setText(std::to_string(c));
+        showedCrystals = c;
+    }
+
+    if (layer) {
+        Wave::spawnProcess(Galaxy::mapGenerator.getCurrentPos(-layer->x + 375, -layerY + 400));
+    }
+}
+
+void GameplayScene::updateCamera() {
+    if (!layer) return;
+    engine::MDisplayObjectContainer* sv = st.shipView;
+    const double sx = sv ? sv->x : 375 - layer->x;
+    const double sy = sv ? sv->y : 300 - layerY;
+    const double svx = shipNumber("xSpeed", 0);
+    const double svy = shipNumber("ySpeed", 0);
+
+    if (lockScreenCounter > 0) {
+        if (enemiesAlive() == 0) --lockScreenCounter;
+        xSpeed *= 0.98;
+        ySpeed *= 0.98;
+    } else {
+        xSpeed += -(sx + svx * 100 + layer->x - 375) / 90;
+        ySpeed += -(sy + svy * 100 + layerY - 300) / 90;
+        xSpeed *= 0.7;
+        ySpeed *= 0.7;
+        if (ySpeed < 0) ySpeed = 0;
+    }
+    layer->x += xSpeed;
+    layerY += ySpeed;
+
+    if (layerY < 480 - boundDown) {
+        layerY = 480 - boundDown;
+        if (ySpeed < 0) ySpeed = 0;
+    } else if (layerY > -boundUp) {
+        layerY = -boundUp;
+        if (ySpeed > 0) ySpeed = 0;
+    }
+    if (layer->x < 750 - boundRight) {
+        layer->x = 750 - boundRight;
+        if (xSpeed < 0) xSpeed = 0;
+    } else if (layer->x > -boundLeft) {
+        layer->x = -boundLeft;
+        if (xSpeed > 0) xSpeed = 0;
+    }
+
+    if (sv) {
+        const double w = shipNumber("width", 25), h = shipNumber("height", 25);
+        const double screenX = sv->x + layer->x, screenY = sv->y + layerY;
+        double vx = svx, vy = svy;
+        if (vx > 0 && screenX > 750 - w) vx += (screenX - (750 - w)) / -380;
+        if (vx < 0 && screenX < w) vx += (screenX - w) / -380;
+        if (vy > 0 && screenY > 480 - h) vy += (screenY - (480 - h)) / -380;
+        if (vy < 0 && screenY < h) vy += (screenY - h) / -380;
+        if (vx != svx) setShipNumber("xSpeed", vx);
+        if (vy != svy) setShipNumber("ySpeed", vy);
+
+        // Touch steering: the held pointer steers the ship as the arrow keys do.
+        using engine::system::Keys;
+        if (Keys::is_click && !engine::MButton::downedButton) {
+            const double mx = engine::MEngine::mouseX, my = engine::MEngine::mouseY;
+            if (my < screenY - 20) {
+                Keys::is_up = true;
+                Keys::is_down = false;
+            } else if (my > screenY + 20) {
+                Keys::is_down = true;
+                Keys::is_up = false;
+            } else {
+                Keys::is_up = Keys::is_down = false;
+            }
+            if (mx < screenX - 20) {
+                Keys::is_left = true;
+                Keys::is_right = false;
+            } else if (mx > screenX + 20) {
+                Keys::is_right = true;
+                Keys::is_left = false;
+            } else {
+                Keys::is_left = Keys::is_right = false;
+            }
+        }
+    }
+
+    if (bgGround) {
+        bgGround->x_shift = layer->x / -600;
+        bgGround->y = arith::rem(layerY * 0.8, 600) + 540;
+    }
+
+    if (st.tryasStrength > 0) {
+        layer->y = layerY + std::sin(st.tryasStrength) * st.tryasStrength * 0.2;
+        st.tryasStrength -= 1;
+    } else {
+        layer->y = layerY;
+    }
+}
+
+void GameplayScene::onMouseUp(double, double) {
+    if (engine::MButton::buttonUnderMouse()) return;
+    using engine::system::Keys;
+    Keys::is_up = Keys::is_down = Keys::is_left = Keys::is_right = false;
+}
+
+// ---- leaving the scene
+
+std::vector<SavedResource> GameplayScene::currentResources() {
+    if (resourceListing) return resourceListing();
+    std::vector<SavedResource> out;
+    for (const auto& s : st.spawned) {
+        if (s.object->isInFreeList() || s.object->parent != mainLayer) continue;
+        out.push_back({s.object->x, s.object->y, s.name});
+    }
+    return out;
+}
+
+void GameplayScene::saveResources() {
+    Settings::write(settingsPrefix(currentLevelX, currentLevelY) + "_rs",
+                    formatResourceList(currentResources()));
+}
+
+void GameplayScene::onHide() {
+    saveResources();
+    hangar().deliverLoaded();
+    platform::Services::game().submitScore("vellorum_levels", getCurrentLevelNum());
+    if (onLevelEnded) {
+        LevelOutcome o = st.outcome == LevelOutcome::NONE ? LevelOutcome::LEFT : st.outcome;
+        onLevelEnded(currentLevelX, currentLevelY, o, st.levelFrames);
+    }
+    if (Wave::host == this) Wave::host = nullptr;
+    if (currentScene == this) {
+        currentScene = nullptr;
+        mainLayer = nullptr;
+        mapGrid = nullptr;
+        st.shipView = nullptr;
+        ship = nullptr;
+    }
+}
+
+// ---- the waves' host
+
+int GameplayScene::enemiesAlive() {
+    return enemiesAliveCount ? enemiesAliveCount() : 0;
+}
+
+void GameplayScene::spawnAlienAtSide(Wave::Kind kind) {
+    static const char* const names[3] = {"alien_s", "alien_m", "alien_b"};
+    const AlienSettings& rec = kind == Wave::SMALL    ? AlienSettings::settingsSmall
+                               : kind == Wave::MIDDLE ? AlienSettings::settingsMiddle
+                                                      : AlienSettings::settingsBig;
+    const char* n = names[kind];
+    if (!engine::Lib::hasObject(n)) {
+        // No alien of this size in the library yet: the draws of the entry still go.
+        Random::g();
+        Random::rnd();
+        Random::rnd();
+        Random::rnd();
+        return;
+    }
+    spawnAlienAtSide(n, rec, 0, 0);
+}
+
+void GameplayScene::announce(const std::string& text) {
+    engine::FlyText::flyText(text, 375, 240);
+}
+
+void GameplayScene::lockScreen(int frames) {
+    lockScreenCounter = frames;
+}
+
+} // namespace gameObjects::scenes

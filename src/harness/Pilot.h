@@ -1,0 +1,73 @@
+// The built-in pilot: starts a fresh game straight in a level, plays it with the keys as a
+// player would, and writes what happened (a report at exit, the level's state at a frame).
+//
+//     --start-level X,Y   a fresh game, straight into that planet's level
+//     --ship RECORD       the ship of that game (default: the new-game ship)
+//     --autoplay          the pilot flies: up the shaft, hovering while a wave holds the camera,
+//                         to the heart, and takes the reward
+//     --report FILE       at exit: frames, scene, caught exceptions, crystals, levels played
+//     --dump-state F:FILE the level's state as JSON after frame F
+//
+// Errors: files that cannot be written are reported by the harness (exit status 1); the pilot
+// itself never throws into the frame loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/Options.h"
+
+namespace engine {
+class MScene;
+}
+
+namespace harness {
+
+class Harness;
+
+class Pilot {
+  public:
+    // The new-game ship: a fuel tank, a grabber and a cabin.
+    static constexpr const char* NEW_GAME_SHIP = "5,1,4,4#25,1,4,3#0,1,4,2";
+
+    explicit Pilot(Harness& harness);
+    ~Pilot();
+
+    // Before each display frame: start the level once the game is up; fly.
+    void beforeFrame(long long frame);
+    // The report of --report.
+    nlohmann::json report() const;
+    // The level's state of --dump-state.
+    static nlohmann::json levelState();
+
+    // One step of the pilot in a scene it knows; the hangar and the map add theirs later
+    // (launch, choose the next planet). Returns true when it handled the scene.
+    using SceneStep = std::function<bool(Pilot&, engine::MScene&)>;
+    static void addSceneStep(SceneStep step);
+
+    // The keys the pilot holds, as a player holds them.
+    void hold(int keyCode, bool down);
+    void releaseAll();
+    Harness& harness() { return harness_; }
+
+    struct LevelEntry {
+        int X = 0, Y = 0;
+        std::string outcome;
+        int frames = 0;
+    };
+
+  private:
+    void startLevel();
+    void flyLevel();
+    Harness& harness_;
+    bool started_ = false;
+    std::vector<LevelEntry> levels_;
+    std::vector<int> held_;
+    int winPanelWait_ = 0;
+};
+
+} // namespace harness

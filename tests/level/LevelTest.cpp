@@ -1,0 +1,232 @@
+// The level: its save format, its flow played through the in-process harness with the pilot
+// (launch, camera, back key and the closing splash, revisits, winning), and its effects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Galaxy.h"
+#include "engine/Lib.h"
+#include "engine/MStage.h"
+#include "engine/MTileGrid.h"
+#include "engine/system/Settings.h"
+#include "gameObjects/Effects.h"
+#include "gameObjects/scenes/GameplayScene.h"
+#include "harness/Harness.h"
+#include "harness/Pilot.h"
+
+namespace leveltest {
+
+using engine::MStage;
+using engine::system::Settings;
+using gameObjects::scenes::GameplayScene;
+using gameObjects::scenes::SavedResource;
+
+TEST(LevelSave, PrefixIsLowercaseHexWithSignedRows) {
+    struct Case {
+        int X, Y;
+        const char* prefix;
+    };
+    const Case cases[] = {{0, 0, "0|0"}, {10, -1, "a|-1"}, {127, 2, "7f|2"}, {31, -2, "1f|-2"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameplayScene::settingsPrefix(c.X, c.Y), c.prefix);
+}
+
+TEST(LevelSave, ResourceListRoundsHalvesAwayFromZeroAndNeverKeepsFuelCans) {
+    EXPECT_EQ(GameplayScene::formatResourceList({}), "empty");
+    EXPECT_EQ(GameplayScene::formatResourceList({{450.2, 1224.6, ""}, {512, 988, "res_aust"}}),
+              "450,1225#512,988,res_aust");
+    EXPECT_EQ(GameplayScene::formatResourceList({{-2.5, 0.5, ""}, {10, 10, "res_f"}}), "-3,1");
+    EXPECT_EQ(GameplayScene::formatResourceList({{10, 10, "res_f"}}), "empty");
+}
+
+TEST(LevelSave, ReadingAListAcceptsOnlyResourceEntries) {
+    std::vector<std::string> skipped;
+    const std::vector<SavedResource> r = GameplayScene::parseResourceList(
+        "450,1225#512,988,res_aust#7,8,mainMenu#x,3#5#9,9,res_f#1,2,res_G,extra#,", &skipped);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].x, 450);
+    EXPECT_EQ(r[0].y, 1225);
+    EXPECT_EQ(r[0].name, "");
+    EXPECT_EQ(r[1].name, "res_aust");
+    EXPECT_EQ(r[2].x, 0) << "a field that is not a number reads as 0";
+    EXPECT_EQ(r[2].y, 3);
+    EXPECT_EQ(r[3].name, "res_G");
+    EXPECT_EQ(r[4].x, 0);
+    EXPECT_EQ(skipped, (std::vector<std::string>{"7,8,mainMenu", "5", "9,9,res_f"}));
+    EXPECT_TRUE(GameplayScene::parseResourceList("empty").empty());
+}
+
+// A level started by the pilot in the in-process harness.
+class Level : public ::testing::Test {
+  protected:
+    void launch(int X, int Y, const std::string& dataDir = "") {
+        harness::Options o = harness::Harness::testOptions();
+        o.startLevel = std::make_pair(X, Y);
+        o.dataDir = dataDir;
+        h = std::make_unique<harness::Harness>(o);
+        pilot = std::make_unique<harness::Pilot>(*h);
+        h->setBeforeFrame([this](long long f) { pilot->beforeFrame(f); });
+        ASSERT_TRUE(h->stepUntil([] { return playing() != nullptr && !MStage::currentFader; }, 600))
+            << "the level never started";
+    }
+    static GameplayScene* playing() { return dynamic_cast<GameplayScene*>(MStage::currentScene); }
+    std::string sceneName() const { return MStage::currentScene ? MStage::currentScene->nameInLib : ""; }
+
+    std::unique_ptr<harness::Harness> h;
+    std::unique_ptr<harness::Pilot> pilot;
+};
+
+TEST_F(Level, StartsWithTheGeneratedSizeAndTheShipAtItsStart) {
+    launch(2, 0);
+    EXPECT_EQ(GameplayScene::W, 18);
+    EXPECT_EQ(GameplayScene::H, 56);
+    EXPECT_EQ(GameplayScene::shipStartX, 450);
+    ASSERT_NE(GameplayScene::mapGrid, nullptr);
+    EXPECT_EQ(GameplayScene::mapGrid->W, 18);
+    EXPECT_EQ(GameplayScene::mapGrid->H, 56);
+    EXPECT_EQ(GameplayScene::mapGrid->getTile(0, 0), Galaxy::tile(0, 0));
+    EXPECT_EQ(playing()->music_intro, 58) << "level 2 plays the third intro";
+}
+
+TEST_F(Level, CameraNeverScrollsBackDown) {
+    launch(3, 0);
+    double top = GameplayScene::layerY;
+    for (int f = 0; f < 300; ++f) {
+        // Push the ship down the cave.
+        GameplayScene::setShipNumber("ySpeed", 3);
+        h->step();
+        EXPECT_GE(GameplayScene::layerY, top - 1e-9) << "frame " << f;
+        top = std::max(top, GameplayScene::layerY);
+    }
+}
+
+TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
+    launch(2, 0);
+    const long long pressed = h->frame();
+    h->key(27);
+    long long closed = -1;
+    h->stepUntil(
+        [&] {
+            if (closed < 0 && MStage::currentFader) closed = h->frame();
+            return closed >= 0 && !playing();
+        },
+        400);
+    // The splash made at the key's frame closes the scene on its 111th step.
+    EXPECT_EQ(closed - pressed, 111);
+    EXPECT_EQ(sceneName(), "mainMenu") << "with no hangar the level returns to the menu";
+    const std::string list = Settings::readString("2|0_rs", "");
+    ASSERT_FALSE(list.empty());
+    std::vector<std::string> skipped;
+    GameplayScene::parseResourceList(list, &skipped);
+    EXPECT_TRUE(skipped.empty()) << list;
+    ASSERT_EQ(pilot->report()["levels"].size(), 1u);
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "left");
+}
+
+TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
+    const std::string dir = ::testing::TempDir() + "/level_revisit";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    launch(13, 1, dir);
+    EXPECT_EQ(GameplayScene::H, 98);
+    const std::vector<uint8_t> rock = GameplayScene::map;
+    const std::vector<SavedResource> first = GameplayScene::currentResources();
+    GameplayScene::goHome();
+    h->stepUntil([] { return !playing(); }, 300);
+    h->step(5);
+    const std::string saved = Settings::readString("d|1_rs", "");
+    ASSERT_FALSE(saved.empty());
+    pilot.reset();
+    h.reset();
+
+    // The pilot's fresh game would clear the store: launch the level from the menu instead.
+    harness::Options o = harness::Harness::testOptions();
+    o.dataDir = dir;
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    GameplayScene::currentLevelX = 13;
+    GameplayScene::currentLevelY = 1;
+    MStage::showItSceneNow("gameplay");
+    ASSERT_TRUE(h->stepUntil([] { return playing() != nullptr && !MStage::currentFader; }, 300));
+    EXPECT_EQ(GameplayScene::H, 98);
+    EXPECT_EQ(GameplayScene::map, rock);
+    const std::vector<SavedResource> second = GameplayScene::currentResources();
+    std::vector<std::string> a, b;
+    for (const SavedResource& r : first)
+        if (r.name != "res_f") a.push_back(GameplayScene::formatResourceList({r}));
+    for (const SavedResource& r : second)
+        if (r.name != "res_f") b.push_back(GameplayScene::formatResourceList({r}));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(GameplayScene::formatResourceList(second).find("res_f"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Level, LevelZeroSavesItsListToo) {
+    launch(0, 0);
+    GameplayScene::goHome();
+    h->stepUntil([] { return !playing(); }, 300);
+    EXPECT_FALSE(Settings::readString("0|0_rs", "").empty());
+}
+
+TEST_F(Level, GoingHomeTwiceRunsOnce) {
+    launch(2, 0);
+    GameplayScene::goHome();
+    GameplayScene::shipLost();
+    int splashes = 0;
+    for (int i = 0;; ++i) {
+        engine::MDisplayObject* o = playing()->getChildrenAt(i);
+        if (!o) break;
+        splashes += o->name == "splash";
+    }
+    EXPECT_EQ(splashes, 1);
+    h->stepUntil([] { return !playing(); }, 300);
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "left");
+}
+
+TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
+    launch(4, 0);
+    GameplayScene::win();
+    EXPECT_TRUE(GameplayScene::levelIsCompleted(4, 0));
+    EXPECT_TRUE(Settings::readString("4|0_rs", "").empty()) << "winning clears the list";
+    ASSERT_TRUE(GameplayScene::pendingReward().has_value());
+    const int reward = GameplayScene::pendingReward()->crystals;
+    EXPECT_GE(reward, 12);
+    const int before = GameplayScene::hangar().crystals();
+    GameplayScene::winOkClick();
+    GameplayScene::winOkClick();
+    EXPECT_EQ(GameplayScene::hangar().crystals(), before + reward);
+    EXPECT_FALSE(GameplayScene::pendingReward().has_value());
+    h->stepUntil([] { return !playing(); }, 300);
+    EXPECT_FALSE(Settings::readString("4|0_rs", "").empty()) << "the hide writes the list again";
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
+}
+
+TEST_F(Level, APointerGoesWithItsTarget) {
+    launch(2, 0);
+    engine::MDisplayObject* target = engine::Lib::loadObject("engine.MSprite");
+    GameplayScene::mainLayer->addChild(target);
+    target->y = -100000; // far above the screen
+    GameplayScene::pointToThisTarget(target);
+    auto count = [] {
+        int n = 0;
+        for (int i = 0;; ++i) {
+            engine::MDisplayObject* o = playing()->getChildrenAt(i);
+            if (!o) return n;
+            n += dynamic_cast<gameObjects::TargetPointer*>(o) != nullptr;
+        }
+    };
+    h->step(2);
+    EXPECT_EQ(count(), 1);
+    target->remove();
+    // Recycled into a new object at once: the pointer must not follow it.
+    engine::MDisplayObject* other = engine::Lib::loadObject("engine.MSprite");
+    GameplayScene::mainLayer->addChild(other);
+    other->y = -100000;
+    h->step(2);
+    EXPECT_EQ(count(), 0);
+}
+
+} // namespace leveltest
