@@ -33,8 +33,9 @@ class Resource : public engine::MSprite {
         std::string name;
     };
 
-    // What a load does at the base. The hangar and the achievements fill these in; an unset
-    // hook logs what it could not deliver.
+    // What a load does at the base; the hangar fills these in. Unset: coloured crystals go to
+    // the player's crystal counts of the level state, achievement progress through the
+    // achievements' call path, and a box is logged as undelivered.
     struct BaseHooks {
         std::function<void(int content)> addContainer;      // a box; -20 pilot box, -30 engineer box
         std::function<void(char colour)> addCrystal;        // 'R', 'G' or 'B'
