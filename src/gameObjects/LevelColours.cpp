@@ -43,18 +43,22 @@ int LevelColours::frameCount(const std::string& srcClass) {
     return p ? std::max(1, p->totalFrames()) : 1;
 }
 
-bool LevelColours::paint(int id, const ColorMatrix& f0, int border, int frame, int srcId, const std::string& srcClass) {
+bool LevelColours::paint(int id, const ColorMatrix& f0, int border, int frame, int srcId,
+                         const std::string& srcClass) {
     try {
         if (!engine::system::MT::getAnim(id)) return false;
         const ColorMatrix f = Galaxy::isGrayScale ? Galaxy::previewMatrix(f0) : f0;
         engine::reest::Rectangle rect;
         platform::PictureRef pic = pictureOf(srcId < 0 ? id : srcId, srcClass, rect);
         if (!pic) return false;
-        if (pic->totalFrames() > 1) pic->gotoFrame(((handFrame % pic->totalFrames()) + pic->totalFrames()) % pic->totalFrames());
+        if (pic->totalFrames() > 1)
+            pic->gotoFrame(((handFrame % pic->totalFrames()) + pic->totalFrames()) % pic->totalFrames());
         pic->removeChildrenWithPrefix("point_");
         const double k = engine::TextureCreator::textureSizing >= 2 ? 2 : 1;
         platform::Bitmap bitmap(arith::toInt(rect.width * k), arith::toInt(rect.height * k));
-        pic->draw(bitmap, platform::Matrix::translation(-rect.x * k, -rect.y * k) * platform::Matrix::scaling(k, k), true);
+        pic->draw(bitmap,
+                  platform::Matrix::translation(-rect.x * k, -rect.y * k) * platform::Matrix::scaling(k, k),
+                  true);
         if (border == 1 || border == 2) {
             platform::GlowFilter g;
             g.color = 0x640000;
