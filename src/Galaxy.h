@@ -7,11 +7,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 using ColorMatrix = std::array<double, 20>;
+
+namespace platform {
+class Bitmap;
+class Picture;
+} // namespace platform
 
 // What the caller knows about the player when a level is generated.
 struct LevelInput {
@@ -47,6 +54,17 @@ struct LevelRepaint {
     ColorMatrix A{};
     int neckFrame = 0; // handFrame for the neck picture
     int eyes = 0;
+};
+
+// What the texture painter keeps between paints (Galaxy::paintState).
+struct GalaxyPaintState {
+    // Frame chooser: a multi-frame source picture painted on its own shows its frame number
+    // 1 + (handFrame mod its frame count) (counted from 1).
+    int handFrame = 0;
+    // Reach of the last picture painted with mathAttackPoint on, in picture units.
+    int attackPoint = 0;
+    // Picture classes by content name, parsed once.
+    std::map<std::string, std::shared_ptr<const platform::Picture>> classes;
 };
 
 class Galaxy {
@@ -127,6 +145,52 @@ class Galaxy {
     static ColorMatrix previewMatrix(const ColorMatrix& f);
 
     static std::vector<std::string> starts, ends, vowels, consonants, letters;
+
+    // ---- painting (GalaxyPaint.cpp)
+    // The texture painter: renders content pictures through a colour matrix (with an outline glow
+    // and a drop shadow when asked) and writes the result over a frame of the texture store.
+    //
+    // Errors: a texture id without a picture or without a set, and a frame past the set's end,
+    // throw std::out_of_range (the store's own rule); nothing is written then. A missing picture
+    // class paints nothing and throws std::out_of_range naming it.
+
+    static inline GalaxyPaintState paintState;
+    static inline int& handFrame = paintState.handFrame;
+    static inline int& attackPoint = paintState.attackPoint;
+    static void resetPaintState() { paintState = GalaxyPaintState{}; }
+
+    // The border types: 0 none, 1 and 2 outline glows of dark red (a red-channel value of 100).
+    enum Border { NO_BORDER = 0, BORDER_1 = 1, BORDER_2 = 2 };
+    // Several source pictures: drawn in order, only the last one filtered.
+    using PaintList = std::vector<platform::Picture*>;
+
+    // Paints frame `frame` of texture id i with matrix f. Source: srcClip when not empty (one
+    // picture, or a list), else a new instance of the picture of texture id srcI (i when srcI is
+    // negative). W and H (picture units) default to srcI's registry rectangle; the bitmap is
+    // drawn at the store's texture sizing. frame may be the set's length: the set grows by one.
+    static void aplyColorsToTexture(int i, const ColorMatrix& f, int addBorder = NO_BORDER, int frame = 0,
+                                    int srcI = -1, const PaintList& srcClip = {},
+                                    bool mathAttackPoint = false, double W = -1, double H = -1,
+                                    bool addShadow = false);
+
+    // What the painter draws, without the store: the bitmap (W x H picture units at `sizing`
+    // pixels per unit, pictures placed with (originX, originY) at the bitmap's top-left) and, when
+    // asked, the attack point. Uses isGrayScale and handFrame as the painter does.
+    struct PaintJob {
+        ColorMatrix f{};
+        int addBorder = NO_BORDER;
+        PaintList sources;
+        double W = 0, H = 0;
+        double originX = 0, originY = 0;
+        bool addShadow = false;
+        bool mathAttackPoint = false;
+        int sizing = 1;
+    };
+    static platform::Bitmap paintBitmap(const PaintJob& job, int* attackPointOut = nullptr);
+
+    // The picture class of a content name, parsed once; nullptr when content has none. Make
+    // instances with clone().
+    static std::shared_ptr<const platform::Picture> getClassByName(const std::string& name);
 
   private:
     static std::vector<std::string> splitTable(const std::string& key);

@@ -57,6 +57,8 @@ ParametersSet& ParametersSet::setPrice(double s, double w, double step) {
 ParametersSet::Values ParametersSet::values(int level) {
     auto hit = cache.find(level);
     if (hit != cache.end()) return hit->second;
+    // The computation has its own sequence; whatever draws around it is not disturbed.
+    Random::Keep keep;
     Random::seed(static_cast<double>(type) * 12567);
     if (price) price->reset();
     for (ParameterRange* r : all)

@@ -1,16 +1,73 @@
 #pragma once
-// The module catalogue: one parameter set per module type with a catalogue entry.
+// The module catalogue (one parameter set per module type with a catalogue entry) and the
+// generated module art: turret frames (texture 45), module frames (texture 51), rocket pictures
+// (texture 50) and the decorated title letters (textures 56 to 67).
+//
+// Frames. A turret or module body that shows generated art asks for the frame of its key (base
+// image, level, seed) with getGunTextureFrame / getModuleFrame: a cached frame is shared, a new
+// key is painted into the first frame nobody holds, or into a new frame at the end of the set.
+// Every such call counts the caller as one HOLDER of the frame until it releases it; a frame
+// without holders keeps its picture (a later request of the same key gets it back unpainted)
+// until another key needs a frame. Hold frames with Player::ArtFrame:
+//
+//     Player::ArtFrame art;                        // a member of the module or turret
+//     frame = art.module(base, seed, level);       // releases the old claim, claims the new one
+//     art.release();                               // death, removal, another body picture
+//
+// resetAllFrames (init, a context repair) forgets every cache and every claim at once: claims
+// made before it are stale and releasing them does nothing, so a repair never has to release in
+// any order. After a render-context loss recreateTextures(true) repaints the rockets, forgets all
+// frames, then runs repairHolders (set by the module class: every module and turret asks for its
+// frame again) and repaints the title letters it made before.
+//
+// The generator: every generation seeds the shared generator for its own sequence and restores
+// the caller's state afterwards, so drawing art in the middle of seeded work changes nothing
+// for that work. init seeds the generator with a fresh SEED (platform random) on purpose.
+//
+// Errors: painting needs the texture store (a render context); without a set, or when a content
+// picture is missing, the frame is still claimed and measured where possible, nothing is
+// painted, and the reason goes to the log.
 #include "ParametersSet.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace gameObjects {
 class Module;
 }
 
+// Frames of one generated texture set: key to frame, frame to key, holders per frame.
+struct PlayerFrameCache {
+    std::map<std::string, int> keyToFrame;
+    std::vector<std::string> frameToKey; // "" for a frame without a key
+    std::vector<int> holders;
+    int find(const std::string& key) const; // -1 when not cached
+    // The first frame nobody holds, or one past the last.
+    int freeFrame() const;
+    // The frame's old key is forgotten; the key now names the frame.
+    void record(int frame, const std::string& key);
+    int size() const { return static_cast<int>(frameToKey.size()); }
+};
+struct PlayerArtState {
+    PlayerFrameCache turrets; // texture 45
+    PlayerFrameCache modules; // texture 51
+    // Per turret frame: muzzle distance and pivot offset of its picture.
+    std::vector<double> allShootPoints, allMidPoints;
+    int SEED = 0;                                  // drawn at each texture rebuild
+    uint32_t generation = 1;                       // claims of other generations are stale
+    uint32_t letterState = 0;                      // the title letters' own sequence
+    std::vector<std::pair<int, uint32_t>> letters; // letters made, with the state each began at
+    bool partsFound = false;                       // init found every vector part
+    int rocketsPainted = 0;                        // rocket levels painted by the last recreateTextures
+};
 class Player {
   public:
+    // ---- the catalogue
     static std::map<int, std::unique_ptr<ParametersSet>> table;
 
     // Builds the thirteen catalogue entries with empty caches.
@@ -18,4 +75,71 @@ class Player {
     // Catalogue values for the module's type and level, or its own price rule.
     static void setModuleParameters(gameObjects::Module& m);
     static ParametersSet* entry(int type);
+
+    // ---- generated art (PlayerArt.cpp)
+    using FrameCache = PlayerFrameCache;
+    using ArtState = PlayerArtState;
+    static inline ArtState art;
+    static inline auto& allShootPoints = art.allShootPoints;
+    static inline auto& allMidPoints = art.allMidPoints;
+    static inline auto& SEED = art.SEED;
+    // Forgets all art state; claims made before stay stale.
+    static void resetArt() {
+        const uint32_t next = art.generation + 1;
+        art = PlayerArtState{};
+        art.generation = next;
+    }
+
+    // The vector parts the art is made of (source-only pictures).
+    static const std::vector<std::string>& vectorParts();
+    // Rocket pictures exist for launcher levels 1 to ROCKET_LEVELS (two frames each); the game
+    // gives no rocket launcher of a higher level (rewards stop at 20, boxes at 43).
+    static constexpr int ROCKET_LEVELS = 43;
+    // Frame of texture 50 showing a rocket of a launcher of that level: loaded, or in flight.
+    static int rocketFrame(int launcherLevel, bool inFlight);
+
+    // The catalogue, the vector parts, then recreateTextures(). At the main menu's first showing
+    // and when the game's assets are reset.
+    static void init();
+    // Repaints the rocket pictures, draws SEED and forgets every frame; with repair (after a
+    // render-context loss) every module and turret asks for its frame again and the title letters
+    // are repainted.
+    static void recreateTextures(bool repair = false);
+    // Forgets both caches and every claim.
+    static void resetAllFrames();
+    // The module frame (texture 51) for the key, painted if needed; counts one holder.
+    static int getModuleFrame(int base, int seed, int level);
+    // The turret frame (texture 45) for the key, painted if needed; counts one holder. Its
+    // muzzle distance and pivot offset are allShootPoints[frame] and allMidPoints[frame].
+    static int getGunTextureFrame(int base, int seed, int level);
+    // One holder fewer; a claim of an earlier generation is ignored.
+    static void releaseModuleFrame(int frame, uint32_t generation);
+    static void releaseGunTextureFrame(int frame, uint32_t generation);
+    static uint32_t frameGeneration() { return art.generation; }
+    // Decorates the title letter of registry image `image` (frame 0).
+    static void makeLetter(int image);
+    // Repaints every letter made so far exactly as it was made (after a context loss).
+    static void repaintTitle();
+
+    // Run by recreateTextures(true) after the caches are emptied: every live module and turret
+    // asks for its frame again. Set by the module class (its repairContext).
+    static inline std::function<void()> repairHolders;
+
+    // One holder's claim on a generated frame (see the header). A plain value: release it
+    // explicitly (the destructor does not, as pooled objects outlive the art state at exit).
+    class ArtFrame {
+      public:
+        // Releases the previous claim, then claims the frame of the key.
+        int module(int base, int seed, int level);
+        int turret(int base, int seed, int level);
+        void release();
+        // The claimed frame, or -1 (none, or stale after resetAllFrames).
+        int frame() const;
+
+      private:
+        enum class Kind { NONE, MODULE, TURRET };
+        Kind kind_ = Kind::NONE;
+        int frame_ = -1;
+        uint32_t generation_ = 0;
+    };
 };

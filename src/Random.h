@@ -28,4 +28,18 @@ class Random {
     // The shared step: x * 1500130885 + 1645853339 in reals, wrapped to a
     // signed 32-bit value, shifted right arithmetically by 6.
     static int32_t step(double x);
+
+    // Keeps the generator state for a scope: work that re-seeds the generator for its own
+    // sequence (the catalogue's cache misses, the generated art) leaves the caller's sequence
+    // as it was.
+    class Keep {
+      public:
+        Keep() : saved_(r) {}
+        ~Keep() { r = saved_; }
+        Keep(const Keep&) = delete;
+        Keep& operator=(const Keep&) = delete;
+
+      private:
+        uint32_t saved_;
+    };
 };

@@ -45,6 +45,15 @@ int32_t Unit::edgeDistance(double X, double Y, const Unit& u) {
 
 // ---- class operations
 
+int32_t Unit::armouredHit(int32_t d, int armour) {
+    if (armour <= 0 || d <= 1) return d;
+    return std::max(1, arith::toInt(d - d / 4.0 * armour));
+}
+
+int32_t Unit::shortenedDelay(int32_t delay, int fireRate) {
+    return arith::toInt(delay - delay / 4.0 * fireRate);
+}
+
 void Unit::setMaxDelayToAll() {
     for (Unit* u : st.friends)
         u->currentDelay = NO_FIRE_DELAY;
@@ -131,7 +140,7 @@ void Unit::damageIt(int32_t d, double sX, double sY) {
             if (d <= 1) {
                 if (gameObjects::Battlefield::random() < 0.25) return;
             } else {
-                d = std::max(1, arith::toInt(d - d / 4.0 * shield));
+                d = armouredHit(d, shield);
             }
         }
     }
@@ -244,7 +253,7 @@ gameObjects::Bullet* Unit::shoot(double X, double Y, double ang) {
     }
     if (!isEnemy) {
         const int firerate = gameObjects::Battlefield::improveFirerate();
-        if (firerate > 0) currentDelay = arith::toInt(currentDelay - currentDelay / 4.0 * firerate);
+        if (firerate > 0) currentDelay = shortenedDelay(currentDelay, firerate);
     }
     gameObjects::Bullet* b = nullptr;
     if (!bulletName.empty()) {

@@ -73,6 +73,11 @@ class Unit : public engine::MSprite {
     // The enemy whose edge is nearest to the point, within 10000; none beyond.
     static Unit* findRedirectionTarget(double X, double Y);
 
+    // A friend's hit of d above 1 under `armour` living armour cabins: d - d/4 x armour, at
+    // least 1 (a hit of 1 or less is either ignored, one time in four, or taken whole).
+    static int32_t armouredHit(int32_t d, int armour);
+    // A friend's reload of `delay` steps under `fireRate` living fire-rate cabins.
+    static int32_t shortenedDelay(int32_t delay, int fireRate);
     // Squared distance of two points the searches' way (truncated offsets, 32-bit sum).
     static int32_t squaredDistance(double x1, double y1, double x2, double y2);
     // Distance from the point to the unit's edge the searches' way.

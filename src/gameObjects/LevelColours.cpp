@@ -11,66 +11,28 @@
 
 namespace gameObjects {
 
-namespace {
-
-const engine::reest::GreestRecord* record(int id) {
-    return engine::reest::Reests::greest.getItemByID(static_cast<unsigned>(id));
-}
-
-platform::PictureRef pictureOf(int srcId, const std::string& srcClass, engine::reest::Rectangle& rect) {
-    if (!srcClass.empty()) {
-        std::optional<engine::reest::ResolvedPicture> r = engine::TextureCreator::resolvePicture(srcClass);
-        if (!r) return nullptr;
-        rect = r->bounds;
-        return engine::TextureCreator::createPicture(r->source);
-    }
-    const engine::reest::GreestRecord* rec = record(srcId);
-    if (!rec || !rec->c || !rec->rect) return nullptr;
-    rect = *rec->rect;
-    return engine::TextureCreator::createPicture(rec->c);
-}
-
-} // namespace
-
 void LevelColours::install() {
     Galaxy::painter = &LevelColours::paintLevel;
     Galaxy::friendsPainter = &LevelColours::paintFriends;
 }
 
 int LevelColours::frameCount(const std::string& srcClass) {
-    engine::reest::Rectangle rect;
-    platform::PictureRef p = pictureOf(-1, srcClass, rect);
-    return p ? std::max(1, p->totalFrames()) : 1;
+    std::shared_ptr<const platform::Picture> cls = Galaxy::getClassByName(srcClass);
+    return cls ? std::max(1, cls->totalFrames()) : 1;
 }
 
-bool LevelColours::paint(int id, const ColorMatrix& f0, int border, int frame, int srcId,
+bool LevelColours::paint(int id, const ColorMatrix& f, int border, int frame, int srcId,
                          const std::string& srcClass) {
     try {
-        if (!engine::system::MT::getAnim(id)) return false;
-        const ColorMatrix f = Galaxy::isGrayScale ? Galaxy::previewMatrix(f0) : f0;
-        engine::reest::Rectangle rect;
-        platform::PictureRef pic = pictureOf(srcId < 0 ? id : srcId, srcClass, rect);
-        if (!pic) return false;
-        if (pic->totalFrames() > 1)
-            pic->gotoFrame(((handFrame % pic->totalFrames()) + pic->totalFrames()) % pic->totalFrames());
-        pic->removeChildrenWithPrefix("point_");
-        const double k = engine::TextureCreator::textureSizing >= 2 ? 2 : 1;
-        platform::Bitmap bitmap(arith::toInt(rect.width * k), arith::toInt(rect.height * k));
-        pic->draw(bitmap,
-                  platform::Matrix::translation(-rect.x * k, -rect.y * k) * platform::Matrix::scaling(k, k),
-                  true);
-        if (border == 1 || border == 2) {
-            platform::GlowFilter g;
-            g.color = 0x640000;
-            g.alpha = 1;
-            g.blurX = border == 1 ? 1.99 : 1;
-            g.blurY = border == 1 ? 1.99 : 1.1;
-            g.strength = 11;
-            g.quality = 1;
-            bitmap.applyGlow(g);
+        Galaxy::handFrame = handFrame;
+        if (srcClass.empty()) {
+            Galaxy::aplyColorsToTexture(id, f, border, frame, srcId);
+            return true;
         }
-        bitmap.applyColorMatrix(f);
-        engine::system::MT::overwriteTexture(id, bitmap, frame);
+        std::shared_ptr<const platform::Picture> cls = Galaxy::getClassByName(srcClass);
+        if (!cls) return false;
+        platform::PictureRef pic = cls->clone();
+        Galaxy::aplyColorsToTexture(id, f, border, frame, -1, {pic.get()});
         return true;
     } catch (const std::exception& e) {
         engine::system::log("Level texture " + std::to_string(id) + " not painted: " + e.what());

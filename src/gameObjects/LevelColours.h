@@ -27,6 +27,7 @@ class LevelColours {
     // The frame count of a picture class (1 when it does not exist).
     static int frameCount(const std::string& srcClass);
 
+    // The frame chooser handed to the painter (Galaxy::handFrame) with each paint.
     static inline int handFrame = 0;
 
     // Filled by the alien code: the generated alien bodies (sizes 2, 3, 4) and the big alien's

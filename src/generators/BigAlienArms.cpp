@@ -5,14 +5,20 @@
 #include "engine/system/Arith.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace generators {
 
 ArmPlan BigAlienArms::plan(int levelSeed, const std::vector<std::string>& designs) {
-    if (designs.empty()) throw std::invalid_argument("BigAlienArms: no arm designs in the library");
+    const int handFrame = Random::g();
+    return planAfterHand(handFrame, levelSeed, designs);
+}
+
+ArmPlan BigAlienArms::planAfterHand(int handFrame, int levelSeed, const std::vector<std::string>& designs) {
     ArmPlan p;
-    p.handFrame = Random::g();
+    p.handFrame = handFrame;
+    p.seed = levelSeed;
+    // Without an arm design the big alien goes without arms; the data check asks for one.
+    if (designs.empty()) return p;
     p.design = Galaxy::rndElement(designs);
     const int k = arith::toInt(arith::rem(Random::g(), 30));
     p.segments = arith::toInt(1.4 + k * k / 290.0);

@@ -639,7 +639,18 @@ TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
     }
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[4], 0);
-    EXPECT_THROW(generators::BigAlienArms::plan(1, {}), std::invalid_argument);
+    // Without a design the big alien goes without arms: only the hand's draw is taken.
+    Random::seed(9);
+    const generators::ArmPlan none = generators::BigAlienArms::plan(1, {});
+    EXPECT_EQ(none.segments, 0);
+    EXPECT_TRUE(none.parts.empty());
+    EXPECT_TRUE(none.design.empty());
+    Random::seed(9);
+    Random::g();
+    const uint32_t afterHand = Random::r;
+    Random::seed(9);
+    generators::BigAlienArms::plan(1, {});
+    EXPECT_EQ(Random::r, afterHand);
 
     const auto a = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
     const uint32_t stateAfter = Random::r;

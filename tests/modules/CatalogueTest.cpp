@@ -95,14 +95,18 @@ TEST_F(Catalogue, ValuesDoNotDependOnWhatWasComputedBefore) {
     }
 }
 
-TEST_F(Catalogue, CacheMissReseedsTheSharedGeneratorAndHitDoesNot) {
+TEST_F(Catalogue, CacheMissesLeaveTheSharedGeneratorAsItWas) {
+    // A sequence that asks the catalogue in the middle (as the reward panel builds offer 1's
+    // module before drawing offer 2) draws what it would draw without it.
     Random::seed(5);
-    made(Module::LASER, 4);
-    const uint32_t afterMiss = Random::r;
+    const int32_t first = Random::g(), second = Random::g();
     Random::seed(5);
-    made(Module::LASER, 4);
-    EXPECT_EQ(Random::r, 5u);
-    EXPECT_NE(afterMiss, 5u);
+    EXPECT_EQ(Random::g(), first);
+    const Module miss = made(Module::LASER, 4);
+    const Module hit = made(Module::LASER, 4);
+    EXPECT_EQ(Random::g(), second);
+    EXPECT_EQ(miss.range, hit.range);
+    EXPECT_EQ(miss.delay, hit.delay);
 }
 
 TEST_F(Catalogue, TypesWithoutEntryUseTheirPriceRule) {

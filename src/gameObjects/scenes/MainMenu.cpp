@@ -56,7 +56,7 @@ void MainMenu::onShow() {
     if (needIit) {
         Galaxy::init();
         LevelColours::install();
-        Player::initModilesTable();
+        Player::init();
         needIit = false;
     }
     if (fader) fader->visible = true;
@@ -64,6 +64,7 @@ void MainMenu::onShow() {
 
 void MainMenu::repairAfterContextLoss() {
     Galaxy::recreateTexturesAfterContextLose();
+    Player::recreateTextures(true);
     Background::createBGtextures();
 }
 
@@ -95,7 +96,7 @@ void MainMenu::rateboxShow() {
 
 void MainMenu::remakeTitle() {
     for (int id = FIRST_LETTER_ID; id <= LAST_LETTER_ID; ++id)
-        engine::system::call("Player" + SEP + "makeLetter" + SEP + std::to_string(id), nullptr);
+        Player::makeLetter(id);
 }
 
 } // namespace gameObjects::scenes

@@ -1,15 +1,20 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y | module TYPE LEVEL | map FROM TO | names
+//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names
 #include "AlienSettings.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "Player.h"
 #include "Random.h"
 #include "Wave.h"
+#include "engine/Lib.h"
+#include "engine/TextureCreator.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/Arith.h"
 #include "engine/system/MLocale.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/Module.h"
 #include "generators/AlienBaseGenerator.h"
+#include "generators/AlienBodies.h"
 #include "generators/GalaxyMap.h"
 
 #include <nlohmann/json.hpp>
@@ -29,8 +34,9 @@ using gameObjects::Module;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vellorum-galaxy level X Y | module TYPE LEVEL | map FROM TO | names"
-    "   (X 0..127, Y -2..2, TYPE an id or a name, LEVEL >= 1, FROM <= TO in 0..127)";
+    "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names"
+    "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
+    " FROM <= TO in 0..127)";
 
 [[noreturn]] void usage(const std::string& why = "") {
     if (!why.empty()) std::cerr << "vellorum-galaxy: " << why << "\n";
@@ -52,19 +58,62 @@ int intArg(const std::string& s, int lo, int hi, const char* what) {
     return *v;
 }
 
-// The text table, for planet names and module keys.
-void loadTexts() {
+std::string assetsDir() {
     const char* env = std::getenv("VELLORUM_ASSETS");
-    const std::string dir = env && *env ? env : VELLORUM_SOURCE_ASSETS;
-    std::ifstream in(dir + "/data/texts.txt", std::ios::binary);
+    return env && *env ? env : VELLORUM_SOURCE_ASSETS;
+}
+
+std::string readData(const std::string& file) {
+    const std::string path = assetsDir() + "/data/" + file;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::cerr << "vellorum-galaxy: cannot read " << dir << "/data/texts.txt\n";
+        std::cerr << "vellorum-galaxy: cannot read " << path << "\n";
         std::exit(1);
     }
     std::stringstream text;
     text << in.rdbuf();
-    engine::system::MLocale::init(text.str());
+    return text.str();
+}
+
+// The text table, for planet names and module keys.
+void loadTexts() {
+    engine::system::MLocale::init(readData("texts.txt"));
     Galaxy::init();
+}
+
+// The texture registry (pictures and rectangles of the painted aliens) and the object library
+// (the big alien's arm designs), as the game reads them.
+void loadLibraries() {
+    platform::Picture::setSearchDirs({assetsDir() + "/content/pictures"});
+    engine::reest::Reests::greest.fromXML(readData("textures.xml"));
+    engine::Lib::reflectionsFromXML(readData("reflections.xml"));
+    engine::Lib::fromXML(readData("scenes.xml"), readData("objects.xml"));
+}
+
+generators::AlienTexture alienTexture(int id) {
+    const engine::reest::GreestRecord* rec = engine::reest::Reests::greest.getItemByID(id);
+    if (!rec || !rec->rect) {
+        std::cerr << "vellorum-galaxy: the texture registry has no painted picture " << id << "\n";
+        std::exit(1);
+    }
+    return {id, rec->className, arith::toInt(rec->rect->width), arith::toInt(rec->rect->height)};
+}
+
+json attackPoint(const std::optional<generators::AlienBodyLook>& b) {
+    return b ? json(b->attackPoint) : json(nullptr);
+}
+
+json arms(const std::optional<generators::ArmPlan>& a) {
+    if (!a) return nullptr;
+    json parts = json::array();
+    for (const generators::ArmSegment& s : a->parts)
+        parts.push_back({{"x", s.x}, {"y", s.y}, {"rotation", s.rotation}, {"scale", s.scale}});
+    return {{"handFrame", a->handFrame},
+            {"design", a->segments > 0 ? json(a->design) : json(nullptr)},
+            {"segments", a->segments},
+            {"parts", parts},
+            {"phaseShift", a->segments > 0 ? json(a->phaseShift) : json(nullptr)},
+            {"seed", a->seed}};
 }
 
 // A fresh game: nothing completed, the new-game unlocked list.
@@ -94,13 +143,28 @@ json offer(const std::optional<AwardRecord::Offer>& o) {
     return {{"kind", o->type}, {"level", o->level}};
 }
 
-json level(int X, int Y) {
+json level(int X, int Y, int textureScale) {
     const int S = Galaxy::xyToSeed(X, Y);
     const int L = Galaxy::xyToLevelNum(X, Y);
 
     // The gameplay scene seeds its backdrop first; the level repaint reads its space colour.
     gameObjects::Background::Layout sky = gameObjects::Background::seed(S, {});
+    // The aliens' look: the level repaint's alien step with a painter that has no texture store,
+    // at the texture scale of the screen asked for; bodies are fitted and measured in picture
+    // units, so the scale must not change the answer.
+    engine::TextureCreator::textureSizing = textureScale;
+    std::optional<generators::AliensLook> look;
+    const std::vector<std::string> designs = engine::Lib::getObjectsList("enemyHand_");
+    Galaxy::painter = [&](const LevelRepaint& rp) {
+        auto paint = [](const generators::AlienPaintJob& job) {
+            const generators::AlienTexture t = alienTexture(job.textureId);
+            return generators::AlienBodies::paintOffscreen(job, t.w, t.h);
+        };
+        look = generators::AlienBodies::paintLevelAliens(rp.eyes, Galaxy::midPresent, Galaxy::bigPresent,
+                                                         alienTexture, designs, S, paint);
+    };
     Galaxy::generate(X, Y, false, LevelInput{});
+    Galaxy::painter = nullptr;
     Wave::init(S);
     generators::BasePlan base = generators::AlienBaseGenerator::generate(
         L, Y, S, Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
@@ -126,6 +190,11 @@ json level(int X, int Y) {
         {"H", Galaxy::H},
         {"galaxySize", Galaxy::galaxySize},
         {"galaxyPower", Galaxy::galaxyPower},
+        {"attackPoints",
+         {{"small", look ? json(look->small.attackPoint) : json(nullptr)},
+          {"middle", look ? attackPoint(look->middle) : json(nullptr)},
+          {"big", look ? attackPoint(look->big) : json(nullptr)}}},
+        {"arms", look ? arms(look->arms) : json(nullptr)},
     };
     json announced = json::array();
     for (const Wave& w : Wave::waves)
@@ -159,6 +228,18 @@ json level(int X, int Y) {
         {"levelRepaint", {{"G", rp.G}, {"tileset", rp.tileset}, {"A", rp.A}}},
         {"rewardOffers", {{"offer1", offer(offer1)}, {"offer2", offer(offer2)}}},
     };
+}
+
+// The texture scale of a screen of WxH device pixels: the logical screen fitted into it with
+// bars, pictures rasterised at twice the size from 1.75 times the logical size on.
+int textureScaleOfScreen(const std::string& size) {
+    const size_t x = size.find('x');
+    if (x == std::string::npos) usage("bad --size: " + size);
+    const auto w = parseInt(size.substr(0, x)), h = parseInt(size.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000) usage("bad --size: " + size);
+    const double aspect = 750.0 / 480.0;
+    const double usedW = double(*w) / *h > aspect ? *h * aspect : *w;
+    return usedW / 750 >= 1.75 ? 2 : 1;
 }
 
 json module(const std::string& typeArg, const std::string& levelArg) {
@@ -233,11 +314,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     if (a.empty()) usage();
     json out;
-    if (a[0] == "level" && a.size() == 3) {
+    if (a[0] == "level" && (a.size() == 3 || (a.size() == 5 && a[3] == "--size"))) {
         const int X = intArg(a[1], 0, Galaxy::MAXLEVEL, "X");
         const int Y = intArg(a[2], -2, 2, "Y");
+        const int textureScale = a.size() == 5 ? textureScaleOfScreen(a[4]) : 1;
         loadTexts();
-        out = level(X, Y);
+        loadLibraries();
+        out = level(X, Y, textureScale);
     } else if (a[0] == "module" && a.size() == 3) {
         loadTexts();
         out = module(a[1], a[2]);

@@ -3,6 +3,8 @@
 //   vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]
 //   vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...
 //     every frame of every NAME (one row each) on the space colour, optionally painted
+//   vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]
+//     the alien bodies and hands of level (X, Y) as the level repaint paints them
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "platform/Pictures.h"
 
 using platform::Picture;
+
+int aliensSheet(const std::vector<std::string>& args); // Aliens.cpp
 
 namespace {
 
@@ -93,7 +97,8 @@ int usage() {
     std::cerr
         << "usage: vellorum-pictures [--dir DIR] info NAME\n"
            "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
-           "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n";
+           "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
+           "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n";
     return 2;
 }
 
@@ -108,6 +113,7 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage();
     try {
         if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
+        if (args[0] == "aliens" && args.size() >= 4) return aliensSheet(args);
         auto pic = Picture::create(args[1]);
         if (!pic) {
             std::cerr << "no picture named " << args[1] << "\n";

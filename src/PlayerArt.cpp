@@ -1,0 +1,253 @@
+// Player's generated art: the frame caches, turret and module frames, rockets, title letters and
+// the repair after a render-context loss.
+#include "Galaxy.h"
+#include "ModuleArt.h"
+#include "Player.h"
+#include "Random.h"
+#include "engine/MEngine.h"
+#include "engine/system/Log.h"
+#include "engine/system/MT.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+void logArt(const std::string& what, const std::exception& e) {
+    engine::system::log("module art: " + what + " not painted: " + e.what());
+}
+
+platform::PictureRef partInstance(const char* name) {
+    std::shared_ptr<const platform::Picture> cls = Galaxy::getClassByName(name);
+    if (!cls) throw std::out_of_range(std::string("content has no picture ") + name);
+    return cls->clone();
+}
+
+void grow(std::vector<double>& v, int frame) {
+    if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
+}
+
+} // namespace
+
+// ---- frame caches
+
+int PlayerFrameCache::find(const std::string& key) const {
+    auto it = keyToFrame.find(key);
+    return it == keyToFrame.end() ? -1 : it->second;
+}
+
+int PlayerFrameCache::freeFrame() const {
+    for (int f = 0; f < size(); ++f)
+        if (holders[static_cast<size_t>(f)] <= 0) return f;
+    return size();
+}
+
+void PlayerFrameCache::record(int frame, const std::string& key) {
+    if (frame >= size()) {
+        frameToKey.resize(static_cast<size_t>(frame) + 1);
+        holders.resize(static_cast<size_t>(frame) + 1, 0);
+    }
+    std::string& old = frameToKey[static_cast<size_t>(frame)];
+    if (!old.empty()) keyToFrame.erase(old);
+    old = key;
+    keyToFrame[key] = frame;
+}
+
+void Player::resetAllFrames() {
+    art.turrets = PlayerFrameCache{};
+    art.modules = PlayerFrameCache{};
+    art.allShootPoints.clear();
+    art.allMidPoints.clear();
+    ++art.generation;
+}
+
+void Player::releaseModuleFrame(int frame, uint32_t generation) {
+    if (generation != art.generation || frame < 0 || frame >= art.modules.size()) return;
+    int& n = art.modules.holders[static_cast<size_t>(frame)];
+    if (n > 0) --n;
+}
+
+void Player::releaseGunTextureFrame(int frame, uint32_t generation) {
+    if (generation != art.generation || frame < 0 || frame >= art.turrets.size()) return;
+    int& n = art.turrets.holders[static_cast<size_t>(frame)];
+    if (n > 0) --n;
+}
+
+int Player::ArtFrame::module(int base, int seed, int level) {
+    release();
+    frame_ = getModuleFrame(base, seed, level);
+    generation_ = art.generation;
+    kind_ = Kind::MODULE;
+    return frame_;
+}
+
+int Player::ArtFrame::turret(int base, int seed, int level) {
+    release();
+    frame_ = getGunTextureFrame(base, seed, level);
+    generation_ = art.generation;
+    kind_ = Kind::TURRET;
+    return frame_;
+}
+
+void Player::ArtFrame::release() {
+    if (kind_ == Kind::MODULE) releaseModuleFrame(frame_, generation_);
+    if (kind_ == Kind::TURRET) releaseGunTextureFrame(frame_, generation_);
+    kind_ = Kind::NONE;
+    frame_ = -1;
+}
+
+int Player::ArtFrame::frame() const {
+    return kind_ != Kind::NONE && generation_ == art.generation ? frame_ : -1;
+}
+
+// ---- module and turret frames
+
+int Player::getModuleFrame(int base, int seed, int level) {
+    const std::string key = ModuleArt::key(base, level, seed);
+    int frame = art.modules.find(key);
+    if (frame < 0) {
+        Random::Keep keep;
+        Random::seed(static_cast<double>(seed) + level);
+        frame = art.modules.freeFrame();
+        art.modules.record(frame, key);
+        try {
+            const ModuleArt::ModuleLook look = ModuleArt::moduleLook(base);
+            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
+                                                                           : ModuleArt::matrix(look.tint);
+            ModuleArt::Gun gun = ModuleArt::generateGun(base, level, look.bodyGrowth, look.mirrored);
+            gun.picture->addChild(partInstance("_hp_back_bg"));
+            platform::PictureRef plate = partInstance("_module_base2");
+            Galaxy::aplyColorsToTexture(ModuleArt::MODULE_FRAMES, m, Galaxy::BORDER_1, frame, -1,
+                                        {plate.get(), gun.picture.get()});
+        } catch (const std::exception& e) {
+            logArt("module frame " + key, e);
+        }
+    }
+    ++art.modules.holders[static_cast<size_t>(frame)];
+    return frame;
+}
+
+int Player::getGunTextureFrame(int base, int seed, int level) {
+    const std::string key = ModuleArt::key(base, level, seed);
+    int frame = art.turrets.find(key);
+    if (frame < 0) {
+        Random::Keep keep;
+        frame = art.turrets.freeFrame();
+        art.turrets.record(frame, key);
+        grow(art.allShootPoints, frame);
+        grow(art.allMidPoints, frame);
+        art.allShootPoints[static_cast<size_t>(frame)] = 0;
+        art.allMidPoints[static_cast<size_t>(frame)] = 0;
+        try {
+            const ModuleArt::TurretLook look = ModuleArt::turretLook(base);
+            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
+                                                                           : ModuleArt::matrix(look.tint);
+            Random::seed(seed);
+            ModuleArt::Gun gun =
+                ModuleArt::generateGun(base, level, ModuleArt::TURRET_GROWTH, false, look.detailPart);
+            art.allShootPoints[static_cast<size_t>(frame)] = gun.muzzle;
+            art.allMidPoints[static_cast<size_t>(frame)] = gun.pivotOffset;
+            Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, m, Galaxy::BORDER_1, frame, -1,
+                                        {gun.picture.get()}, false, ModuleArt::TURRET_SIZE,
+                                        ModuleArt::TURRET_SIZE);
+        } catch (const std::exception& e) {
+            logArt("turret frame " + key, e);
+        }
+    }
+    ++art.turrets.holders[static_cast<size_t>(frame)];
+    return frame;
+}
+
+// ---- rockets, init and repair
+
+const std::vector<std::string>& Player::vectorParts() {
+    static const std::vector<std::string> parts{"_module_base2",  "_module_fire",    "_hp_back_bg",
+                                                "_ship_detail_s", "_rocket_details", "_alien_details1"};
+    return parts;
+}
+
+int Player::rocketFrame(int launcherLevel, bool inFlight) {
+    const int level = std::clamp(launcherLevel, 1, ROCKET_LEVELS);
+    return 2 * (level - 1) + (inFlight ? 1 : 0);
+}
+
+void Player::init() {
+    initModilesTable();
+    art.partsFound = true;
+    for (const std::string& name : vectorParts()) {
+        try {
+            if (!Galaxy::getClassByName(name)) {
+                art.partsFound = false;
+                engine::system::log("module art: content has no picture " + name);
+            }
+        } catch (const std::exception& e) {
+            art.partsFound = false;
+            engine::system::log("module art: picture " + name + " is unusable: " + e.what());
+        }
+    }
+    recreateTextures();
+}
+
+void Player::recreateTextures(bool repair) {
+    {
+        Random::Keep keep;
+        Random::seed(7);
+        art.rocketsPainted = 0;
+        const ColorMatrix m = ModuleArt::matrix(ModuleArt::Tint::ROCKET);
+        for (int i = 0; i < ROCKET_LEVELS; ++i) {
+            try {
+                ModuleArt::Rocket r = ModuleArt::generateRocket(i);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i, -1,
+                                            {r.picture.get()}, false, -1, -1, true);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i + 1, -1,
+                                            {r.flame.get(), r.picture.get()});
+                ++art.rocketsPainted;
+            } catch (const std::exception& e) {
+                logArt("rocket " + std::to_string(i), e);
+                break; // the set cannot grow past a frame that was not written
+            }
+        }
+    }
+    platform::Platform* p = engine::MEngine::platform();
+    SEED = static_cast<int>(std::trunc((p ? p->random() : 0.0) * 100000));
+    Random::seed(SEED);
+    if (!repair) {
+        art.letterState = static_cast<uint32_t>(SEED);
+        art.letters.clear();
+    }
+    resetAllFrames();
+    if (repair) {
+        if (repairHolders) repairHolders();
+        repaintTitle();
+    }
+}
+
+// ---- title letters
+
+void Player::makeLetter(int image) {
+    Random::Keep keep;
+    Random::r = art.letterState;
+    std::erase_if(art.letters, [image](const auto& made) { return made.first == image; });
+    art.letters.emplace_back(image, art.letterState);
+    try {
+        ModuleArt::Letter letter = ModuleArt::generateLetter(image);
+        Galaxy::aplyColorsToTexture(image, ModuleArt::matrix(ModuleArt::Tint::TITLE), Galaxy::BORDER_1, 0, -1,
+                                    {letter.picture.get()});
+    } catch (const std::exception& e) {
+        logArt("title letter " + std::to_string(image), e);
+    }
+    art.letterState = Random::r;
+}
+
+void Player::repaintTitle() {
+    const std::vector<std::pair<int, uint32_t>> made = std::move(art.letters);
+    const uint32_t next = art.letterState;
+    art.letters.clear();
+    for (const auto& [image, state] : made) {
+        art.letterState = state;
+        makeLetter(image);
+    }
+    art.letterState = next;
+}
