@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and sanitizer builds, and runs every test in both.
+# Installs what is missing, checks the house rules (scripts/check-*.sh), builds the release and
+# sanitizer builds, and runs every test in both.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -7,6 +8,12 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export VELLORUM_REQUIRE_GPU="${VELLORUM_REQUIRE_GPU:-1}"
 jobs="$(nproc)"
+# The house rules first (seconds): layering, formatting, doc links.
+rules=0
+for check in layering format doc-links; do
+  bash "scripts/check-$check.sh" || rules=1
+done
+[ "$rules" = 0 ] || { echo "== house rules broken (see above)"; exit 1; }
 for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -11,15 +11,15 @@
 #include "engine/MTexture.h"
 #include "engine/system/text/MFont.h"
 #include "engine/system/text/TextLayout.h"
+#include "platform/Assets.h"
 #include "platform/gpu/RecordingContext.h"
 
 using namespace engine::system::text;
 
 namespace {
 MFont loadFont() {
-    // The table the build bakes; run from the source tree or give VELLORUM_ASSETS.
-    const char* root = std::getenv("VELLORUM_ASSETS");
-    std::ifstream in(std::string(root ? root : ".") + "/data/fonts.xml");
+    // The table the build bakes into its generated folder.
+    std::ifstream in(platform::assets::find(platform::assets::defaultDir(), "data/fonts.xml"));
     std::stringstream ss;
     ss << in.rdbuf();
     return MFont::parse(ss.str()).at(0);

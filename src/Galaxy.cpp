@@ -9,34 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-int Galaxy::SEED = -1;
-generators::MapGenerator Galaxy::mapGenerator;
-int Galaxy::W = 0;
-int Galaxy::H = 0;
-double Galaxy::galaxySize = 0;
-double Galaxy::galaxyPower = 0;
-bool Galaxy::smallPresent = true;
-bool Galaxy::midPresent = true;
-bool Galaxy::bigPresent = true;
-int Galaxy::bulletType = 2;
-int Galaxy::rewardCrystals = 0;
-int Galaxy::enginersCount = 0;
-int Galaxy::pilotsCount = 0;
-std::string Galaxy::name;
-bool Galaxy::isGrayScale = false;
-generators::RockMap Galaxy::map;
-std::vector<int> Galaxy::tiles;
-std::vector<SpyPlan> Galaxy::spies;
-std::vector<ResourcePlan> Galaxy::resources;
-int Galaxy::currentTextures = -1;
-bool Galaxy::currentIsGrayscqle = false;
-LevelRepaint Galaxy::lastRepaint;
-bool Galaxy::currentFriendsIsGrayscqle = true;
-ColorMatrix Galaxy::friendsColor{};
-std::function<void(const ColorMatrix&)> Galaxy::friendsPainter;
-std::function<void(const LevelRepaint&)> Galaxy::painter;
-std::vector<std::string> Galaxy::starts, Galaxy::ends, Galaxy::vowels, Galaxy::consonants, Galaxy::letters;
-
 std::vector<std::string> Galaxy::splitTable(const std::string& key) {
     // A key without text stands for itself, so the table is then that one word.
     const std::string text = engine::system::MLocale::g(key);

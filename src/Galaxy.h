@@ -2,6 +2,7 @@
 // Everything about a planet is derived from its map coordinates through the
 // seeded generator: name, crew, alien sizes and stats, cave, resources and
 // the level's colours. Galaxy holds the last generated level.
+#include "engine/system/State.h"
 #include "generators/MapGenerator.h"
 
 #include <array>
@@ -80,33 +81,77 @@ class Galaxy {
     static int xyToSeed(int X, int Y) { return X * 17 + Y * 1825 + seedShift; }
     static int xyToLevelNum(int X, int /*Y*/) { return X; }
 
-    static int SEED;
-    static generators::MapGenerator mapGenerator;
-    static int W, H;
-    static double galaxySize;
-    static double galaxyPower;
-    static bool smallPresent, midPresent, bigPresent;
-    static int bulletType;
-    static int rewardCrystals;
-    static int enginersCount, pilotsCount;
-    static std::string name;
-    static bool isGrayScale;
+    // ---- the last generated level (process-wide; reset for every new run)
+    struct State {
+        State() {} // lets the defaults below be used inside the class (engine/system/State.h)
+        int SEED = -1;
+        generators::MapGenerator mapGenerator;
+        int W = 0, H = 0;
+        double galaxySize = 0;
+        double galaxyPower = 0;
+        bool smallPresent = true, midPresent = true, bigPresent = true;
+        int bulletType = 2;
+        int rewardCrystals = 0;
+        int enginersCount = 0, pilotsCount = 0;
+        std::string name;
+        bool isGrayScale = false;
+        // The rock grid and the tile indices (x * H + y; -1 nothing, 0..15 a tile).
+        generators::RockMap map;
+        std::vector<int> tiles;
+        // What full generation asks the gameplay scene to place.
+        std::vector<SpyPlan> spies;
+        std::vector<ResourcePlan> resources;
+        // Texture repaint state.
+        int currentTextures = -1;
+        bool currentIsGrayscqle = false;
+        LevelRepaint lastRepaint;
+        // The crew's colour.
+        bool currentFriendsIsGrayscqle = true;
+        ColorMatrix friendsColor{};
+        // The name syllable tables, read from the text table.
+        std::vector<std::string> starts, ends, vowels, consonants, letters;
+    };
+    static inline State st;
+    static inline auto& SEED = st.SEED;
+    static inline auto& mapGenerator = st.mapGenerator;
+    static inline auto& W = st.W;
+    static inline auto& H = st.H;
+    static inline auto& galaxySize = st.galaxySize;
+    static inline auto& galaxyPower = st.galaxyPower;
+    static inline auto& smallPresent = st.smallPresent;
+    static inline auto& midPresent = st.midPresent;
+    static inline auto& bigPresent = st.bigPresent;
+    static inline auto& bulletType = st.bulletType;
+    static inline auto& rewardCrystals = st.rewardCrystals;
+    static inline auto& enginersCount = st.enginersCount;
+    static inline auto& pilotsCount = st.pilotsCount;
+    static inline auto& name = st.name;
+    static inline auto& isGrayScale = st.isGrayScale;
+    static inline auto& map = st.map;
+    static inline auto& tiles = st.tiles;
+    static inline auto& spies = st.spies;
+    static inline auto& resources = st.resources;
+    static inline auto& currentTextures = st.currentTextures;
+    static inline auto& currentIsGrayscqle = st.currentIsGrayscqle;
+    static inline auto& lastRepaint = st.lastRepaint;
+    static inline auto& currentFriendsIsGrayscqle = st.currentFriendsIsGrayscqle;
+    static inline auto& friendsColor = st.friendsColor;
+    static inline auto& starts = st.starts;
+    static inline auto& ends = st.ends;
+    static inline auto& vowels = st.vowels;
+    static inline auto& consonants = st.consonants;
+    static inline auto& letters = st.letters;
+    static void reset() {
+        st = {};
+        resetPaintState(); // the painter's own part, below
+    }
+    VELLORUM_STATE(Galaxy)
 
-    // The rock grid and the tile indices (x * H + y; -1 nothing, 0..15 a tile).
-    static generators::RockMap map;
-    static std::vector<int> tiles;
-
-    // What full generation asks the gameplay scene to place.
-    static std::vector<SpyPlan> spies;
-    static std::vector<ResourcePlan> resources;
-
-    // Texture repaint state.
-    static int currentTextures;
-    static bool currentIsGrayscqle;
-    static LevelRepaint lastRepaint;
-    // Paints the level's pictures from a repaint plan, continuing its draws
-    // (bodies, arms, lair pictures). Unset: only the plan is computed.
-    static std::function<void(const LevelRepaint&)> painter;
+    // Wiring, not run state (kept across runs): paints the level's pictures from a repaint
+    // plan, continuing its draws (bodies, arms, lair pictures); unset, only the plan is computed.
+    static inline std::function<void(const LevelRepaint&)> painter;
+    // Paints the crew's pictures in a colour; unset, only the colour is computed.
+    static inline std::function<void(const ColorMatrix&)> friendsPainter;
 
     // Loads the name syllable tables from the text table.
     static void init();
@@ -132,9 +177,6 @@ class Galaxy {
     static LevelRepaint planLevelRepaint(int levelSeed);
 
     // The crew's colour: repainted when the colour mode changed since the last time.
-    static bool currentFriendsIsGrayscqle;
-    static ColorMatrix friendsColor;
-    static std::function<void(const ColorMatrix&)> friendsPainter;
     static bool recreateFriendsColors(bool force = false);
     // After a new render context: repeat the level repaint (if any level was
     // generated) and the crew's repaint.
@@ -143,8 +185,6 @@ class Galaxy {
     static void hueColor0_6(double h, double& R, double& G, double& B);
     // The preview's green monochrome form of a matrix.
     static ColorMatrix previewMatrix(const ColorMatrix& f);
-
-    static std::vector<std::string> starts, ends, vowels, consonants, letters;
 
     // ---- painting (GalaxyPaint.cpp)
     // The texture painter: renders content pictures through a colour matrix (with an outline glow

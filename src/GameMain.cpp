@@ -18,6 +18,8 @@
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
 #include "engine/system/Settings.h"
+#include "engine/system/State.h"
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
 
@@ -33,8 +35,8 @@ GameMain::GameMain(platform::Platform& platform, const std::string& assetsDir) :
     assets_ = assetsDir;
     engine::system::MLocale::deviceLanguage = platform.language();
     if (!assetsDir.empty()) {
-        platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
-        platform::Audio::setSoundsDir(assetsDir + "/content/sounds");
+        platform::Picture::setSearchDirs(platform::assets::subDirs(assetsDir, "content/pictures"));
+        platform::Audio::setSoundsDirs(platform::assets::subDirs(assetsDir, "content/sounds"));
     }
     std::string* texts[8] = {&c_text,        &c_greest,    &c_classes,    &c_sounds,
                              &c_reflections, &c_sceneslib, &c_objectslib, &c_fonts};
@@ -50,7 +52,7 @@ void GameMain::init() {
 }
 
 std::string GameMain::readDataText(const std::string& assetsDir, const std::string& relativePath) {
-    std::string path = assetsDir.empty() ? relativePath : assetsDir + "/" + relativePath;
+    std::string path = platform::assets::find(assetsDir, relativePath);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         debugOut("data file missing: " + path);
@@ -62,6 +64,9 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 }
 
 void GameMain::resetForNewRun() {
+    // Every subsystem that holds its state in a registered State struct.
+    engine::system::StateRegistry::resetAll();
+    // The subsystems not converted to a registered State yet.
     engine::MStage::reset();
     engine::MEngine::resetStatics();
     engine::Context::reset();

@@ -29,7 +29,8 @@ class GameMain : public engine::MEngine {
     static std::string readDataText(const std::string& assetsDir, const std::string& relativePath);
 
     // Forgets every process-wide state of the engine and the game, so that a new GameMain in the
-    // same process starts like a fresh run (the harness and tests boot several).
+    // same process starts like a fresh run (the harness and tests boot several): every reset
+    // registered with engine::system::StateRegistry (docs/ARCHITECTURE.md, "State").
     static void resetForNewRun();
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/system/Reflect.h"
 #include "engine/tween/TimelineText.h"
 
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
 
@@ -27,7 +28,7 @@ std::function<bool(const std::string&)> DataCheck::classExists = [](const std::s
 };
 
 std::string DataFiles::read(const std::string& assetsDir, const char* file) {
-    std::string path = assetsDir + "/" + file;
+    std::string path = platform::assets::find(assetsDir, file);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream ss;
@@ -339,15 +340,21 @@ struct Checker {
     reest::Reest textures, classes, sounds;
 
     bool pictureExists(const std::string& name) const {
-        std::string base = assets + "/content/pictures/" + name;
         std::error_code ec;
-        return fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) ||
-               fs::exists(base + ".0.png", ec);
+        for (const std::string& dir : platform::assets::subDirs(assets, "content/pictures")) {
+            std::string base = dir + "/" + name;
+            if (fs::exists(base + ".svg", ec) || fs::exists(base + ".png", ec) ||
+                fs::exists(base + ".0.png", ec))
+                return true;
+        }
+        return false;
     }
     bool soundExists(const std::string& name) const {
-        std::string base = assets + "/content/sounds/" + name;
         std::error_code ec;
-        return fs::exists(base + ".wav", ec) || fs::exists(base + ".ogg", ec);
+        for (const std::string& dir : platform::assets::subDirs(assets, "content/sounds"))
+            if (fs::exists(dir + "/" + name + ".wav", ec) || fs::exists(dir + "/" + name + ".ogg", ec))
+                return true;
+        return false;
     }
 
     void registry(const char* file, reest::Reest& into, char kind) {
@@ -430,8 +437,8 @@ struct Checker {
                 if (!name.empty() && !soundExists(snd)) {
                     warning(file, where, "sound \"" + name + "\" is not in content/sounds yet");
                 } else if (!name.empty()) {
-                    for (const std::string& m :
-                         platform::Audio::checkSounds(assets + "/content/sounds", {snd}))
+                    for (const std::string& m : platform::Audio::checkSounds(
+                             platform::assets::subDirs(assets, "content/sounds"), {snd}))
                         error(file, where, "sound \"" + name + "\" is unusable: " + m);
                 }
             } else if (kind == 'c') {
@@ -715,9 +722,9 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
     Checker c;
     c.assets = assetsDir;
     c.strict = strict;
-    // Pictures are looked up in the folder being checked only.
+    // Pictures are looked up in the folder being checked (and what the build generates) only.
     std::vector<std::string> searchDirs = platform::Picture::searchDirs();
-    platform::Picture::setSearchDirs({assetsDir + "/content/pictures"});
+    platform::Picture::setSearchDirs(platform::assets::subDirs(assetsDir, "content/pictures"));
     platform::Picture::clearCache();
     struct Restore {
         std::vector<std::string> dirs;

@@ -375,11 +375,8 @@ void Lib::resolveRegistries() {
         [](const std::string& name) -> const void* { return ClassTable::find(name); });
     static std::set<std::string> soundFiles;
     Reests::sreest.initClassesData([](const std::string& name) -> const void* {
-        std::error_code ec;
-        for (const char* ext : {".wav", ".ogg"})
-            if (std::filesystem::exists(platform::Audio::soundsDir() + "/" + name + ext, ec))
-                return &*soundFiles.insert(name).first;
-        return nullptr;
+        if (platform::Audio::soundFile(name).empty()) return nullptr;
+        return &*soundFiles.insert(name).first;
     });
 }
 

@@ -2,6 +2,7 @@
 // A clickable sprite: hit rectangle in its parent's space, press and release with
 // a movement tolerance, hot keys, hover look, sounds, a tooltip and a wobble.
 #include "engine/MSprite.h"
+#include "engine/system/State.h"
 
 #include <functional>
 #include <string>
@@ -35,11 +36,24 @@ class MButton : public MSprite {
     static constexpr double CLICK_TOLERANCE = 36;
     static constexpr double PRESSED_SCALE = 0.94;
 
-    static inline MButton* clickedButton = nullptr; // the button whose click runs
-    static inline MButton* overedButton = nullptr;
-    static inline MButton* downedButton = nullptr;
-    static inline std::vector<MButton*> allButtons;   // clickable this step, topmost first
-    static inline std::vector<MButton*> everyButtons; // every button ever made
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {}                        // lets the defaults below be used inside the class
+        MButton* clickedButton = nullptr; // the button whose click runs
+        MButton* overedButton = nullptr;
+        MButton* downedButton = nullptr;
+        std::vector<MButton*> allButtons; // clickable this step, topmost first
+    };
+    static inline State st;
+    static inline auto& clickedButton = st.clickedButton;
+    static inline auto& overedButton = st.overedButton;
+    static inline auto& downedButton = st.downedButton;
+    static inline auto& allButtons = st.allButtons;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(MButton)
+    // Every button ever made; buttons live for the whole process (in free lists between uses),
+    // so this is not run state.
+    static inline std::vector<MButton*> everyButtons;
 
     // The stage's routed notifications.
     static void onMouseDown();

@@ -17,6 +17,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Png.h"
@@ -33,12 +34,7 @@ using EventType = platform::PlatformEvent::Type;
 namespace {
 
 std::string defaultAssets() {
-    if (const char* env = std::getenv("VELLORUM_ASSETS"); env && *env) return env;
-#ifdef VELLORUM_SOURCE_ASSETS
-    return VELLORUM_SOURCE_ASSETS;
-#else
-    return ".";
-#endif
+    return platform::assets::defaultDir();
 }
 
 bool writeJson(const std::string& file, const nlohmann::json& j) {

@@ -2,7 +2,7 @@
 // The game's audio output: decoded sounds by name, playing instances (channels)
 // with their own volume, and the end of playback reported between display frames.
 //
-// Sounds are files content/sounds/NAME.wav (any format libsndfile reads, mixed
+// Sounds are files NAME.wav in content/sounds (any format libsndfile reads, mixed
 // down to mono), decoded once when loaded and kept for the whole run. A channel
 // is one playing instance of a sound; it plays once and is then released. The
 // end of a channel is noticed by `poll`, which the frame loop calls once per
@@ -36,9 +36,13 @@ class Audio {
     static void close();
     static Mode mode();
 
-    // Folder that sound names are resolved in (default: content/sounds of the assets).
-    static void setSoundsDir(const std::string& dir);
-    static const std::string& soundsDir();
+    // Folders that sound names are resolved in, in order (default: content/sounds of the
+    // generated folder and of the assets, see platform/Assets.h).
+    static void setSoundsDirs(std::vector<std::string> dirs);
+    static void setSoundsDir(const std::string& dir) { setSoundsDirs({dir}); }
+    static const std::vector<std::string>& soundsDirs();
+    // The file NAME.wav in the first of those folders holding it; empty when none does.
+    static std::string soundFile(const std::string& name);
 
     // Decodes NAME from the sounds folder once; later calls give the same sound.
     // A missing or unreadable file gives 0 and is added to `problems`.
@@ -81,8 +85,8 @@ class Audio {
     static void render(float* out, int frames);
 
     // For the data check: every name that does not resolve to a decodable sound
-    // in dir gives one message. Needs no audio output.
-    static std::vector<std::string> checkSounds(const std::string& dir,
+    // in the first of `dirs` holding it gives one message. Needs no audio output.
+    static std::vector<std::string> checkSounds(const std::vector<std::string>& dirs,
                                                 const std::vector<std::string>& names);
 };
 

@@ -139,7 +139,7 @@ class Picture {
     static PictureRef create(const std::string& className);
     static bool exists(const std::string& className);
     // Folders searched, in order, for NAME.svg / NAME.png / NAME.0.png. Initially the
-    // content/pictures folder below VELLORUM_ASSETS, or the source tree.
+    // content/pictures folders of the generated folder and the default assets (platform/Assets.h).
     static void setSearchDirs(std::vector<std::string> dirs);
     static const std::vector<std::string>& searchDirs();
     static void clearCache(); // forget parsed classes (after content changed on disk)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 
 using platform::Audio;
@@ -187,9 +188,7 @@ class TempDir : public ::testing::Test {
     }
     void TearDown() override {
         Audio::close();
-        Audio::setSoundsDir(std::getenv("VELLORUM_ASSETS")
-                                ? std::string(std::getenv("VELLORUM_ASSETS")) + "/content/sounds"
-                                : std::string(VELLORUM_SOURCE_ASSETS) + "/content/sounds");
+        Audio::setSoundsDirs(platform::assets::subDirs(platform::assets::defaultDir(), "content/sounds"));
         std::filesystem::remove_all(dir);
     }
 };
@@ -218,7 +217,7 @@ TEST_F(TempDir, BadFilesAreSilentAndReported) {
     EXPECT_EQ(Audio::problems().size(), expectedProblems) << "a failure is reported once";
     EXPECT_NEAR(Audio::lengthMs(Audio::load("good")), 4000.0 / 44100, 1e-9);
 
-    auto msgs = Audio::checkSounds(dir.string(), {"good", "garbage", "missing", "empty"});
+    auto msgs = Audio::checkSounds({dir.string()}, {"good", "garbage", "missing", "empty"});
     ASSERT_EQ(msgs.size(), 3u);
     EXPECT_NE(msgs[0].find("garbage"), std::string::npos);
     EXPECT_NE(msgs[1].find("missing"), std::string::npos);

@@ -215,6 +215,11 @@ TEST_F(BrokenCopy, StoredFieldsTheClassLacksAreWarnings) {
 }
 
 TEST_F(BrokenCopy, MissingFileAndUnresolvedNames) {
+    // Without the build's generated content either.
+    ::setenv("VELLORUM_GENERATED", (dir / "nothing-generated").c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("VELLORUM_GENERATED"); }
+    } unset;
     fs::remove(dir / "data/reflections.xml");
     DataCheck::Report r = DataCheck::run(dir.string(), false);
     EXPECT_GE(errorsMentioning(r, {"data/reflections.xml", "cannot read"}), 1) << allLines(r);

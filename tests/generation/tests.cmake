@@ -10,7 +10,7 @@ foreach(_case "level 0 0|level_0_0" "level 10 1|level_10_1" "level 10 1 --size 7
   string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _testname "${_args}")
   add_test(NAME inspector_${_testname}
     COMMAND ${CMAKE_COMMAND} -DINSPECTOR=$<TARGET_FILE:vellorum-galaxy> "-DARGS=${_args}"
-            -DGOLDEN=${_gen_dir}/golden/${_golden}.json -P ${_gen_dir}/compare_inspector.cmake)
+            -DGOLDEN=${_gen_dir}/golden/${_golden}.json -DACTUAL_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${_gen_dir}/compare_inspector.cmake)
   set_tests_properties(inspector_${_testname} PROPERTIES ENVIRONMENT "VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
 endforeach()
 foreach(_bad "" "level 128 0" "level 0 3" "level x y" "module 4 1" "module RIFFLE 0" "module CRAFTED 1"

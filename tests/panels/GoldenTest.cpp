@@ -21,6 +21,7 @@
 #include "engine/MTileGrid.h"
 #include "engine/system/MT.h"
 #include "engine/system/text/MFont.h"
+#include "platform/Assets.h"
 #include "platform/Pictures.h"
 #include "platform/gpu/Gles2Context.h"
 #include "platform/gpu/OffscreenGl.h"
@@ -33,9 +34,9 @@ namespace {
 
 constexpr int kW = 600, kH = 384; // the logical screen at 0.8
 
-std::string root() {
-    const char* a = std::getenv("VELLORUM_ASSETS");
-    return a ? a : VELLORUM_SOURCE_ASSETS;
+// A file of the assets or of what the build generated (the font sheets and table).
+std::string asset(const std::string& relative) {
+    return platform::assets::find(platform::assets::defaultDir(), relative);
 }
 
 // A texture store entry of one texture holding the bitmap; `half` sizes in logical units.
@@ -79,9 +80,9 @@ TEST(Golden, TextPanelsAndTiles) {
     // The baked font sheets, the panel, a star field and the rock sheet, the
     // painted pictures in the colours a level would give them.
     MTexture* font0 =
-        storeEntry(ctx, 15, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip.png"), 256, 256);
+        storeEntry(ctx, 15, platform::Bitmap::loadPNG(asset("content/pictures/Font_clip.png")), 256, 256);
     MTexture* font1 = storeEntry(
-        ctx, 16, platform::Bitmap::loadPNG(root() + "/content/pictures/Font_clip_title.png"), 256, 256);
+        ctx, 16, platform::Bitmap::loadPNG(asset("content/pictures/Font_clip_title.png")), 256, 256);
     storeEntry(ctx, 10, drawPicture("Pic_panel", 128, 128, 64, 64), 64, 64);
     platform::Bitmap stars = drawPicture("Space_StarB_pic", 256, 256);
     stars.applyColorMatrix({0, 0, 0.55, 0, 0, 0, 0, 0.75, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
@@ -89,7 +90,7 @@ TEST(Golden, TextPanelsAndTiles) {
     platform::Bitmap rockSheet = drawPicture("Tiles_s1", 512, 128);
     rockSheet.applyColorMatrix({0.35, 0.6, 1, 0, 0, 0.25, 0.3, 1, 0, 0, 0.15, 0.2, 1, 0, 0, 0, 0, 0, 1, 0});
     storeEntry(ctx, 26, rockSheet, 256, 64);
-    std::ifstream in(root() + "/data/fonts.xml");
+    std::ifstream in(asset("data/fonts.xml"));
     std::stringstream ss;
     ss << in.rdbuf();
     MFont::fonts = MFont::parse(ss.str());

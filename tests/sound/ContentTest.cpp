@@ -56,7 +56,7 @@ class RenderedSound : public ::testing::TestWithParam<std::string> {
     platform::audio::Decoded d;
     void SetUp() override {
         std::string err;
-        std::string path = platform::Audio::soundsDir() + "/" + GetParam() + ".wav";
+        std::string path = platform::Audio::soundFile(GetParam());
         ASSERT_TRUE(platform::audio::decodeFile(path, d, err)) << path << ": " << err;
     }
 };
@@ -118,8 +118,7 @@ TEST_P(RenderedSound, JoinsWhatComesNextWithoutAClick) {
     } else {
         platform::audio::Decoded loop;
         std::string err;
-        ASSERT_TRUE(platform::audio::decodeFile(platform::Audio::soundsDir() + "/" + loopOf(name) + ".wav",
-                                                loop, err))
+        ASSERT_TRUE(platform::audio::decodeFile(platform::Audio::soundFile(loopOf(name)), loop, err))
             << loopOf(name);
         EXPECT_LE(std::fabs(s.back() - loop.samples.front()), 2 * largestStep(loop.samples, 4410))
             << "the intro leads into " << loopOf(name);
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(AllRegistrySounds, RenderedSound, ::testing::ValuesIn(r
 TEST(RenderedSounds, EverySoundOfTheRegistryDecodes) {
     std::vector<std::string> all = registryNames();
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 62u);
-    auto problems = platform::Audio::checkSounds(platform::Audio::soundsDir(), all);
+    auto problems = platform::Audio::checkSounds(platform::Audio::soundsDirs(), all);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/system/text/MFont.h"
 #include "engine/system/text/TextLayout.h"
+#include "platform/Assets.h"
 
 using namespace engine::system::text;
 
@@ -175,8 +176,8 @@ TEST(TextLayoutTest, Utf8BecomesCodeUnits) {
 
 // The table the font baker makes during the build.
 TEST(BakedFonts, HoldEveryGameCharacterAtTheZerosHeight) {
-    std::ifstream in(std::string(VELLORUM_TEST_DIR) + "/../../data/fonts.xml");
-    ASSERT_TRUE(in) << "data/fonts.xml is made by the build";
+    std::ifstream in(platform::assets::find(platform::assets::defaultDir(), "data/fonts.xml"));
+    ASSERT_TRUE(in) << "data/fonts.xml is made by the build (in its generated folder)";
     std::stringstream ss;
     ss << in.rdbuf();
     auto fonts = MFont::parse(ss.str());

@@ -8,17 +8,6 @@
 
 namespace engine::sound {
 
-std::vector<std::unique_ptr<Sound>> Sounder::sounds;
-std::vector<bool> Sounder::tried;
-std::vector<std::string> Sounder::names;
-bool Sounder::ready = false;
-int Sounder::curSndFrame = 0;
-int Sounder::curSndFrameForward = 1;
-int Sounder::sndsFrames[Sounder::MAX_IDS] = {};
-int Sounder::lastSnd = -1;
-Channel Sounder::lastSndChan = 0;
-std::map<int, Channel> Sounder::channels;
-
 void Sounder::snd(int id, double factor) {
     if (id <= 0 || id >= MAX_IDS || !ready) return;
     if (!(SoundVols::fxVol > 0.01) || !SoundVols::fxON) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sound/Sound.h"
+#include "engine/system/State.h"
 
 namespace engine::sound {
 
@@ -15,18 +16,35 @@ class Sounder {
   public:
     static constexpr int MAX_IDS = 100; // effect ids 1..99
 
-    // The sound table, by registry id; a place is filled on first use.
-    static std::vector<std::unique_ptr<Sound>> sounds;
-    static std::vector<bool> tried;        // creation was attempted (a failure stays none)
-    static std::vector<std::string> names; // registry name per id ("" for none)
-    static bool ready;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        // The sound table, by registry id; a place is filled on first use.
+        std::vector<std::unique_ptr<Sound>> sounds;
+        std::vector<bool> tried;        // creation was attempted (a failure stays none)
+        std::vector<std::string> names; // registry name per id ("" for none)
+        bool ready = false;
 
-    static int curSndFrame;
-    static int curSndFrameForward;
-    static int sndsFrames[MAX_IDS];
-    static int lastSnd;
-    static Channel lastSndChan;
-    static std::map<int, Channel> channels;
+        int curSndFrame = 0;
+        int curSndFrameForward = 1;
+        int sndsFrames[MAX_IDS] = {};
+        int lastSnd = -1;
+        Channel lastSndChan = 0;
+        std::map<int, Channel> channels;
+    };
+    static inline State st;
+    static inline auto& sounds = st.sounds;
+    static inline auto& tried = st.tried;
+    static inline auto& names = st.names;
+    static inline auto& ready = st.ready;
+    static inline auto& curSndFrame = st.curSndFrame;
+    static inline auto& curSndFrameForward = st.curSndFrameForward;
+    static inline auto& sndsFrames = st.sndsFrames;
+    static inline auto& lastSnd = st.lastSnd;
+    static inline auto& lastSndChan = st.lastSndChan;
+    static inline auto& channels = st.channels;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Sounder)
 
     // Plays an effect at fxVol x factor. The same id starts at most every second
     // display frame; a quick repeat of the effect started last cuts it off.

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 
+#include "platform/Assets.h"
 #include "platform/audio/SoundFile.h"
 
 namespace platform {
@@ -36,7 +38,7 @@ struct State {
     Audio::Mode mode = Audio::Mode::Silent;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    std::string dir;
+    std::vector<std::string> dirs;
     bool dirSet = false;
     std::vector<SoundData> sounds{SoundData{}}; // index 0 is "none"
     std::unordered_map<std::string, Audio::Sound> byName;
@@ -52,10 +54,21 @@ State& st() {
     return s;
 }
 
-std::string defaultDir() {
-    const char* env = std::getenv("VELLORUM_ASSETS");
-    std::string base = env && *env ? env : VELLORUM_SOURCE_ASSETS;
-    return base + "/content/sounds";
+// The file of a sound name in the first folder holding one, else empty.
+std::string fileIn(const std::vector<std::string>& dirs, const std::string& name) {
+    std::error_code ec;
+    for (const std::string& dir : dirs) {
+        std::string path = dir + "/" + name + ".wav";
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return {};
+}
+
+std::string joinedDirs() {
+    std::string out;
+    for (const std::string& dir : Audio::soundsDirs())
+        out += (out.empty() ? "" : " or ") + dir;
+    return out;
 }
 
 bool haveOutput() {
@@ -173,14 +186,19 @@ Audio::Mode Audio::mode() {
     return st().mode;
 }
 
-void Audio::setSoundsDir(const std::string& dir) {
-    st().dir = dir;
+void Audio::setSoundsDirs(std::vector<std::string> dirs) {
+    st().dirs = std::move(dirs);
     st().dirSet = true;
 }
 
-const std::string& Audio::soundsDir() {
-    if (!st().dirSet) setSoundsDir(defaultDir());
-    return st().dir;
+const std::vector<std::string>& Audio::soundsDirs() {
+    if (!st().dirSet) setSoundsDirs(assets::subDirs(assets::defaultDir(), "content/sounds"));
+    return st().dirs;
+}
+
+std::string Audio::soundFile(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    return fileIn(soundsDirs(), name);
 }
 
 Audio::Sound Audio::load(const std::string& name) {
@@ -188,9 +206,12 @@ Audio::Sound Audio::load(const std::string& name) {
     if (it != st().byName.end()) return it->second;
     audio::Decoded d;
     std::string err;
-    if (name.empty() || name.find('/') != std::string::npos ||
-        !audio::decodeFile(soundsDir() + "/" + name + ".wav", d, err)) {
-        if (name.empty() || name.find('/') != std::string::npos) err = "not a sound name";
+    std::string file = soundFile(name);
+    if (file.empty() || !audio::decodeFile(file, d, err)) {
+        if (name.empty() || name.find('/') != std::string::npos)
+            err = "not a sound name";
+        else if (file.empty())
+            err = "no file " + name + ".wav in " + joinedDirs();
         st().problems.push_back("sound \"" + name + "\": " + err);
         st().byName[name] = 0;
         return 0;
@@ -367,13 +388,17 @@ void Audio::render(float* out, int frames) {
     alcRenderSamplesSOFT(st().device, out, frames);
 }
 
-std::vector<std::string> Audio::checkSounds(const std::string& dir, const std::vector<std::string>& names) {
+std::vector<std::string> Audio::checkSounds(const std::vector<std::string>& dirs,
+                                            const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const std::string& n : names) {
         audio::Decoded d;
         std::string err;
         if (n.empty()) continue;
-        if (!audio::decodeFile(dir + "/" + n + ".wav", d, err))
+        std::string file = fileIn(dirs, n);
+        if (file.empty())
+            out.push_back("sound \"" + n + "\": no file " + n + ".wav");
+        else if (!audio::decodeFile(file, d, err))
             out.push_back("sound \"" + n + "\": " + err);
         else if (d.samples.empty())
             out.push_back("sound \"" + n + "\": no samples");

@@ -14,6 +14,8 @@
 #include <pugixml.hpp>
 
 #include "platform/Pictures.h"
+
+#include "platform/Assets.h"
 #include "platform/pictures/CairoBits.h"
 #include "platform/pictures/SvgTransform.h"
 
@@ -68,13 +70,7 @@ struct PictureBuilder {
 namespace {
 
 std::vector<std::string>& dirs() {
-    static std::vector<std::string> d = [] {
-        std::vector<std::string> out;
-        if (const char* env = std::getenv("VELLORUM_ASSETS"); env && *env)
-            out.push_back(std::string(env) + "/content/pictures");
-        out.push_back(std::string(VELLORUM_SOURCE_ASSETS) + "/content/pictures");
-        return out;
-    }();
+    static std::vector<std::string> d = assets::subDirs(assets::defaultDir(), "content/pictures");
     return d;
 }
 

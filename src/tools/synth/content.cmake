@@ -1,5 +1,6 @@
 # The game's sounds are rendered from the recipes in this folder during the
-# build (deterministic; the WAV files are not kept in the repository).
+# build into the build's generated folder (deterministic; the WAV files are not kept in the
+# repository).
 set(VELLORUM_SOUND_NAMES
   And_alert Mus_boss Mus_boss1_i Mus_boss2_i Mus_boss3_i Mus_f3 Mus_f3_2_i Mus_f3_i Mus_fn3
   Mus_fn3_i Mus_fn3_i2 Mus_hangar Mus_map Mus_preview Mus_settings Mus_shop Mus_title
@@ -10,7 +11,7 @@ set(VELLORUM_SOUND_NAMES
   Snd_rock_exp1 Snd_rock_l1 Snd_rock_l2 Snd_shield1 Snd_shield2 Snd_slug1 Snd_slug2 Snd_slugExp_1
   Snd_slugExp_2 Snd_slugExp_3 Snd_teleport
 )
-set(VELLORUM_SOUND_DIR ${CMAKE_SOURCE_DIR}/content/sounds)
+set(VELLORUM_SOUND_DIR ${VELLORUM_GENERATED_DIR}/content/sounds)
 set(VELLORUM_SOUND_FILES)
 foreach(n ${VELLORUM_SOUND_NAMES})
   list(APPEND VELLORUM_SOUND_FILES ${VELLORUM_SOUND_DIR}/${n}.wav)
