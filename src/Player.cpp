@@ -4,8 +4,6 @@
 
 using gameObjects::Module;
 
-std::map<int, std::unique_ptr<ParametersSet>> Player::table;
-
 void Player::initModilesTable() {
     table.clear();
     auto add = [](int type) -> ParametersSet& {

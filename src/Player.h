@@ -5,20 +5,25 @@
 //
 // Frames. A turret or module body that shows generated art asks for the frame of its key (base
 // image, level, seed) with getGunTextureFrame / getModuleFrame: a cached frame is shared, a new
-// key is painted into the first frame nobody holds, or into a new frame at the end of the set.
-// Every such call counts the caller as one HOLDER of the frame until it releases it; a frame
-// without holders keeps its picture (a later request of the same key gets it back unpainted)
-// until another key needs a frame. Hold frames with Player::ArtFrame:
+// key is painted into the first frame nobody shows, or into a new frame at the end of the set
+// (the set grows by one). A frame is SHOWN while a live turret (Gun::all, image 45) or a live
+// module (Module::all, body image 51) shows it, or while a claim holds it. So a turret or module
+// clears its own frame (frame = -1) before it asks, and needs nothing else: removal and death
+// free the frame. A frame nobody shows keeps its picture (a later request of the same key gets
+// it back unpainted) until another key needs a frame.
 //
-//     Player::ArtFrame art;                        // a member of the module or turret
+// Holders outside those two lists (previews, tools) claim frames with Player::ArtFrame:
+//
+//     Player::ArtFrame art;                        // kept as long as the picture shows
 //     frame = art.module(base, seed, level);       // releases the old claim, claims the new one
-//     art.release();                               // death, removal, another body picture
+//     art.release();
 //
 // resetAllFrames (init, a context repair) forgets every cache and every claim at once: claims
-// made before it are stale and releasing them does nothing, so a repair never has to release in
-// any order. After a render-context loss recreateTextures(true) repaints the rockets, forgets all
-// frames, then runs repairHolders (set by the module class: every module and turret asks for its
-// frame again) and repaints the title letters it made before.
+// made before it are stale and releasing them does nothing. After a render-context loss the
+// store cuts the lengthened sets back; recreateTextures(true) repaints the rockets, forgets all
+// frames, clears the frame of every turret and module showing generated art FIRST (so no old
+// index counts as shown), then lets every one ask again in its own order (repairHolders, or the
+// turrets' own refresh when unset) and repaints the title letters it made before.
 //
 // The generator: every generation seeds the shared generator for its own sequence and restores
 // the caller's state afterwards, so drawing art in the middle of seeded work changes nothing
@@ -28,6 +33,7 @@
 // picture is missing, the frame is still claimed and measured where possible, nothing is
 // painted, and the reason goes to the log.
 #include "ParametersSet.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,31 +50,47 @@ class Module;
 // Frames of one generated texture set: key to frame, frame to key, holders per frame.
 struct PlayerFrameCache {
     std::map<std::string, int> keyToFrame;
-    std::vector<std::string> frameToKey; // "" for a frame without a key
-    std::vector<int> holders;
+    std::vector<std::string> frameToKey;    // "" for a frame without a key
+    std::vector<int> holders;               // claims per frame
     int find(const std::string& key) const; // -1 when not cached
-    // The first frame nobody holds, or one past the last.
-    int freeFrame() const;
+    // The first frame that nobody shows and no claim holds, or one past the last.
+    int freeFrame(const std::vector<char>& shown) const;
     // The frame's old key is forgotten; the key now names the frame.
     void record(int frame, const std::string& key);
     int size() const { return static_cast<int>(frameToKey.size()); }
 };
-struct PlayerArtState {
-    PlayerFrameCache turrets; // texture 45
-    PlayerFrameCache modules; // texture 51
-    // Per turret frame: muzzle distance and pivot offset of its picture.
-    std::vector<double> allShootPoints, allMidPoints;
-    int SEED = 0;                                  // drawn at each texture rebuild
-    uint32_t generation = 1;                       // claims of other generations are stale
-    uint32_t letterState = 0;                      // the title letters' own sequence
-    std::vector<std::pair<int, uint32_t>> letters; // letters made, with the state each began at
-    bool partsFound = false;                       // init found every vector part
-    int rocketsPainted = 0;                        // rocket levels painted by the last recreateTextures
-};
 class Player {
   public:
+    // ---- class-wide state (reset for every new run)
+    struct State {
+        State() {} // lets the defaults below be used inside the class (engine/system/State.h)
+        // The catalogue, by type id.
+        std::map<int, std::unique_ptr<ParametersSet>> table;
+        PlayerFrameCache turrets; // texture 45
+        PlayerFrameCache modules; // texture 51
+        // Per turret frame: muzzle distance and pivot offset of its picture.
+        std::vector<double> allShootPoints, allMidPoints;
+        int SEED = 0;                                  // drawn at each texture rebuild
+        uint32_t letterState = 0;                      // the title letters' own sequence
+        std::vector<std::pair<int, uint32_t>> letters; // letters made, with the state each began at
+        bool partsFound = false;                       // init found every vector part
+        int rocketsPainted = 0;                        // rocket levels painted by the last rebuild
+    };
+    static inline State st;
+    static inline auto& table = st.table;
+    static inline auto& allShootPoints = st.allShootPoints;
+    static inline auto& allMidPoints = st.allMidPoints;
+    static inline auto& SEED = st.SEED;
+    // Claims of an earlier generation are stale. Kept across resets, so no claim made before a
+    // reset comes back to life.
+    static inline uint32_t generation = 1;
+    static void reset() {
+        st = {};
+        ++generation;
+    }
+    VELLORUM_STATE(Player)
+
     // ---- the catalogue
-    static std::map<int, std::unique_ptr<ParametersSet>> table;
 
     // Builds the thirteen catalogue entries with empty caches.
     static void initModilesTable();
@@ -77,19 +99,6 @@ class Player {
     static ParametersSet* entry(int type);
 
     // ---- generated art (PlayerArt.cpp)
-    using FrameCache = PlayerFrameCache;
-    using ArtState = PlayerArtState;
-    static inline ArtState art;
-    static inline auto& allShootPoints = art.allShootPoints;
-    static inline auto& allMidPoints = art.allMidPoints;
-    static inline auto& SEED = art.SEED;
-    // Forgets all art state; claims made before stay stale.
-    static void resetArt() {
-        const uint32_t next = art.generation + 1;
-        art = PlayerArtState{};
-        art.generation = next;
-    }
-
     // The vector parts the art is made of (source-only pictures).
     static const std::vector<std::string>& vectorParts();
     // Rocket pictures exist for launcher levels 1 to ROCKET_LEVELS (two frames each); the game
@@ -107,23 +116,28 @@ class Player {
     static void recreateTextures(bool repair = false);
     // Forgets both caches and every claim.
     static void resetAllFrames();
-    // The module frame (texture 51) for the key, painted if needed; counts one holder.
+    // The module frame (texture 51) for the key, painted if needed.
     static int getModuleFrame(int base, int seed, int level);
-    // The turret frame (texture 45) for the key, painted if needed; counts one holder. Its
-    // muzzle distance and pivot offset are allShootPoints[frame] and allMidPoints[frame].
+    // The turret frame (texture 45) for the key, painted if needed. Its muzzle distance and
+    // pivot offset are allShootPoints[frame] and allMidPoints[frame].
     static int getGunTextureFrame(int base, int seed, int level);
     // One holder fewer; a claim of an earlier generation is ignored.
     static void releaseModuleFrame(int frame, uint32_t generation);
     static void releaseGunTextureFrame(int frame, uint32_t generation);
-    static uint32_t frameGeneration() { return art.generation; }
+    static uint32_t frameGeneration() { return generation; }
     // Decorates the title letter of registry image `image` (frame 0).
     static void makeLetter(int image);
     // Repaints every letter made so far exactly as it was made (after a context loss).
     static void repaintTitle();
 
-    // Run by recreateTextures(true) after the caches are emptied: every live module and turret
-    // asks for its frame again. Set by the module class (its repairContext).
+    // Run by recreateTextures(true) once every frame is cleared: every live module and turret
+    // asks for its frame again (the module class's repairContext). Unset: the turrets refresh.
     static inline std::function<void()> repairHolders;
+    // Frames of texture 45 / 51 that live turrets / modules show (1 = shown), as long as the
+    // cache. Scans Gun::all and Module::all; replaceable for tests.
+    static inline std::function<std::vector<char>(int size)> turretFramesShown, moduleFramesShown;
+    // Clears the frame of every live turret and module showing generated art.
+    static void clearShownFrames();
 
     // One holder's claim on a generated frame (see the header). A plain value: release it
     // explicitly (the destructor does not, as pooled objects outlive the art state at exit).

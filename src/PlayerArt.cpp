@@ -7,6 +7,7 @@
 #include "engine/MEngine.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
+#include "gameObjects/Gun.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -29,6 +30,24 @@ void grow(std::vector<double>& v, int frame) {
     if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
 }
 
+// Frames of a generated set that live sprites of a list show.
+template <class List> std::vector<char> shownBy(const List& list, int image, int size) {
+    std::vector<char> shown(static_cast<size_t>(std::max(0, size)), 0);
+    for (const auto* sprite : list)
+        if (sprite && sprite->animation == image && sprite->frame >= 0 && sprite->frame < size)
+            shown[static_cast<size_t>(sprite->frame)] = 1;
+    return shown;
+}
+
+std::vector<char> turretsShown(int size) {
+    return Player::turretFramesShown ? Player::turretFramesShown(size)
+                                     : shownBy(gameObjects::Gun::all, ModuleArt::TURRET_FRAMES, size);
+}
+
+std::vector<char> modulesShown(int size) {
+    return Player::moduleFramesShown ? Player::moduleFramesShown(size) : std::vector<char>{};
+}
+
 } // namespace
 
 // ---- frame caches
@@ -38,9 +57,11 @@ int PlayerFrameCache::find(const std::string& key) const {
     return it == keyToFrame.end() ? -1 : it->second;
 }
 
-int PlayerFrameCache::freeFrame() const {
+int PlayerFrameCache::freeFrame(const std::vector<char>& shown) const {
     for (int f = 0; f < size(); ++f)
-        if (holders[static_cast<size_t>(f)] <= 0) return f;
+        if (holders[static_cast<size_t>(f)] <= 0 &&
+            !(static_cast<size_t>(f) < shown.size() && shown[size_t(f)]))
+            return f;
     return size();
 }
 
@@ -56,29 +77,35 @@ void PlayerFrameCache::record(int frame, const std::string& key) {
 }
 
 void Player::resetAllFrames() {
-    art.turrets = PlayerFrameCache{};
-    art.modules = PlayerFrameCache{};
-    art.allShootPoints.clear();
-    art.allMidPoints.clear();
-    ++art.generation;
+    st.turrets = PlayerFrameCache{};
+    st.modules = PlayerFrameCache{};
+    st.allShootPoints.clear();
+    st.allMidPoints.clear();
+    ++generation;
 }
 
-void Player::releaseModuleFrame(int frame, uint32_t generation) {
-    if (generation != art.generation || frame < 0 || frame >= art.modules.size()) return;
-    int& n = art.modules.holders[static_cast<size_t>(frame)];
+void Player::clearShownFrames() {
+    for (gameObjects::Gun* g : gameObjects::Gun::all)
+        if (g && g->animation == ModuleArt::TURRET_FRAMES) g->frame = -1;
+}
+
+void Player::releaseModuleFrame(int frame, uint32_t claimed) {
+    if (claimed != generation || frame < 0 || frame >= st.modules.size()) return;
+    int& n = st.modules.holders[static_cast<size_t>(frame)];
     if (n > 0) --n;
 }
 
-void Player::releaseGunTextureFrame(int frame, uint32_t generation) {
-    if (generation != art.generation || frame < 0 || frame >= art.turrets.size()) return;
-    int& n = art.turrets.holders[static_cast<size_t>(frame)];
+void Player::releaseGunTextureFrame(int frame, uint32_t claimed) {
+    if (claimed != generation || frame < 0 || frame >= st.turrets.size()) return;
+    int& n = st.turrets.holders[static_cast<size_t>(frame)];
     if (n > 0) --n;
 }
 
 int Player::ArtFrame::module(int base, int seed, int level) {
     release();
     frame_ = getModuleFrame(base, seed, level);
-    generation_ = art.generation;
+    ++st.modules.holders[static_cast<size_t>(frame_)];
+    generation_ = generation;
     kind_ = Kind::MODULE;
     return frame_;
 }
@@ -86,7 +113,8 @@ int Player::ArtFrame::module(int base, int seed, int level) {
 int Player::ArtFrame::turret(int base, int seed, int level) {
     release();
     frame_ = getGunTextureFrame(base, seed, level);
-    generation_ = art.generation;
+    ++st.turrets.holders[static_cast<size_t>(frame_)];
+    generation_ = generation;
     kind_ = Kind::TURRET;
     return frame_;
 }
@@ -99,19 +127,19 @@ void Player::ArtFrame::release() {
 }
 
 int Player::ArtFrame::frame() const {
-    return kind_ != Kind::NONE && generation_ == art.generation ? frame_ : -1;
+    return kind_ != Kind::NONE && generation_ == generation ? frame_ : -1;
 }
 
 // ---- module and turret frames
 
 int Player::getModuleFrame(int base, int seed, int level) {
     const std::string key = ModuleArt::key(base, level, seed);
-    int frame = art.modules.find(key);
+    int frame = st.modules.find(key);
     if (frame < 0) {
         Random::Keep keep;
         Random::seed(static_cast<double>(seed) + level);
-        frame = art.modules.freeFrame();
-        art.modules.record(frame, key);
+        frame = st.modules.freeFrame(modulesShown(st.modules.size()));
+        st.modules.record(frame, key);
         try {
             const ModuleArt::ModuleLook look = ModuleArt::moduleLook(base);
             const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
@@ -125,21 +153,20 @@ int Player::getModuleFrame(int base, int seed, int level) {
             logArt("module frame " + key, e);
         }
     }
-    ++art.modules.holders[static_cast<size_t>(frame)];
     return frame;
 }
 
 int Player::getGunTextureFrame(int base, int seed, int level) {
     const std::string key = ModuleArt::key(base, level, seed);
-    int frame = art.turrets.find(key);
+    int frame = st.turrets.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        frame = art.turrets.freeFrame();
-        art.turrets.record(frame, key);
-        grow(art.allShootPoints, frame);
-        grow(art.allMidPoints, frame);
-        art.allShootPoints[static_cast<size_t>(frame)] = 0;
-        art.allMidPoints[static_cast<size_t>(frame)] = 0;
+        frame = st.turrets.freeFrame(turretsShown(st.turrets.size()));
+        st.turrets.record(frame, key);
+        grow(st.allShootPoints, frame);
+        grow(st.allMidPoints, frame);
+        st.allShootPoints[static_cast<size_t>(frame)] = 0;
+        st.allMidPoints[static_cast<size_t>(frame)] = 0;
         try {
             const ModuleArt::TurretLook look = ModuleArt::turretLook(base);
             const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
@@ -147,8 +174,8 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
             Random::seed(seed);
             ModuleArt::Gun gun =
                 ModuleArt::generateGun(base, level, ModuleArt::TURRET_GROWTH, false, look.detailPart);
-            art.allShootPoints[static_cast<size_t>(frame)] = gun.muzzle;
-            art.allMidPoints[static_cast<size_t>(frame)] = gun.pivotOffset;
+            st.allShootPoints[static_cast<size_t>(frame)] = gun.muzzle;
+            st.allMidPoints[static_cast<size_t>(frame)] = gun.pivotOffset;
             Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, m, Galaxy::BORDER_1, frame, -1,
                                         {gun.picture.get()}, false, ModuleArt::TURRET_SIZE,
                                         ModuleArt::TURRET_SIZE);
@@ -156,7 +183,6 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
             logArt("turret frame " + key, e);
         }
     }
-    ++art.turrets.holders[static_cast<size_t>(frame)];
     return frame;
 }
 
@@ -175,15 +201,15 @@ int Player::rocketFrame(int launcherLevel, bool inFlight) {
 
 void Player::init() {
     initModilesTable();
-    art.partsFound = true;
+    st.partsFound = true;
     for (const std::string& name : vectorParts()) {
         try {
             if (!Galaxy::getClassByName(name)) {
-                art.partsFound = false;
+                st.partsFound = false;
                 engine::system::log("module art: content has no picture " + name);
             }
         } catch (const std::exception& e) {
-            art.partsFound = false;
+            st.partsFound = false;
             engine::system::log("module art: picture " + name + " is unusable: " + e.what());
         }
     }
@@ -194,7 +220,7 @@ void Player::recreateTextures(bool repair) {
     {
         Random::Keep keep;
         Random::seed(7);
-        art.rocketsPainted = 0;
+        st.rocketsPainted = 0;
         const ColorMatrix m = ModuleArt::matrix(ModuleArt::Tint::ROCKET);
         for (int i = 0; i < ROCKET_LEVELS; ++i) {
             try {
@@ -203,7 +229,7 @@ void Player::recreateTextures(bool repair) {
                                             {r.picture.get()}, false, -1, -1, true);
                 Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i + 1, -1,
                                             {r.flame.get(), r.picture.get()});
-                ++art.rocketsPainted;
+                ++st.rocketsPainted;
             } catch (const std::exception& e) {
                 logArt("rocket " + std::to_string(i), e);
                 break; // the set cannot grow past a frame that was not written
@@ -214,12 +240,21 @@ void Player::recreateTextures(bool repair) {
     SEED = static_cast<int>(std::trunc((p ? p->random() : 0.0) * 100000));
     Random::seed(SEED);
     if (!repair) {
-        art.letterState = static_cast<uint32_t>(SEED);
-        art.letters.clear();
+        st.letterState = static_cast<uint32_t>(SEED);
+        st.letters.clear();
     }
     resetAllFrames();
     if (repair) {
-        if (repairHolders) repairHolders();
+        // Every old index is cleared before anyone asks again, so the sets refill from frame 0
+        // in the order of the requests.
+        clearShownFrames();
+        if (repairHolders) {
+            repairHolders();
+        } else {
+            const std::vector<gameObjects::Gun*> turrets = gameObjects::Gun::all;
+            for (gameObjects::Gun* g : turrets)
+                if (g && g->animation == ModuleArt::TURRET_FRAMES) g->updateFrameView();
+        }
         repaintTitle();
     }
 }
@@ -228,9 +263,9 @@ void Player::recreateTextures(bool repair) {
 
 void Player::makeLetter(int image) {
     Random::Keep keep;
-    Random::r = art.letterState;
-    std::erase_if(art.letters, [image](const auto& made) { return made.first == image; });
-    art.letters.emplace_back(image, art.letterState);
+    Random::r = st.letterState;
+    std::erase_if(st.letters, [image](const auto& made) { return made.first == image; });
+    st.letters.emplace_back(image, st.letterState);
     try {
         ModuleArt::Letter letter = ModuleArt::generateLetter(image);
         Galaxy::aplyColorsToTexture(image, ModuleArt::matrix(ModuleArt::Tint::TITLE), Galaxy::BORDER_1, 0, -1,
@@ -238,16 +273,16 @@ void Player::makeLetter(int image) {
     } catch (const std::exception& e) {
         logArt("title letter " + std::to_string(image), e);
     }
-    art.letterState = Random::r;
+    st.letterState = Random::r;
 }
 
 void Player::repaintTitle() {
-    const std::vector<std::pair<int, uint32_t>> made = std::move(art.letters);
-    const uint32_t next = art.letterState;
-    art.letters.clear();
+    const std::vector<std::pair<int, uint32_t>> made = std::move(st.letters);
+    const uint32_t next = st.letterState;
+    st.letters.clear();
     for (const auto& [image, state] : made) {
-        art.letterState = state;
+        st.letterState = state;
         makeLetter(image);
     }
-    art.letterState = next;
+    st.letterState = next;
 }

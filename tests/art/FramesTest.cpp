@@ -14,6 +14,8 @@
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/MT.h"
+#include "engine/system/Reflect.h"
+#include "gameObjects/Gun.h"
 #include "platform/Pictures.h"
 #include "platform/Platform.h"
 #include "support/PixelContext.h"
@@ -47,7 +49,7 @@ class FramesTest : public ::testing::Test {
         Reests::greest.initTextureRectangleData(TextureCreator::resolvePicture);
         MT::reset();
         Galaxy::resetPaintState();
-        Player::resetArt();
+        Player::reset();
         Player::repairHolders = nullptr;
         TextureCreator::textureSizing = 1;
         platform::setDebugLogSink([this](const std::string& line) { log.push_back(line); });
@@ -59,7 +61,8 @@ class FramesTest : public ::testing::Test {
         for (const std::string& line : log)
             EXPECT_EQ(line.find("not painted"), std::string::npos) << line;
         Player::repairHolders = nullptr;
-        Player::resetArt();
+        Player::reset();
+        gameObjects::Gun::reset();
         MT::reset();
         engine::Context::context = nullptr;
         Galaxy::resetPaintState();
@@ -81,37 +84,56 @@ class FramesTest : public ::testing::Test {
 };
 
 TEST_F(FramesTest, OneKeyOneFrameAndANewKeyAnotherFrame) {
-    const int a = Player::getModuleFrame(52, 33, 1);
-    const int b = Player::getModuleFrame(52, 33, 1);
-    const int c = Player::getModuleFrame(52, 33, 2);
-    const int d = Player::getModuleFrame(54, 33, 1);
-    EXPECT_EQ(a, 0) << "the set's own first frame is painted over";
-    EXPECT_EQ(b, a) << "same base, level and seed share the frame";
-    EXPECT_EQ(c, 1);
-    EXPECT_EQ(d, 2);
-    EXPECT_EQ(frames(51), 3u) << "the set grows one frame at a time";
+    // Module frames shown by the module bodies in `shown`.
+    std::vector<int> shown;
+    Player::moduleFramesShown = [&shown](int size) {
+        std::vector<char> marks(size_t(size), 0);
+        for (int f : shown)
+            if (f >= 0 && f < size) marks[size_t(f)] = 1;
+        return marks;
+    };
+    auto ask = [&shown](int base, int level) {
+        shown.push_back(Player::getModuleFrame(base, 33, level));
+        return shown.back();
+    };
+    EXPECT_EQ(ask(52, 1), 0) << "the set's own first frame is painted over";
+    EXPECT_EQ(ask(52, 1), 0) << "same base, level and seed share the frame";
+    EXPECT_EQ(ask(52, 2), 1);
+    EXPECT_EQ(ask(54, 1), 2);
+    EXPECT_EQ(frames(51), 3u) << "when every frame is shown the set grows by one";
     EXPECT_NE(pixels(51, 0), pixels(51, 1)) << "another level looks different";
-    EXPECT_EQ(Player::art.modules.holders, (std::vector<int>{2, 1, 1}));
+
+    // Frame 1 is no longer shown: it keeps its picture until another key needs a frame.
+    const std::vector<uint32_t> level2 = pixels(51, 1);
+    shown = {0, 2};
+    EXPECT_EQ(ask(52, 2), 1) << "asked again, the same frame";
+    EXPECT_EQ(pixels(51, 1), level2);
+    shown = {0, 2};
+    EXPECT_EQ(ask(52, 3), 1) << "a new key takes the first frame nobody shows";
+    EXPECT_NE(pixels(51, 1), level2);
+    EXPECT_EQ(Player::st.modules.find(ModuleArt::key(52, 2, 33)), -1) << "its old key is forgotten";
+    EXPECT_EQ(frames(51), 3u) << "a freed frame is overwritten instead of growing the set";
+    Player::moduleFramesShown = nullptr;
 }
 
-TEST_F(FramesTest, AFrameNobodyHoldsIsKeptUntilAnotherKeyNeedsIt) {
+TEST_F(FramesTest, ClaimsHoldFramesForPicturesOutsideTheLists) {
     Player::ArtFrame one, two;
     EXPECT_EQ(one.module(52, 33, 1), 0);
     EXPECT_EQ(two.module(52, 33, 2), 1);
-    const std::vector<uint32_t> level1 = pixels(51, 0);
     one.release();
     EXPECT_EQ(one.frame(), -1);
-    // Asked again before anything else needs the frame: the same frame, not repainted.
-    EXPECT_EQ(one.module(52, 33, 1), 0);
-    one.release();
-    // A new key takes the free frame and the old key is forgotten.
-    EXPECT_EQ(one.module(52, 33, 3), 0);
-    EXPECT_NE(pixels(51, 0), level1);
-    EXPECT_EQ(Player::art.modules.find(ModuleArt::key(52, 1, 33)), -1);
-    EXPECT_EQ(frames(51), 2u) << "a freed frame is overwritten instead of growing the set";
-    // Changing its own key releases the old claim first.
+    EXPECT_EQ(one.module(52, 33, 3), 0) << "a released frame is free";
     EXPECT_EQ(two.module(52, 33, 4), 1) << "its own old frame counts as free";
     EXPECT_EQ(frames(51), 2u);
+
+    Player::ArtFrame stale;
+    stale.module(52, 33, 5);
+    Player::resetAllFrames();
+    Player::ArtFrame fresh;
+    EXPECT_EQ(fresh.module(52, 33, 6), 0);
+    EXPECT_EQ(stale.frame(), -1);
+    stale.release();
+    EXPECT_EQ(Player::st.modules.holders[0], 1) << "a stale claim releases nothing";
 }
 
 TEST_F(FramesTest, GenerationLeavesTheCallersSequenceAlone) {
@@ -136,13 +158,14 @@ TEST_F(FramesTest, GenerationLeavesTheCallersSequenceAlone) {
 }
 
 TEST_F(FramesTest, TurretFramesCarryTheirMuzzleAndPivot) {
-    const int f = Player::getGunTextureFrame(39, 7960, 1);
+    Player::ArtFrame laser, rifle;
+    const int f = laser.turret(39, 7960, 1);
     ASSERT_GE(f, 0);
     ASSERT_GT(Player::allShootPoints.size(), size_t(f));
     // The barrel's body spans 32 - 10 to 32 + 20 at scale 1.06 around the pivot.
     EXPECT_NEAR(Player::allShootPoints[size_t(f)], (32 + 20 * 1.06) - 1 - 32, 1.01);
     EXPECT_DOUBLE_EQ(Player::allMidPoints[size_t(f)], 4 * 1.06) << "minus the registry midpoint, scaled";
-    const int g = Player::getGunTextureFrame(37, 53, 1);
+    const int g = rifle.turret(37, 53, 1);
     EXPECT_DOUBLE_EQ(Player::allMidPoints[size_t(g)], 0) << "no registry midpoint, no pivot offset";
     EXPECT_EQ(frames(45), 2u);
     EXPECT_EQ(testgpu::pixelsOf((*MT::getAnim(45))[size_t(f)]).width(), 64);
@@ -150,7 +173,7 @@ TEST_F(FramesTest, TurretFramesCarryTheirMuzzleAndPivot) {
 
 TEST_F(FramesTest, RocketsCoverEveryLauncherLevelTheGameGives) {
     ASSERT_EQ(frames(50), size_t(2 * Player::ROCKET_LEVELS));
-    EXPECT_EQ(Player::art.rocketsPainted, Player::ROCKET_LEVELS);
+    EXPECT_EQ(Player::st.rocketsPainted, Player::ROCKET_LEVELS);
     EXPECT_EQ(Player::rocketFrame(1, false), 0);
     EXPECT_EQ(Player::rocketFrame(20, true), 39);
     EXPECT_EQ(Player::rocketFrame(500, false), 2 * (Player::ROCKET_LEVELS - 1)) << "clamped to the last";
@@ -159,49 +182,66 @@ TEST_F(FramesTest, RocketsCoverEveryLauncherLevelTheGameGives) {
     EXPECT_NE(pixels(50, 1), pixels(50, 0)) << "the flying rocket has its flame";
 }
 
-TEST_F(FramesTest, AStaleClaimReleasesNothing) {
-    Player::ArtFrame old;
-    old.module(52, 33, 1);
-    Player::resetAllFrames();
-    Player::ArtFrame fresh;
-    EXPECT_EQ(fresh.module(52, 33, 5), 0);
-    EXPECT_EQ(old.frame(), -1);
-    old.release();
-    EXPECT_EQ(Player::art.modules.holders[0], 1) << "the new holder keeps its frame";
-}
-
-TEST_F(FramesTest, TheRepairAfterAContextLossRepaintsEveryHolderAndTheTitle) {
-    // Five holders over three keys, then a title.
-    std::vector<Player::ArtFrame> modules(4);
-    Player::ArtFrame turret;
-    const int levels[] = {1, 2, 2, 3};
-    for (size_t i = 0; i < modules.size(); ++i)
-        modules[i].module(52, 33, levels[i]);
-    turret.turret(37, 53, 4);
+TEST_F(FramesTest, TheRepairAfterAContextLossRepaintsEveryTurretAndTheTitle) {
+    // Five turrets over three designs; every turret shows its frame.
+    const int levels[] = {1, 2, 2, 3, 1};
+    std::vector<gameObjects::Gun*> turrets;
+    for (int level : levels) {
+        auto* g = engine::system::ClassTable::make<gameObjects::Gun>();
+        g->constructor();
+        g->animation = ModuleArt::TURRET_FRAMES;
+        g->artBase = 37;
+        g->artSeed = 53;
+        g->level = level;
+        g->updateFrameView();
+        turrets.push_back(g);
+    }
+    EXPECT_EQ(turrets[1]->frame, turrets[2]->frame);
     Player::makeLetter(56);
     Player::makeLetter(57);
     const std::vector<uint32_t> title = pixels(56, 0);
-    const std::vector<uint32_t> level3 = pixels(51, modules[3].frame());
-    ASSERT_EQ(frames(51), 3u);
+    const std::vector<uint32_t> level3 = pixels(45, turrets[3]->frame);
+    ASSERT_EQ(frames(45), 3u);
 
     newContext();
-    ASSERT_EQ(frames(51), 1u) << "the lengthened set is cut back";
+    ASSERT_EQ(frames(45), 1u) << "the lengthened set is cut back";
     EXPECT_NE(pixels(56, 0), title) << "the store rebuilt the plain letter";
 
-    // The repair asks in reverse creation order: every holder's old index is stale at once.
+    // The repair asks in reverse creation order while the others still hold their old index.
     std::vector<int> asked;
     Player::repairHolders = [&] {
-        for (size_t i = modules.size(); i-- > 0;)
-            asked.push_back(modules[i].module(52, 33, levels[i]));
-        turret.turret(37, 53, 4);
+        for (size_t i = turrets.size(); i-- > 0;) {
+            turrets[i]->updateFrameView();
+            asked.push_back(turrets[i]->frame);
+        }
     };
     ASSERT_NO_THROW(Player::recreateTextures(true));
-    EXPECT_EQ(asked, (std::vector<int>{0, 1, 1, 2}));
-    EXPECT_EQ(frames(51), 3u);
-    EXPECT_EQ(pixels(51, modules[3].frame()), level3) << "the same key paints the same picture";
-    EXPECT_EQ(turret.frame(), 0);
-    EXPECT_EQ(pixels(56, 0), title) << "the title letter is repainted as it was";
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 2, 0}));
+    EXPECT_EQ(frames(45), 3u);
+    EXPECT_EQ(pixels(45, turrets[3]->frame), level3) << "the same key paints the same picture";
+    EXPECT_EQ(pixels(56, 0), title) << "the title letters are repainted as they were";
     EXPECT_EQ(frames(50), size_t(2 * Player::ROCKET_LEVELS));
+    for (gameObjects::Gun* g : turrets)
+        g->destructor();
+    EXPECT_TRUE(gameObjects::Gun::all.empty());
+}
+
+TEST_F(FramesTest, TurretsWithoutARepairHookRefreshThemselves) {
+    auto* g = engine::system::ClassTable::make<gameObjects::Gun>();
+    g->constructor();
+    g->animation = ModuleArt::TURRET_FRAMES;
+    g->artBase = 39;
+    g->artSeed = 7960;
+    g->level = 5;
+    g->updateFrameView();
+    Player::getGunTextureFrame(37, 53, 2);
+    ASSERT_EQ(g->frame, 0);
+    newContext();
+    Player::recreateTextures(true);
+    EXPECT_EQ(g->frame, 0);
+    EXPECT_EQ(Player::st.turrets.find(ModuleArt::key(39, 5, 7960)), 0);
+    EXPECT_EQ(Player::st.turrets.size(), 1);
+    g->destructor();
 }
 
 } // namespace
