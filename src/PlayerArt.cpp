@@ -20,12 +20,6 @@ void logArt(const std::string& what, const std::exception& e) {
     engine::system::log("module art: " + what + " not painted: " + e.what());
 }
 
-platform::PictureRef partInstance(const char* name) {
-    std::shared_ptr<const platform::Picture> cls = Galaxy::getClassByName(name);
-    if (!cls) throw std::out_of_range(std::string("content has no picture ") + name);
-    return cls->clone();
-}
-
 void grow(std::vector<double>& v, int frame) {
     if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
 }
@@ -137,18 +131,11 @@ int Player::getModuleFrame(int base, int seed, int level) {
     int frame = st.modules.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        Random::seed(static_cast<double>(seed) + level);
         frame = st.modules.freeFrame(modulesShown(st.modules.size()));
         st.modules.record(frame, key);
         try {
-            const ModuleArt::ModuleLook look = ModuleArt::moduleLook(base);
-            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
-                                                                           : ModuleArt::matrix(look.tint);
-            ModuleArt::Gun gun = ModuleArt::generateGun(base, level, look.bodyGrowth, look.mirrored);
-            gun.picture->addChild(partInstance("_hp_back_bg"));
-            platform::PictureRef plate = partInstance("_module_base2");
-            Galaxy::aplyColorsToTexture(ModuleArt::MODULE_FRAMES, m, Galaxy::BORDER_1, frame, -1,
-                                        {plate.get(), gun.picture.get()});
+            const ModuleArt::Painting p = ModuleArt::moduleFrame(base, seed, level);
+            Galaxy::aplyColorsToTexture(ModuleArt::MODULE_FRAMES, p.f, p.border, frame, -1, p.list());
         } catch (const std::exception& e) {
             logArt("module frame " + key, e);
         }
@@ -168,17 +155,11 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
         st.allShootPoints[static_cast<size_t>(frame)] = 0;
         st.allMidPoints[static_cast<size_t>(frame)] = 0;
         try {
-            const ModuleArt::TurretLook look = ModuleArt::turretLook(base);
-            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
-                                                                           : ModuleArt::matrix(look.tint);
-            Random::seed(seed);
-            ModuleArt::Gun gun =
-                ModuleArt::generateGun(base, level, ModuleArt::TURRET_GROWTH, false, look.detailPart);
-            st.allShootPoints[static_cast<size_t>(frame)] = gun.muzzle;
-            st.allMidPoints[static_cast<size_t>(frame)] = gun.pivotOffset;
-            Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, m, Galaxy::BORDER_1, frame, -1,
-                                        {gun.picture.get()}, false, ModuleArt::TURRET_SIZE,
-                                        ModuleArt::TURRET_SIZE);
+            const ModuleArt::Painting p = ModuleArt::turretFrame(base, seed, level);
+            st.allShootPoints[static_cast<size_t>(frame)] = p.gun.muzzle;
+            st.allMidPoints[static_cast<size_t>(frame)] = p.gun.pivotOffset;
+            Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, p.f, p.border, frame, -1, p.list(), false,
+                                        p.W, p.H);
         } catch (const std::exception& e) {
             logArt("turret frame " + key, e);
         }
@@ -227,14 +208,13 @@ void Player::recreateTextures(bool repair) {
         Random::Keep keep;
         Random::seed(7);
         st.rocketsPainted = 0;
-        const ColorMatrix m = ModuleArt::matrix(ModuleArt::Tint::ROCKET);
         for (int i = 0; i < ROCKET_LEVELS; ++i) {
             try {
-                ModuleArt::Rocket r = ModuleArt::generateRocket(i);
-                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i, -1,
-                                            {r.picture.get()}, false, -1, -1, true);
-                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i + 1, -1,
-                                            {r.flame.get(), r.picture.get()});
+                const auto [loaded, flying] = ModuleArt::rocketFrames(i);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, loaded.f, loaded.border, 2 * i, -1,
+                                            loaded.list(), false, -1, -1, loaded.shadow);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, flying.f, flying.border, 2 * i + 1, -1,
+                                            flying.list());
                 ++st.rocketsPainted;
             } catch (const std::exception& e) {
                 logArt("rocket " + std::to_string(i), e);
@@ -273,9 +253,8 @@ void Player::makeLetter(int image) {
     std::erase_if(st.letters, [image](const auto& made) { return made.first == image; });
     st.letters.emplace_back(image, st.letterState);
     try {
-        ModuleArt::Letter letter = ModuleArt::generateLetter(image);
-        Galaxy::aplyColorsToTexture(image, ModuleArt::matrix(ModuleArt::Tint::TITLE), Galaxy::BORDER_1, 0, -1,
-                                    {letter.picture.get()});
+        const ModuleArt::Painting p = ModuleArt::letterFrame(image);
+        Galaxy::aplyColorsToTexture(image, p.f, p.border, 0, -1, p.list());
     } catch (const std::exception& e) {
         logArt("title letter " + std::to_string(image), e);
     }
