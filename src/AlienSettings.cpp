@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-AlienSettings AlienSettings::settingsSmall;
-AlienSettings AlienSettings::settingsMiddle;
-AlienSettings AlienSettings::settingsBig;
-double AlienSettings::globalTargetSpeed1 = 0;
-double AlienSettings::globalTargetSpeed2 = 0;
-int AlienSettings::resSapwnQuantity = 0;
+AlienSettings::State AlienSettings::st;
+AlienSettings& AlienSettings::settingsSmall = st.settingsSmall;
+AlienSettings& AlienSettings::settingsMiddle = st.settingsMiddle;
+AlienSettings& AlienSettings::settingsBig = st.settingsBig;
+double& AlienSettings::globalTargetSpeed1 = st.globalTargetSpeed1;
+double& AlienSettings::globalTargetSpeed2 = st.globalTargetSpeed2;
+int& AlienSettings::resSapwnQuantity = st.resSapwnQuantity;
+
+void AlienSettings::reset() {
+    st = {};
+}
 
 void AlienSettings::init(int sizeIn, int level, int baseHP) {
     size = sizeIn;

@@ -5,23 +5,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Context.h"
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/reest/Reests.h"
-#include "engine/sound/Music.h"
-#include "engine/sound/SoundVols.h"
-#include "engine/system/Keys.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
-#include "engine/system/MT.h"
 #include "engine/system/Settings.h"
 #include "engine/system/State.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
+#include "platform/Storage.h"
 
 std::string GameMain::assets_;
 
@@ -69,24 +65,25 @@ void GameMain::resetForNewRun() {
     // The subsystems not converted to a registered State yet.
     engine::MStage::reset();
     engine::MEngine::resetStatics();
-    engine::Context::reset();
     engine::system::Settings::close();
-    engine::system::MLocale::reset();
     engine::reest::Reests::reset();
     for (auto& [name, scene] : engine::Lib::staticScenes)
         engine::MStage::forgetTree(scene);
     engine::Lib::reset();
-    engine::system::MT::reset();
-    engine::system::Keys::resetAll();
-    engine::sound::Music::forgetAll();
-    engine::sound::SoundVols::reset();
     gameObjects::scenes::GameplayScene::resetState();
 }
 
 void GameMain::initSettings() {
     using engine::system::Settings;
     if (!Settings::log) Settings::log = [](const std::string& line) { engine::system::log(line); };
+    // Two games on one data folder would interleave their writes: the second one stops here
+    // (platform::StorageError "the game is already running with the data folder ...").
+    platform::Storage::lockRoot();
     Settings::init(GAME_ID);
+}
+
+GameMain::~GameMain() {
+    platform::Storage::unlockRoot();
 }
 void GameMain::initScoreService() {}
 void GameMain::initAnalytics() {}

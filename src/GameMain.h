@@ -16,8 +16,10 @@ class GameMain : public engine::MEngine {
     // library, object library, font table.
     static const char* const DATA_FILES[8];
 
-    // `assetsDir` holds data/ and content/.
+    // `assetsDir` holds data/ and content/. Throws platform::StorageError when the data folder
+    // cannot hold the stores or another running game uses it.
     GameMain(platform::Platform& platform, const std::string& assetsDir);
+    ~GameMain() override;
 
     void init() override;
     void onTerminate() override {}

@@ -194,12 +194,6 @@ void Player::init() {
             engine::system::log("module art: picture " + name + " is unusable: " + e.what());
         }
     }
-    // The turrets ask the art for their frames.
-    gameObjects::Gun::st.turretFrame = [](int32_t base, int32_t seed, int32_t level) {
-        const int f = getGunTextureFrame(base, seed, level);
-        return gameObjects::Gun::Frame{f, allShootPoints[static_cast<size_t>(f)],
-                                       allMidPoints[static_cast<size_t>(f)]};
-    };
     recreateTextures();
 }
 

@@ -2,8 +2,6 @@
 
 #include "engine/system/Arith.h"
 
-uint32_t Random::r = 0;
-
 int32_t Random::step(double x) {
     double v = x * 1500130885.0;
     v = v + 1645853339.0;

@@ -5,11 +5,22 @@
 // as below; changing the rounding changes the whole galaxy.
 #include <cstdint>
 
+#include "engine/system/State.h"
+
 class Random {
   public:
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        uint32_t r = 0;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Random)
+
     // The generator state. Callers that need a private sequence save it,
     // re-seed with it later and store the new state back.
-    static uint32_t r;
+    static inline auto& r = st.r;
 
     // Sets the state. Integers and reals are stored as into an unsigned 32-bit
     // integer: reals truncate toward zero, the result wraps modulo 2^32.

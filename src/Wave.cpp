@@ -9,12 +9,17 @@
 #include <cmath>
 #include <limits>
 
-std::vector<Wave> Wave::waves;
-Wave Wave::current;
-bool Wave::hasCurrent = false;
-Wave Wave::global;
-int Wave::announceNumber = 1;
-Wave::Host* Wave::host = nullptr;
+Wave::State Wave::st;
+std::vector<Wave>& Wave::waves = st.waves;
+Wave& Wave::current = st.current;
+bool& Wave::hasCurrent = st.hasCurrent;
+Wave& Wave::global = st.global;
+int& Wave::announceNumber = st.announceNumber;
+Wave::Host*& Wave::host = st.host;
+
+void Wave::reset() {
+    st = {};
+}
 
 void Wave::make(int w, double p) {
     pos = p;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/State.h"
+
 class Wave {
   public:
     enum Kind { SMALL, MIDDLE, BIG };
@@ -31,12 +33,18 @@ class Wave {
     void make(int w, double p);
     bool isEmpty() const { return big <= 0 && middle <= 0 && small <= 0; }
 
-    static std::vector<Wave> waves; // announced, not yet started, by pos
-    static Wave current;
-    static bool hasCurrent;
-    static Wave global;
-    static int announceNumber;
-    static Host* host;
+    // ---- process-wide state (reset for every new run, engine/system/State.h). The struct holds
+    // waves, so it is completed below the class and the aliases are bound in the .cpp.
+    struct State;
+    static State st;
+    static std::vector<Wave>& waves; // announced, not yet started, by pos
+    static Wave& current;
+    static bool& hasCurrent;
+    static Wave& global;
+    static int& announceNumber;
+    static Host*& host;
+    static void reset();
+    VELLORUM_STATE(Wave)
 
     static void init(int levelSeed);
     static void spawnProcess(double progress);
@@ -45,4 +53,13 @@ class Wave {
     void spawn();
     void release();
     void spawnOne();
+};
+
+struct Wave::State {
+    std::vector<Wave> waves;
+    Wave current;
+    bool hasCurrent = false;
+    Wave global;
+    int announceNumber = 1;
+    Host* host = nullptr;
 };

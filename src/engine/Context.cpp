@@ -10,12 +10,6 @@
 
 namespace engine {
 
-platform::RenderContext* Context::context = nullptr;
-std::shared_ptr<platform::VertexBuffer> Context::quad;
-std::array<double, 16> Context::projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-int Context::currentPROGRAMM = -1;
-int Context::currentVB = -1;
-
 namespace {
 
 struct Hook {
@@ -152,13 +146,6 @@ void Context::set2dBuffers() {
     c.setCulling(platform::TriangleFace::None);
     c.setVertexBufferAt(0, quad, 0, platform::VertexFormat::Float2);
     c.setVertexBufferAt(1, quad, 2, platform::VertexFormat::Float2);
-}
-
-void Context::reset() {
-    context = nullptr;
-    quad.reset();
-    currentPROGRAMM = -1;
-    currentVB = -1;
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/system/State.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -33,14 +34,25 @@ class Context {
         INIT_TILE8X8 = 4
     };
 
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        platform::RenderContext* context = nullptr;
+        std::shared_ptr<platform::VertexBuffer> quad;
+        std::array<double, 16> projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        int currentPROGRAMM = -1; // starts at -1
+        int currentVB = -1;       // 13 while the shared quad is bound to attributes 0 and 1, else -1
+    };
+    static inline State st;
+
     // The render context (not owned; the frame loop owns it), or nullptr.
-    static platform::RenderContext* context;
+    static inline auto& context = st.context;
     // The unit quad: (-1,-1,0,0), (-1,1,0,1), (1,-1,1,0), (1,1,1,1) as (x, y, u, v).
-    static std::shared_ptr<platform::VertexBuffer> quad;
+    static inline auto& quad = st.quad;
     // Row-major: clip = projection * (x, y, z, 1). Maps (0,0) to (-1,1) and (750,480) to (1,-1).
-    static std::array<double, 16> projection;
-    static int currentPROGRAMM; // starts at -1
-    static int currentVB;       // 13 while the shared quad is bound to attributes 0 and 1, else -1
+    static inline auto& projection = st.projection;
+    static inline auto& currentPROGRAMM = st.currentPROGRAMM;
+    static inline auto& currentVB = st.currentVB;
 
     // Called each time a render context has been made: stores it, lets every drawing class
     // rebuild (in InitOrder), makes the shared quad and the projection, restores the 2D state and
@@ -64,7 +76,8 @@ class Context {
 
     // Forgets the context and everything made for it (used when the frame loop shuts down and by
     // tests). The registration list stays.
-    static void reset();
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Context)
 
     // A drawing class's part in every context creation.
     struct InitContextHook {

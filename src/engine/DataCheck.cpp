@@ -610,6 +610,64 @@ struct Checker {
         }
     }
 
+    // References (engine.MReference nodes) that come back to an object being built would build
+    // for ever: the library refuses them, and each loop is an error here.
+    void referenceLoops(pugi::xml_document& objects) {
+        auto ref = classes.IDs.find("engine.MReference");
+        if (ref == classes.IDs.end()) return;
+        const std::string refId = std::to_string(ref->second);
+        std::map<std::string, std::vector<std::string>> edges; // object -> the objects its references load
+        std::vector<std::string> order;
+        for (pugi::xml_node top : objects.document_element().children()) {
+            if (top.type() != pugi::node_element) continue;
+            std::string name = top.attribute("ueuaaie").as_string();
+            if (edges.count(name)) continue; // given twice: reported by the walk
+            order.push_back(name);
+            std::vector<pugi::xml_node> todo{top};
+            while (!todo.empty()) {
+                pugi::xml_node n = todo.back();
+                todo.pop_back();
+                if (refId == n.attribute("classID").as_string() && n.attribute("libReference"))
+                    edges[name].push_back(n.attribute("libReference").as_string());
+                for (pugi::xml_node c : n.children())
+                    if (c.type() == pugi::node_element) todo.push_back(c);
+            }
+            edges[name];
+        }
+        // Depth first, without recursion: each loop is reported once, at the object where it closes.
+        enum class Mark { New, Open, Done };
+        std::map<std::string, Mark> mark;
+        for (const std::string& start : order) {
+            if (mark[start] != Mark::New) continue;
+            std::vector<std::pair<std::string, size_t>> path{{start, 0}};
+            mark[start] = Mark::Open;
+            while (!path.empty()) {
+                auto& [at, next] = path.back();
+                const std::vector<std::string>& out = edges[at];
+                if (next == out.size()) {
+                    mark[at] = Mark::Done;
+                    path.pop_back();
+                    continue;
+                }
+                const std::string to = out[next++];
+                if (!edges.count(to)) continue; // a missing object: reported by the walk
+                if (mark[to] == Mark::Open) {
+                    std::string chain;
+                    bool in = false;
+                    for (const auto& step : path) {
+                        in = in || step.first == to;
+                        if (in) chain += "\"" + step.first + "\" -> ";
+                    }
+                    error(DataFiles::OBJECTS, "object \"" + to + "\"",
+                          "reference loop: " + chain + "\"" + to + "\"");
+                } else if (mark[to] == Mark::New) {
+                    mark[to] = Mark::Open;
+                    path.emplace_back(to, 0);
+                }
+            }
+        }
+    }
+
     bool library(const char* file, const char* root, pugi::xml_document& doc) {
         std::string text;
         if (!readFile(file, text)) return false;
@@ -647,6 +705,7 @@ struct Checker {
             }
         };
         if (haveObjects) walk(DataFiles::OBJECTS, objects, false);
+        if (haveObjects) referenceLoops(objects);
         if (haveScenes) walk(DataFiles::SCENES, scenes, true);
         if (haveScenes) {
             for (const char* s : REQUIRED_SCENES)

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -26,7 +27,8 @@ PrototypeMap Lib::scenes;
 PrototypeMap Lib::objects;
 std::map<std::string, MScene*> Lib::staticScenes;
 std::map<int, ReflectionRecord> Lib::reflections;
-std::vector<MDisplayObjectContainer*> Lib::innerConstructors;
+std::vector<Lib::QueuedMove> Lib::innerConstructors;
+std::vector<std::string> Lib::building;
 bool Lib::needInit = true;
 
 namespace {
@@ -89,9 +91,10 @@ FieldValue fromValue(const Value& v, int type) {
 
 void runQueuedMoves() {
     while (!Lib::innerConstructors.empty()) {
-        MDisplayObjectContainer* c = Lib::innerConstructors.back();
+        Lib::QueuedMove move = Lib::innerConstructors.back();
         Lib::innerConstructors.pop_back();
-        if (c->isInFreeList()) continue;
+        MDisplayObjectContainer* c = move.container;
+        if (c->isInFreeList() || c->recycleCount() != move.recycles) continue;
         try {
             c->childsToParent();
         } catch (const std::exception& e) {
@@ -154,7 +157,8 @@ MDisplayObject* Lib::build(const PrototypeRecord& record) {
         bool noContainer = ref->noContainer;
         MDisplayObject::disposeObjectAndChildrens(ref);
         if (noContainer)
-            if (MDisplayObjectContainer* c = loaded->asContainer()) innerConstructors.push_back(c);
+            if (MDisplayObjectContainer* c = loaded->asContainer())
+                innerConstructors.push_back({c, c->recycleCount()});
         return loaded;
     }
     if (const Attachment* h = handlerFor(timelineHandlers(), &cls))
@@ -174,7 +178,21 @@ MDisplayObject* Lib::build(const PrototypeRecord& record) {
 MDisplayObject* Lib::loadObject(const std::string& name) {
     MDisplayObject* obj;
     if (const PrototypeRecord* rec = objects.find(name)) {
-        obj = build(*rec);
+        // References that lead back to a prototype being built would build for ever.
+        if (std::find(building.begin(), building.end(), name) != building.end()) {
+            std::string chain;
+            for (auto it = std::find(building.begin(), building.end(), name); it != building.end(); ++it)
+                chain += "\"" + *it + "\" -> ";
+            throw LibError("Library reference loop: " + chain + "\"" + name + "\"");
+        }
+        building.push_back(name);
+        try {
+            obj = build(*rec);
+        } catch (...) {
+            building.pop_back();
+            throw;
+        }
+        building.pop_back();
     } else {
         if (!reest::Reests::oreest.IDs.count(name))
             throw LibError("Library no contain object: \"" + name + "\"");
@@ -386,6 +404,7 @@ void Lib::reset() {
     staticScenes.clear();
     reflections.clear();
     innerConstructors.clear();
+    building.clear();
     needInit = true;
 }
 

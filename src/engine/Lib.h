@@ -9,6 +9,7 @@
 
 #include "engine/LibRecords.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,8 +34,17 @@ class Lib {
     static std::map<std::string, MScene*> staticScenes;
     static std::map<int, ReflectionRecord> reflections;
     // Containers brought in by "noContainer" references, whose children move to
-    // their parent when the scene being loaded is complete.
-    static std::vector<MDisplayObjectContainer*> innerConstructors;
+    // their parent when the scene being loaded is complete. Each remembers the
+    // container's recycle count: a container destroyed and handed out again in the
+    // meantime is another object and is left alone.
+    struct QueuedMove {
+        MDisplayObjectContainer* container;
+        std::uint32_t recycles;
+    };
+    static std::vector<QueuedMove> innerConstructors;
+    // Object prototypes being built right now, outermost first: a reference that
+    // comes back to one of them is a loop.
+    static std::vector<std::string> building;
     static bool needInit;
 
     // How a class takes the timeline ("tl") or tile map ("tm") text of its
@@ -52,7 +62,8 @@ class Lib {
     static void fromXML(const std::string& scenesXml, const std::string& objectsXml);
 
     // Throws LibError "Library no contain object: \"NAME\"" for a name that is
-    // neither a prototype nor a registered class.
+    // neither a prototype nor a registered class, and LibError "Library reference
+    // loop: ..." for references that come back to a prototype being built.
     static MDisplayObject* loadObject(const std::string& name);
     template <class T> static T* loadObjectAs(const std::string& name) {
         return dynamic_cast<T*>(loadObject(name));

@@ -122,8 +122,11 @@ void MDisplayObjectContainer::updateChildsAndGlobalVars() {
     std::size_t i = 0;
     while (i < childrens.size()) {
         MDisplayObject* c = childrens[i];
+        const std::uint32_t life = c->recycleCount();
         c->updateInner();
-        if (c->parent == this) ++i;
+        // A child that destroyed itself is gone from index i, also when it was built again at
+        // once (the same object, recycled) and appended: the next sibling now stands at i.
+        if (c->parent == this && c->recycleCount() == life) ++i;
     }
 }
 

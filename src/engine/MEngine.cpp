@@ -21,6 +21,16 @@ void keepAwake(platform::Platform* p, bool on) {
     } catch (...) {
     }
 }
+// Input and focus notifications get the guard that steps and renders have: a scene's press or
+// key hook or a button callback that throws is reported and the game goes on.
+template <class F> void guarded(const char* where, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        MEngine::handleException(std::current_exception(), where);
+    }
+}
+
 } // namespace
 
 MEngine* MEngine::instance = nullptr;
@@ -348,16 +358,21 @@ void MEngine::imitateContextLose() {
 void MEngine::onDeactivate() {
     if (!focusListening_ || ended()) return;
     keepAwake(platform_, false);
-    if (onDeactivateCallBack) onDeactivateCallBack();
+    guarded("deactivation", [] {
+        if (onDeactivateCallBack) onDeactivateCallBack();
+    });
     if (active) {
         active = false;
         keyPresed = -1;
-        links::musicDeactivate();
+        guarded("deactivation", [] { links::musicDeactivate(); });
     }
     links::touchClear();
     links::keysResetAll();
     links::flushStores();
-    MStage::onMouseUp(mouseX * sizeMultiplier + XSHIFT, mouseY * sizeMultiplier + YSHIFT, false);
+    // The held press is released (and may click its button, whose callback may throw).
+    guarded("input", [] {
+        MStage::onMouseUp(mouseX * sizeMultiplier + XSHIFT, mouseY * sizeMultiplier + YSHIFT, false);
+    });
 }
 
 void MEngine::onActivate() {
@@ -367,8 +382,10 @@ void MEngine::onActivate() {
         updateKeepAvake();
     else
         keepAwake(platform_, false);
-    if (onActivateCallBack) onActivateCallBack();
-    links::musicActivate();
+    guarded("activation", [] {
+        if (onActivateCallBack) onActivateCallBack();
+        links::musicActivate();
+    });
     resetTimer();
 }
 
@@ -408,7 +425,7 @@ void MEngine::onResize(int width, int height) {
     _height = height;
     // The placement and the back buffer follow the window at once; before the first context
     // only the size is remembered.
-    if (context_ && !context_->disposed()) resizeScreen(_width, _height);
+    if (context_ && !context_->disposed()) guarded("resize", [this] { resizeScreen(_width, _height); });
 }
 
 // ---------------------------------------------------------------- input
@@ -416,45 +433,51 @@ void MEngine::onResize(int width, int height) {
 // The key and pointer flags see every notification before the stage's routing does.
 void MEngine::onKeyDown(int code) {
     if (!inputListening_ || ended()) return;
-    links::keysDown(code);
-    MStage::onKeyDown(code);
+    guarded("input", [code] {
+        links::keysDown(code);
+        MStage::onKeyDown(code);
+    });
 }
 
 void MEngine::onKeyUp(int code) {
     if (!inputListening_ || ended()) return;
-    links::keysUp(code);
+    guarded("input", [code] { links::keysUp(code); });
 }
 
 void MEngine::onPointerDown(double x, double y) {
     if (!inputListening_ || ended()) return;
-    links::keysPointer(true);
-    MStage::onMouseDown(x, y, true);
+    guarded("input", [x, y] {
+        links::keysPointer(true);
+        MStage::onMouseDown(x, y, true);
+    });
 }
 
 void MEngine::onPointerMove(double x, double y) {
     if (!inputListening_ || ended()) return;
-    MStage::onMouseMove(x, y);
+    guarded("input", [x, y] { MStage::onMouseMove(x, y); });
 }
 
 void MEngine::onPointerUp(double x, double y) {
     if (!inputListening_ || ended()) return;
-    links::keysPointer(false);
-    MStage::onMouseUp(x, y, true);
+    guarded("input", [x, y] {
+        links::keysPointer(false);
+        MStage::onMouseUp(x, y, true);
+    });
 }
 
 void MEngine::onTouchBegin(int id, double x, double y) {
     if (!inputListening_ || ended()) return;
-    MStage::onTouchBegin(id, x, y);
+    guarded("input", [id, x, y] { MStage::onTouchBegin(id, x, y); });
 }
 
 void MEngine::onTouchMove(int id, double x, double y) {
     if (!inputListening_ || ended()) return;
-    MStage::onTouchMove(id, x, y);
+    guarded("input", [id, x, y] { MStage::onTouchMove(id, x, y); });
 }
 
 void MEngine::onTouchEnd(int id, double, double) {
     if (!inputListening_ || ended()) return;
-    MStage::onTouchEnd(id);
+    guarded("input", [id] { MStage::onTouchEnd(id); });
 }
 
 } // namespace engine

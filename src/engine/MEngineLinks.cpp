@@ -133,15 +133,23 @@ MScene* loadScene(const std::string& name) {
 
 MDisplayObjectContainer* loadObject(const std::string& name) {
     if (objectSource()) return objectSource()(name);
-    if (auto& loader = MDisplayObjectContainer::libraryLoader()) {
-        MDisplayObject* object = loader(name);
-        if (MDisplayObjectContainer* c = object ? object->asContainer() : nullptr) return c;
-        if (object) object->remove();
-    }
-    throw std::runtime_error("Library no contain object: " + name);
+    auto& loader = MDisplayObjectContainer::libraryLoader();
+    if (!loader) throw LibError("Library no contain object: \"" + name + "\"");
+    MDisplayObject* object = loader(name);
+    if (MDisplayObjectContainer* c = object ? object->asContainer() : nullptr) return c;
+    if (!object) throw LibError("Library no contain object: \"" + name + "\"");
+    const std::string cls = object->className();
+    object->remove();
+    throw LibError("Library object \"" + name + "\" is a " + cls +
+                   ", not a container (the stage needs a container for it)");
 }
 
-void ensureTrophyRoom() {}
+MScene* loadTrophyRoom() {
+    static const std::string NAME = "trophyRoom";
+    if (sceneSource()) return sceneSource()(NAME);
+    if (Lib::needInit || !Lib::hasScene(NAME)) return nullptr;
+    return Lib::loadScene(NAME);
+}
 void musicResetPosition(MScene& scene) {
     sound::Music::resetPosition(scene.music_intro, scene.music_loop);
 }

@@ -35,7 +35,8 @@ void musicActivate();
 // --- scenes
 MScene* loadScene(const std::string& name);                   // the library's scene of that name
 MDisplayObjectContainer* loadObject(const std::string& name); // a constructed library object
-void ensureTrophyRoom();                                      // loaded once and kept, alpha 1
+// The library's scene "trophyRoom", constructed; null when the library has no such scene.
+MScene* loadTrophyRoom();
 void musicResetPosition(MScene& scene);
 void musicRecomputeVolume();
 void musicPlayScene(MScene& scene); // the scene's volume factor, then its intro and loop

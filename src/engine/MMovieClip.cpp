@@ -26,6 +26,7 @@ std::function<double()> MMovieClip::platformRandom = [] {
 void MMovieClip::newPreConstruction() {
     disposeTimeLine();
     isPlaying = true;
+    delay = 0; // a recycled clip must not wait out its previous life's delay
     MSprite::newPreConstruction();
 }
 
@@ -38,8 +39,13 @@ void MMovieClip::updateInner() {
         if (delay > 0) {
             --delay;
         } else {
-            for (size_t i = 0; i < timeline.size(); ++i)
+            // A keyframe's call may destroy this clip (and a clip of the same class built by
+            // the call may be this very object again): its step ends there.
+            const std::uint32_t life = recycleCount();
+            for (size_t i = 0; i < timeline.size(); ++i) {
                 timeline[i]->update();
+                if (recycleCount() != life) return;
+            }
         }
     }
     MSprite::updateInner();

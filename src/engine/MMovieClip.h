@@ -17,7 +17,7 @@ class MMovieClip : public MSprite, public tween::TimelineTarget {
 
     std::vector<tween::TimeLineField*> timeline;
     bool isPlaying = true;
-    int32_t delay = 0; // not reset at pre-construction
+    int32_t delay = 0; // 0 again at pre-construction, so a recycled clip starts at once
 
     // Uniform reals in [0, 1) from the platform's own random source (never the
     // seeded game generator).

@@ -39,10 +39,6 @@ const char* const MSprite::FRAGMENT_TINT_PROGRAMM = "tex ft0, v0.xy, fs0 <2d,cla
                                                     "sat ft0.xyz, ft0.xyz\n"
                                                     "mul oc.xyzw ft0.xyzw, v1.zzzz";
 
-std::shared_ptr<platform::Program> MSprite::spriteProgramm;
-std::shared_ptr<platform::Program> MSprite::spriteTintProgramm;
-std::shared_ptr<platform::IndexBuffer> MSprite::quadIndexes;
-
 void MSprite::newPreConstruction() {
     MDisplayObjectContainer::newPreConstruction();
     xSpeed = ySpeed = rSpeed = 0;

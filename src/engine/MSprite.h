@@ -7,6 +7,7 @@
 
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MTexture.h"
+#include "engine/system/State.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -48,9 +49,20 @@ class MSprite : public MDisplayObjectContainer {
     static const char* const FRAGMENT_PROGRAMM;
     static const char* const FRAGMENT_TINT_PROGRAMM;
 
-    static std::shared_ptr<platform::Program> spriteProgramm;
-    static std::shared_ptr<platform::Program> spriteTintProgramm;
-    static std::shared_ptr<platform::IndexBuffer> quadIndexes;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::shared_ptr<platform::Program> spriteProgramm;
+        std::shared_ptr<platform::Program> spriteTintProgramm;
+        std::shared_ptr<platform::IndexBuffer> quadIndexes;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(MSprite)
+
+    static inline auto& spriteProgramm = st.spriteProgramm;
+    static inline auto& spriteTintProgramm = st.spriteTintProgramm;
+    static inline auto& quadIndexes = st.quadIndexes;
 };
 
 } // namespace engine

@@ -35,6 +35,8 @@ double MStage::mouseDownX = 0;
 double MStage::mouseDownY = 0;
 bool MStage::downedInThisScene = false;
 bool MStage::listening = false;
+MScene* MStage::trophyRoom = nullptr;
+std::uint32_t MStage::trophyRoomLife = 0;
 
 // The stage's members that call paths reach ("engine.MStage␞faderShoot", ...). The reference keeps
 // the class record reachable for the whole run (the leak checker looks at exit).
@@ -76,6 +78,9 @@ void MStage::reset() {
     for (MScene* s : showStack)
         forgetTree(s);
     if (currentScene) forgetTree(currentScene);
+    if (trophyRoom && trophyRoom->recycleCount() == trophyRoomLife) forgetTree(trophyRoom);
+    trophyRoom = nullptr;
+    trophyRoomLife = 0;
     currentScene = nullptr;
     showStack.clear();
     currentFader = nullptr;
@@ -103,12 +108,21 @@ bool MStage::currentSceneKeepsAwake() {
 
 // ---------------------------------------------------------------- scenes
 
+void MStage::ensureTrophyRoom() {
+    if (!trophyRoom || trophyRoom->isInFreeList() || trophyRoom->recycleCount() != trophyRoomLife) {
+        trophyRoom = links::loadTrophyRoom();
+        if (trophyRoom) trophyRoomLife = trophyRoom->recycleCount();
+    }
+    if (trophyRoom) trophyRoom->alpha = 1;
+}
+
 void MStage::showItSceneNow(const std::string& libName) {
+    ensureTrophyRoom(); // before the new scene is built: it may award an achievement at once
     showItSceneNow(links::loadScene(libName));
 }
 
 void MStage::showItSceneNow(MScene* scene) {
-    links::ensureTrophyRoom();
+    ensureTrophyRoom();
     if (!scene) return;
     if (currentScene) {
         if (currentScene->isNoStackable)

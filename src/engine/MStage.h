@@ -6,6 +6,7 @@
 // label and the wait panel.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class MStage {
     static double scrollFrequ;
     static double mouseDownX, mouseDownY;
     static bool downedInThisScene;
+    // The trophy room scene, loaded once and kept (null while the library has none). Every
+    // showItSceneNow makes sure of it first, so that all achievements are registered before any
+    // scene can award one.
+    static MScene* trophyRoom;
 
     // Starts the input routing (the engine calls it at its initialisation).
     static void init();
@@ -87,8 +92,12 @@ class MStage {
     // The current scene's keep-awake wish (false without a scene).
     static bool currentSceneKeepsAwake();
 
+    // Loads the trophy room if it is not there yet and sets its alpha to 1.
+    static void ensureTrophyRoom();
+
   private:
     static bool listening;
+    static std::uint32_t trophyRoomLife; // the kept room's recycle count when it was loaded
     static void swap();
     static void hideProcessing(MScene* leaving);
     static void showProcessing();

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-int32_t TextureCreator::textureSizing = 1;
-
 namespace {
 
 // Pictures resolved here stay alive for the run; the registry holds them by handle.

@@ -7,16 +7,26 @@
 
 #include "engine/MTexture.h"
 #include "engine/reest/Reest.h"
+#include "engine/system/State.h"
 #include "platform/Pictures.h"
 
 namespace engine {
 
 class TextureCreator {
   public:
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        int32_t textureSizing = 1;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(TextureCreator)
+
     // Rasterisation factor: 1, or 2 once a picture was rasterised on a large screen (it then
     // stays 2 for the run). Game code drawing its own bitmaps for MT::overwriteTexture draws
     // them at this factor.
-    static int32_t textureSizing;
+    static inline auto& textureSizing = st.textureSizing;
     static int32_t getNextPowerOfTwo(int32_t n);
 
     // `texture` refilled from the bitmap (or a new texture when none is given). The bitmap is

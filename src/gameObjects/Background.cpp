@@ -89,12 +89,6 @@ void Background::update() {
     }
 }
 
-int Background::currentTextures = -1;
-int Background::lastSeed = -1;
-double Background::spaceR = 0;
-double Background::spaceG = 0;
-double Background::spaceB = 0;
-
 namespace {
 
 // Redraws every frame of a picture texture through a colour matrix. Textures that do

@@ -4,6 +4,7 @@
 // with a seeded space colour. The static part computes the seeded values (space
 // colour, texture matrices, drift, planet layout); the object shows them.
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/system/State.h"
 
 #include <array>
 #include <vector>
@@ -56,9 +57,24 @@ class Background : public engine::MDisplayObjectContainer {
         std::array<Matrix, 3> planets{};
     };
 
-    static int currentTextures;
-    static int lastSeed;
-    static double spaceR, spaceG, spaceB;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        int currentTextures = -1;
+        int lastSeed = -1;
+        double spaceR = 0;
+        double spaceG = 0;
+        double spaceB = 0;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Background)
+
+    static inline auto& currentTextures = st.currentTextures;
+    static inline auto& lastSeed = st.lastSeed;
+    static inline auto& spaceR = st.spaceR;
+    static inline auto& spaceG = st.spaceG;
+    static inline auto& spaceB = st.spaceB;
     // Called with the matrices when the space textures must be repainted.
     static void (*painter)(const SpaceTextures&);
 

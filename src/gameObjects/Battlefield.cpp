@@ -1,42 +1,46 @@
 #include "gameObjects/Battlefield.h"
 
-#include <algorithm>
-
-#include "engine/Lib.h"
+#include "Unit.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MMovieClip.h"
 #include "engine/sound/Sounder.h"
+#include "gameObjects/Resource.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 namespace gameObjects {
 
-namespace {
-constexpr double PI2 = 6.283185307179586;
+using scenes::GameplayScene;
+
+engine::MDisplayObjectContainer* Battlefield::mainLayer() {
+    return GameplayScene::mainLayer;
+}
+
+void Battlefield::setMainLayer(engine::MDisplayObjectContainer* layer) {
+    GameplayScene::mainLayer = layer;
+}
+
+bool Battlefield::gameIsEnded() {
+    return GameplayScene::getGameIsEnded();
+}
+
+void Battlefield::setGameIsEnded(bool v) {
+    GameplayScene::setGameIsEnded(v);
 }
 
 engine::MDisplayObject* Battlefield::spawnExplode(const std::string& name, double x, double y) {
-    engine::MDisplayObject* o = engine::Lib::loadObject(name);
-    o->x = x;
-    o->y = y;
-    o->r = random() * PI2;
-    addToBulletsLayer(o);
-    return o;
+    return GameplayScene::spawnExplode(name, x, y);
 }
 
 void Battlefield::addToBulletsLayer(engine::MDisplayObject* o) {
-    engine::MDisplayObjectContainer* layer = st.mainLayer;
-    if (!layer) return;
-    const engine::system::Point p = layer->globalToLocal(o->x, o->y);
-    o->x = p.x;
-    o->y = p.y;
-    layer->addChild(o);
-    if (engine::MDisplayObjectContainer* c = o->asContainer())
-        c->recalcGlobalsRecursive();
-    else
-        o->recalcGlobals();
+    GameplayScene::addToBulletsLayer(o);
 }
 
 void Battlefield::tryas(double strength) {
-    if (strength > st.shake) st.shake = std::min(35.0, strength);
+    GameplayScene::tryas(strength);
+}
+
+double Battlefield::shake() {
+    return GameplayScene::st.tryasStrength;
 }
 
 void Battlefield::snd(int id, double volume) {
@@ -46,5 +50,41 @@ void Battlefield::snd(int id, double volume) {
 double Battlefield::random() {
     return engine::MMovieClip::platformRandom();
 }
+
+// ---- the gameplay scene's hooks into the unit and resource lists
+
+namespace {
+
+std::vector<scenes::SavedResource> resourcesToSave() {
+    std::vector<scenes::SavedResource> out;
+    for (const Resource::Entry& e : Resource::listInLevel())
+        if (GameplayScene::isSavedResourceName(e.name)) out.push_back({e.x, e.y, e.name});
+    return out;
+}
+
+[[maybe_unused]] const bool hooksInstalled = [] {
+    GameplayScene::isEnemyUnit = [](engine::MDisplayObject* o) {
+        auto* u = dynamic_cast<Unit*>(o);
+        return u && u->isEnemy;
+    };
+    GameplayScene::enemiesAliveCount = [] { return static_cast<int>(Unit::enemies.size()); };
+    GameplayScene::unitsReloadDelay = [](int d) {
+        for (Unit* u : Unit::friends)
+            u->currentDelay = d;
+        for (Unit* u : Unit::enemies)
+            u->currentDelay = d;
+    };
+    GameplayScene::clearUnitLists = [] {
+        Unit::clear();
+        Resource::clear();
+    };
+    GameplayScene::resourceRegister = [](engine::MDisplayObject* o) {
+        if (auto* r = dynamic_cast<Resource*>(o)) r->addtolist();
+    };
+    GameplayScene::resourceListing = resourcesToSave;
+    return true;
+}();
+
+} // namespace
 
 } // namespace gameObjects

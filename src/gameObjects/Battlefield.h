@@ -5,9 +5,15 @@
 // source. Kept in one place so the combat code reads the level's and the ship's state through
 // these few calls only.
 //
+// The level's part goes to the gameplay scene's static state; the ship's cabin bonuses, the
+// building-screen flag and the last attacker are kept here until the ship's classes hold them.
+// The combat code also fills the gameplay scene's hooks into the unit and resource lists (the
+// enemy test and count, the reload stop, the list clearing, the resource registration and the
+// list of resources to save).
+//
 // Nothing here throws except spawnExplode, which throws what the library throws for a name it
 // does not hold. Without a main layer (no level shown) spawnExplode and addToBulletsLayer add
-// nothing and return what they made unattached.
+// nothing and leave what they made unattached.
 #include <string>
 
 namespace engine {
@@ -20,22 +26,20 @@ namespace gameObjects {
 class Battlefield {
   public:
     struct State {
-        engine::MDisplayObjectContainer* mainLayer = nullptr;
-        bool gameIsEnded = false;
         int improveShield = 0;   // living armour cabins of the ship in play
         int improveFirerate = 0; // living fire-rate cabins
         bool dragTime = false;   // a building screen is shown
         engine::MDisplayObject* attacker = nullptr;
-        double shake = 0; // strongest screen shake asked for since the last read
     };
     static State st;
     static void reset();
 
     // ---- the level
-    static engine::MDisplayObjectContainer* mainLayer() { return st.mainLayer; }
-    static void setMainLayer(engine::MDisplayObjectContainer* layer) { st.mainLayer = layer; }
-    static bool gameIsEnded() { return st.gameIsEnded; }
-    static void setGameIsEnded(bool v) { st.gameIsEnded = v; }
+    static engine::MDisplayObjectContainer* mainLayer();
+    static void setMainLayer(engine::MDisplayObjectContainer* layer);
+    static bool gameIsEnded();
+    // Setting it (either way) also stops every unit's fire.
+    static void setGameIsEnded(bool v);
     static bool dragTime() { return st.dragTime; }
     static void setDragTime(bool v) { st.dragTime = v; }
 
@@ -58,6 +62,7 @@ class Battlefield {
     static void addToBulletsLayer(engine::MDisplayObject* o);
     // Screen shake: a stronger request wins, capped at 35.
     static void tryas(double strength);
+    static double shake();
     static void snd(int id, double volume);
 
     // The platform's non-deterministic uniform random numbers in [0, 1).

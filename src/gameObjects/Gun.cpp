@@ -55,6 +55,7 @@ void removeFrom(std::vector<Gun*>& list, Gun* g) {
 
 void Gun::newPreConstruction() {
     MSprite::newPreConstruction();
+    art = Player::ArtFrame();
     type = level = 0;
     module = nullptr;
     shootPoint = 0;
@@ -73,6 +74,7 @@ void Gun::constructor() {
 
 void Gun::destructor() {
     removeFrom(st.all, this);
+    art.release();
 }
 
 // ---- the build
@@ -82,9 +84,9 @@ void Gun::updtaeView() {
     Unit* m = module.get();
     animation = IMG_TURRETS;
     frame = -1; // its old frame counts as free for the request below
-    const Art art = artOf(*this, m);
-    artBase = art.base;
-    artSeed = art.seed;
+    const Art kind = artOf(*this, m);
+    artBase = kind.base;
+    artSeed = kind.seed;
     if (type == Module::ROCKET) {
         if (!rocket) {
             rocket = engine::Lib::loadObjectAs<engine::MSprite>("rocketHolder");
@@ -92,7 +94,7 @@ void Gun::updtaeView() {
         }
         if (rocket) {
             rocket->x = rocket->y = 0;
-            rocket->frame = 2 * (level - 1);
+            rocket->frame = Player::rocketFrame(level, false);
         }
     }
     updateFrameView();
@@ -118,11 +120,12 @@ void Gun::updtaeView() {
 
 void Gun::updateFrameView() {
     frame = -1;
-    const Frame f = st.turretFrame ? st.turretFrame(artBase, artSeed, level) : Frame{0, 24, 0};
-    frame = f.frame;
-    midX = midXt = f.midPoint;
+    frame = art.turret(artBase, artSeed, level);
+    const size_t i = static_cast<size_t>(std::max(0, frame));
+    const double muzzle = i < Player::allShootPoints.size() ? Player::allShootPoints[i] : 0;
+    midX = midXt = i < Player::allMidPoints.size() ? Player::allMidPoints[i] : 0;
     midXspeed = 0;
-    shootPoint = f.shootPoint + midX;
+    shootPoint = muzzle + midX;
     retakeCurrentAnimAndPic();
 }
 

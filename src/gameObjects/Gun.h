@@ -6,14 +6,15 @@
 //
 // Made by the module's view build from the class "gameObjects.Gun": the module sets `module`,
 // `type` and `level`, then calls `updtaeView`. The picture is a generated turret frame of image
-// 45, asked for by base image, seed and level; the frame's muzzle distance and pivot come with it.
+// 45 (Player's turret art), asked for by base image, seed and level; the frame's muzzle distance
+// and pivot come with it. The turret holds its frame while it exists.
 //
 // Errors: none; library objects it needs ("rocketHolder") throw what the library throws.
 #include "LiveRef.h"
+#include "Player.h"
 #include "engine/MSprite.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Unit;
@@ -34,19 +35,9 @@ class Gun : public engine::MSprite {
     static constexpr int32_t IMG_MUZZLE_FIRE = 87; // by bullet type
     static constexpr double DEFAULT_ROTATION_SPEED = 0.07;
 
-    // The turret picture of a design: a frame of image 45 with its muzzle distance and pivot.
-    struct Frame {
-        int32_t frame = 0;
-        double shootPoint = 0; // muzzle distance from the picture's pivot
-        double midPoint = 0;   // pivot offset of the picture
-    };
-
     struct State {
         bool lockAll = false;  // building screens and the reward panel freeze every turret
         std::vector<Gun*> all; // every turret that exists
-        // The generated turret frame for (base image, seed, level); the module art fills it.
-        // Unset: frame 0 of image 45 with a muzzle 24 units out.
-        std::function<Frame(int32_t base, int32_t seed, int32_t level)> turretFrame;
     };
     static State st;
     static inline bool& lockAll = st.lockAll;
@@ -64,6 +55,7 @@ class Gun : public engine::MSprite {
     double backforce = 0;                          // recoil kick of a shot
     double rTo = -1.5707963267948966;              // rotation it turns toward
     int32_t artBase = 0, artSeed = 0;              // inputs of the generated picture
+    Player::ArtFrame art;                          // its claim on the generated frame
 
     // Builds the turret for its module (called by the module's view build).
     void updtaeView();

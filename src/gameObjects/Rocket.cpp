@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Player.h"
 #include "Unit.h"
 #include "engine/system/Helpers.h"
 #include "gameObjects/Battlefield.h"
@@ -33,7 +34,7 @@ void Rocket::init(double X, double Y, double ang, int32_t kind) {
     xSpeed = std::sin(ang) * 2.5; // swapped on purpose: it drops out of the launcher sideways
     ySpeed = std::cos(ang) * 2.5;
     level = 2 * (kind - 1);
-    frame = level + 1;
+    frame = Player::rocketFrame(kind, true);
 }
 
 void Rocket::update() {

@@ -66,24 +66,41 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
 
+    dataDir_ = options_.dataDir;
+    if (!dataDir_.empty()) {
+        // A folder the stores cannot live in would lose every setting without a word.
+        platform::Storage::setRoot(dataDir_);
+        try {
+            platform::Storage::checkRoot();
+        } catch (const platform::StorageError& e) {
+            throw UsageError(std::string("--data-dir: ") + e.what());
+        }
+    } else if (options_.headless) {
+        dataDir_ = makeTempDir();
+        ownDataDir_ = true;
+        platform::Storage::setRoot(dataDir_);
+    }
+
     platform::setDebugLogSink([this](const std::string& line) {
         log_.push_back(line);
         if (options_.verbose) std::cerr << line << '\n';
     });
-
-    dataDir_ = options_.dataDir;
-    if (dataDir_.empty() && options_.headless) {
-        dataDir_ = makeTempDir();
-        ownDataDir_ = true;
+    try {
+        platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
+                                                : platform::Audio::Mode::Device);
+        platform_ = platform::createPlatform(options_.platformOptions());
+        game_ = std::make_unique<GameMain>(*platform_, options_.assets);
+    } catch (...) {
+        release(); // a game that could not start leaves nothing behind
+        throw;
     }
-    if (!dataDir_.empty()) platform::Storage::setRoot(dataDir_);
-
-    platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device);
-    platform_ = platform::createPlatform(options_.platformOptions());
-    game_ = std::make_unique<GameMain>(*platform_, options_.assets);
 }
 
 Harness::~Harness() {
+    release();
+}
+
+void Harness::release() {
     game_.reset();
     platform_.reset();
     GameMain::resetForNewRun();
@@ -92,6 +109,7 @@ Harness::~Harness() {
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
+        ownDataDir_ = false;
     }
 }
 

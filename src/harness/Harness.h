@@ -39,6 +39,8 @@ class Harness {
     // tree, a fresh temporary store folder.
     static Options testOptions();
 
+    // Throws UsageError for a --data-dir the stores cannot use, platform::StorageError when
+    // another game runs on the data folder, std::runtime_error when the platform cannot start.
     explicit Harness(Options options = testOptions());
     ~Harness();
     Harness(const Harness&) = delete;
@@ -103,6 +105,7 @@ class Harness {
     static int runCommandLine(const Options& options);
 
   private:
+    void release();
     void post(int type, int code, double x, double y);
     void deliverScripted(long long frame);
     void afterFrame(long long frame);

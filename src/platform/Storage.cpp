@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -15,6 +14,8 @@ namespace fs = std::filesystem;
 namespace platform {
 
 std::string Storage::rootDir;
+int Storage::lockFd = -1;
+std::string Storage::lockedDir;
 
 namespace {
 
@@ -22,17 +23,39 @@ std::string errnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// Reading a file tells a file that is not there from one that is there but cannot be read.
+enum class Read { Ok, Missing, Failed };
+
+Read readWhole(const std::string& path, std::string& out, std::string* why = nullptr) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
+        if (why) *why = std::strerror(errno);
+        return Read::Failed;
+    }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (why) *why = std::strerror(errno);
+            ::close(fd);
+            return Read::Failed;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return Read::Ok;
 }
 
 // Parses a store file's text; only a JSON object is a store.
 bool parseStore(const std::string& text, nlohmann::json& out, std::string& why) {
+    if (Storage::jsonDepth(text) > Storage::MAX_DEPTH) {
+        why = "lists and objects nest deeper than " + std::to_string(Storage::MAX_DEPTH) + " levels";
+        return false;
+    }
     try {
         nlohmann::json j = nlohmann::json::parse(text);
         if (!j.is_object()) {
@@ -126,17 +149,54 @@ std::string Storage::pathFor(const std::string& storeName) {
     return root() + "/" + fileNameFor(storeName);
 }
 
-nlohmann::json Storage::load(const std::string& storeName, std::vector<std::string>* problems) {
+int Storage::jsonDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest >= limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+nlohmann::json Storage::load(const std::string& storeName, std::vector<std::string>* problems,
+                             LoadState* state) {
     const std::string path = pathFor(storeName);
     const std::string bak = path + ".bak";
     auto report = [&](const std::string& line) {
         if (problems) problems->push_back(line);
     };
+    auto result = [&](LoadState s) {
+        if (state) *state = s;
+    };
 
     std::string text;
     nlohmann::json content;
     std::string why;
-    if (readWhole(path, text)) {
+    LoadState fallback = LoadState::Missing; // what an unusable backup leaves
+    Read main = readWhole(path, text, &why);
+    if (main == Read::Failed) {
+        // Unreadable is not missing: the file may hold everything the player has. It stays
+        // as it is, and save() will not replace it.
+        report("store file " + path + " exists but cannot be read (" + why +
+               "); it is kept and nothing is written over it");
+        fallback = LoadState::Unreadable;
+    } else if (main == Read::Ok) {
         if (parseStore(text, content, why)) {
             // A good store without a backup gets one now, so that damage to the
             // store file later never loses what it holds.
@@ -148,6 +208,7 @@ nlohmann::json Storage::load(const std::string& storeName, std::vector<std::stri
                 } catch (const StorageError&) {
                 }
             }
+            result(LoadState::Read);
             return content;
         }
         std::string aside = asideName(path);
@@ -159,17 +220,21 @@ nlohmann::json Storage::load(const std::string& storeName, std::vector<std::stri
         } else {
             report("store file " + path + " does not parse (" + why + "); kept as " + aside);
         }
+        fallback = LoadState::Damaged;
     }
-    if (readWhole(bak, text)) {
+    if (readWhole(bak, text) == Read::Ok) {
         if (parseStore(text, content, why)) {
             report("store " + storeName + " read from its backup " + bak);
+            result(fallback == LoadState::Unreadable ? LoadState::Unreadable : LoadState::FromBackup);
             return content;
         }
         std::string aside = asideName(bak);
         std::error_code ec;
         fs::rename(bak, aside, ec);
         report("backup " + bak + " does not parse (" + why + ")" + (ec ? "" : "; kept as " + aside));
+        if (fallback == LoadState::Missing) fallback = LoadState::Damaged;
     }
+    result(fallback);
     return nlohmann::json::object();
 }
 
@@ -182,6 +247,11 @@ void Storage::save(const std::string& storeName, const nlohmann::json& content) 
     const std::string path = pathFor(storeName);
     const std::string tmp = path + ".tmp";
     const std::string bak = path + ".bak";
+    std::string previous, why;
+    const Read before = readWhole(path, previous, &why);
+    if (before == Read::Failed)
+        throw StorageError("store file " + path + " exists but cannot be read (" + why +
+                           "); it is not replaced");
     std::string bytes = content.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
     bytes += '\n';
 
@@ -189,8 +259,7 @@ void Storage::save(const std::string& storeName, const nlohmann::json& content) 
     // The file being replaced becomes the backup. A file that does not parse is
     // never destroyed: it is moved aside instead. The very first write of a store
     // doubles as its backup, so a store damaged later always has one.
-    std::string previous;
-    if (readWhole(path, previous)) {
+    if (before == Read::Ok) {
         nlohmann::json ignored;
         std::string why;
         if (parseStore(previous, ignored, why)) {
@@ -207,6 +276,51 @@ void Storage::save(const std::string& storeName, const nlohmann::json& content) 
     }
     renameOrThrow(tmp, path);
     syncDir(dir);
+}
+
+void Storage::checkRoot() {
+    const std::string dir = root();
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+        throw StorageError("the data folder " + dir + " is not a folder");
+    fs::create_directories(dir, ec);
+    if (ec) throw StorageError("the data folder " + dir + " cannot be made: " + ec.message());
+    // Writing is what the stores need: a probe file says whether the system allows it.
+    const std::string probe = dir + "/.vellorum-probe-" + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw StorageError("the data folder " + dir + " cannot hold the stores: " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+void Storage::lockRoot() {
+    const std::string dir = root();
+    if (lockFd >= 0 && lockedDir == dir) return;
+    unlockRoot();
+    checkRoot();
+    const std::string path = dir + "/instance.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw StorageError(errnoText("cannot open the lock file", path));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) throw StorageError("the game is already running with the data folder " + dir);
+        throw StorageError("cannot lock the data folder " + dir + ": " + std::strerror(err));
+    }
+    lockFd = fd;
+    lockedDir = dir;
+}
+
+void Storage::unlockRoot() {
+    if (lockFd < 0) return;
+    ::close(lockFd); // the lock goes with the descriptor
+    lockFd = -1;
+    lockedDir.clear();
+}
+
+bool Storage::rootLocked() {
+    return lockFd >= 0;
 }
 
 void Storage::remove(const std::string& storeName) {

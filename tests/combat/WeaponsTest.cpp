@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "ModuleArt.h"
+#include "Player.h"
 #include "engine/MMovieClip.h"
 #include "gameObjects/Bullet.h"
 #include "gameObjects/Module.h"
@@ -135,11 +137,6 @@ struct BuildCase {
 };
 
 TEST_F(Weapons, TurretPictureDependsOnWeaponKindAndLevel) {
-    std::vector<std::tuple<int, int, int>> asked;
-    Gun::st.turretFrame = [&](int32_t base, int32_t seed, int32_t level) {
-        asked.emplace_back(base, seed, level);
-        return Gun::Frame{7, 20, 3};
-    };
     const BuildCase cases[] = {
         {Module::LASER, 2, 39, 7960},
         {Module::ROCKET, 3, 34, 0},
@@ -150,15 +147,17 @@ TEST_F(Weapons, TurretPictureDependsOnWeaponKindAndLevel) {
         {Module::CRAFTED, 2, 45, 145 + 107 * 4 + 10009 * 1},
     };
     for (const BuildCase& c : cases) {
-        asked.clear();
         Setup s = armed(c.type, c.level);
         s.shooter->range = 145;
         s.gun->updtaeView();
-        ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back(), std::make_tuple(c.base, c.seed, c.level)) << c.type;
         EXPECT_EQ(s.gun->animation, Gun::IMG_TURRETS);
-        EXPECT_EQ(s.gun->frame, 7);
-        EXPECT_EQ(s.gun->midX, 3);
+        ASSERT_GE(s.gun->frame, 0);
+        const size_t f = static_cast<size_t>(s.gun->frame);
+        ASSERT_LT(f, Player::st.turrets.frameToKey.size());
+        EXPECT_EQ(Player::st.turrets.frameToKey[f], ModuleArt::key(c.base, c.level, c.seed)) << c.type;
+        const double pivot = f < Player::allMidPoints.size() ? Player::allMidPoints[f] : 0;
+        const double muzzle = f < Player::allShootPoints.size() ? Player::allShootPoints[f] : 0;
+        EXPECT_EQ(s.gun->midX, pivot);
         if (c.type == Module::ROCKET) {
             EXPECT_EQ(s.gun->shootPoint, 0);
             EXPECT_EQ(s.gun->backforce, -1);
@@ -166,12 +165,13 @@ TEST_F(Weapons, TurretPictureDependsOnWeaponKindAndLevel) {
             EXPECT_EQ(s.gun->rocket->frame, 2 * (c.level - 1));
             EXPECT_EQ(s.gun->fire, nullptr);
         } else {
-            EXPECT_EQ(s.gun->shootPoint, 23) << "muzzle distance plus the pivot";
+            EXPECT_EQ(s.gun->shootPoint, muzzle + pivot) << "muzzle distance plus the pivot";
             ASSERT_NE(s.gun->fire, nullptr);
-            EXPECT_EQ(s.gun->fire->x, 23);
+            EXPECT_EQ(s.gun->fire->x, s.gun->shootPoint);
             EXPECT_EQ(s.gun->fire->frame, s.shooter->bulletType);
             EXPECT_DOUBLE_EQ(s.gun->fire->scale, (0.2 + 0.4 * 2) * 2);
         }
+        s.gun->remove();
     }
 }
 

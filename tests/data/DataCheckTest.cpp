@@ -167,6 +167,17 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
          "hField=\"7\" tm=\"1,2,3,16,\" ></node></objects>",
          {"cave", "tile 16 at (0, 1) is beyond the 16 cells"}},
         {"data/texts.txt", "#L_A_N_G#: default", "#L_A_N_G#: english", {"no usable \"default\""}},
+        {"data/objects.xml",
+         "</objects>",
+         "<node ueuaaie=\"loopA\" classID=\"14\" libReference=\"loopB\" ></node><node ueuaaie=\"loopB\" "
+         "classID=\"3\" ><node classID=\"3\" ><node classID=\"14\" libReference=\"loopA\" "
+         "></node></node></node>"
+         "</objects>",
+         {"data/objects.xml", "reference loop: \"loopA\" -> \"loopB\" -> \"loopA\""}},
+        {"data/objects.xml",
+         "</objects>",
+         "<node ueuaaie=\"selfRef\" classID=\"14\" libReference=\"selfRef\" ></node></objects>",
+         {"reference loop: \"selfRef\" -> \"selfRef\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);

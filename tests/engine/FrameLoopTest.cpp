@@ -10,6 +10,7 @@
 
 #include "GameMain.h"
 #include "engine/Context.h"
+#include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
@@ -28,14 +29,22 @@ class CountingScene : public engine::MScene {
     VELLORUM_CLASS(CountingScene)
     int steps = 0;
     int throwAtStep = -1;
+    bool throwOnInput = false;
     void newPreConstruction() override {
         engine::MScene::newPreConstruction();
         steps = 0;
         throwAtStep = -1;
+        throwOnInput = false;
     }
     void update() override {
         ++steps;
         if (steps == throwAtStep) throw std::runtime_error("step failed on purpose");
+    }
+    void onKeyDown(int) override {
+        if (throwOnInput) throw std::runtime_error("key hook failed on purpose");
+    }
+    void onMouseDown(double, double) override {
+        if (throwOnInput) throw std::runtime_error("press hook failed on purpose");
     }
 };
 
@@ -255,6 +264,53 @@ TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(log_.has("step failed on purpose"));
     EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_GE(renders(), 4);
+}
+
+// Input gets the guard steps and renders have: what a handler throws is reported, the game goes on.
+TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
+    using T = platform::PlatformEvent::Type;
+    struct Case {
+        const char* what;
+        std::vector<platform::PlatformEvent> events;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"the back key without a question dialog in the library",
+         {platform::PlatformEvent(T::KeyDown, 27)},
+         "Library no contain object"},
+        {"a scene's key hook", {platform::PlatformEvent(T::KeyDown, 65)}, "key hook failed on purpose"},
+        {"a scene's press hook",
+         {platform::PlatformEvent(T::PointerDown, 0, 10, 10)},
+         "press hook failed on purpose"},
+        {"a button's callback",
+         {platform::PlatformEvent(T::PointerDown, 0, 375, 240),
+          platform::PlatformEvent(T::PointerUp, 0, 375, 240)},
+         "click failed on purpose"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        boot();
+        auto* button = engine::system::ClassTable::make<engine::MButton>();
+        button->x = 375;
+        button->y = 240;
+        button->callback = [] { throw std::runtime_error("click failed on purpose"); };
+        engine_->scene->addChild(button);
+        engine_->scene->throwOnInput = std::string(k.what).find("hook") != std::string::npos;
+        platform_->frameAfter(17); // the button takes its place among the clickable ones
+        log_.lines.clear();
+        for (const auto& e : k.events)
+            platform_->post(e);
+        const int before = steps();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(platform_->frameAfter(17));
+        EXPECT_TRUE(log_.has(k.message));
+        EXPECT_TRUE(log_.has("input"));
+        EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
+        EXPECT_FALSE(platform_->quitRequested());
+        EXPECT_EQ(steps(), before + 3);
+        engine_.reset();
+        GameMain::resetForNewRun();
+    }
 }
 
 TEST_F(FrameLoop, AContextLossPausesTheLoopUntilANewContextIsSetUp) {

@@ -97,4 +97,13 @@ TEST(SdlKeys, DesktopKeyCodes) {
         EXPECT_EQ(platform::sdl::desktopKeyCode(sdl), code) << std::hex << sdl;
 }
 
+// On a phone the system would handle the back key itself; the platform leaves it to the game.
+TEST(SdlPlatform, TheSystemLeavesTheBackKeyToTheGame) {
+    platform::PlatformOptions o;
+    o.headless = true; // a hidden window: SDL's video and events run
+    o.context = platform::ContextKind::Gpu;
+    auto p = platform::createPlatform(o);
+    EXPECT_EQ(platform::sdl::hintValue("SDL_ANDROID_TRAP_BACK_BUTTON"), "1");
+}
+
 } // namespace platformtest

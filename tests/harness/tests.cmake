@@ -17,6 +17,10 @@ $<TARGET_FILE:vellorum> --headless --no-gpu --frames 151 --script ${dir}/replay.
 grep -q '\"frame\": 150' $a && cmp $a $b; s=$?; rm -f $a $b; exit $s")
 set_tests_properties(harness.scripted_run_repeats
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
+add_test(NAME harness.data_folder_must_be_usable_and_free
+  COMMAND sh ${dir}/data_folder.sh $<TARGET_FILE:vellorum>)
+set_tests_properties(harness.data_folder_must_be_usable_and_free
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
 # The in-process runs are compared with a run of the game binary itself.
 target_compile_definitions(test_harness PRIVATE VELLORUM_GAME="$<TARGET_FILE:vellorum>")
 add_dependencies(test_harness vellorum)

@@ -2,6 +2,7 @@
 #include "engine/Lib.h"
 #include "engine/DataCheck.h"
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MTileGrid.h"
 #include "engine/reest/Reests.h"
@@ -121,6 +122,12 @@ const char* OBJECTS = R"(<objects>
   <node ueuaaie="broken" classID="203"/>
   <node ueuaaie="bullet_a" classID="200"/>
   <node ueuaaie="bullet_b" classID="200"/>
+  <node ueuaaie="refHolder" classID="3" alpha="1" visible="true" scale="1">
+    <node classID="14" name="moved" libReference="group" noContainer="true"/>
+  </node>
+  <node ueuaaie="loopSelf" classID="14" libReference="loopSelf"/>
+  <node ueuaaie="loopA" classID="3"><node classID="14" libReference="loopB"/></node>
+  <node ueuaaie="loopB" classID="3"><node classID="3"><node classID="14" libReference="loopA"/></node></node>
 </objects>)";
 
 class LibFixture : public ::testing::Test {
@@ -204,6 +211,60 @@ TEST_F(LibFixture, NoContainerReferenceHandsItsChildrenToTheScene) {
     EXPECT_TRUE(Lib::innerConstructors.empty());
 }
 
+TEST_F(LibFixture, AQueuedMoveTouchesOnlyTheObjectItWasQueuedFor) {
+    // Built on its own, the holder's noContainer reference queues a move of the loaded panel's
+    // children; it waits for the next scene.
+    MDisplayObject* holder = Lib::loadObject("refHolder");
+    ASSERT_EQ(Lib::innerConstructors.size(), 1u);
+    holder->remove(); // the panel goes into its free list...
+    auto* panel = Lib::loadObjectAs<Panel>("group");
+    ASSERT_EQ(panel, Lib::innerConstructors.back().container) << "...and is handed out again";
+    auto* keeper = system::ClassTable::make<MDisplayObjectContainer>();
+    keeper->addChild(panel);
+    Lib::loadScene("plain"); // runs the queued moves
+    EXPECT_TRUE(Lib::innerConstructors.empty());
+    EXPECT_FALSE(panel->isInFreeList());
+    EXPECT_EQ(panel->parent, keeper);
+    EXPECT_EQ(panel->childrens.size(), 2u) << "the panel of its new life keeps its children";
+    keeper->remove();
+}
+
+TEST_F(LibFixture, AReferenceLoopIsALibraryError) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (const Case& k : {Case{"loopSelf", "Library reference loop: \"loopSelf\" -> \"loopSelf\""},
+                          Case{"loopA", "Library reference loop: \"loopA\" -> \"loopB\" -> \"loopA\""}}) {
+        try {
+            Lib::loadObject(k.name);
+            ADD_FAILURE() << k.name;
+        } catch (const LibError& e) {
+            EXPECT_STREQ(e.what(), k.message);
+        }
+        EXPECT_TRUE(Lib::building.empty());
+    }
+    EXPECT_NE(Lib::loadObject("holder"), nullptr) << "the library goes on working";
+}
+
+TEST_F(LibFixture, TheStageSaysWhatIsWrongWithAnObjectThatIsNoContainer) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (const Case& k : {Case{"nope", "Library no contain object: \"nope\""},
+                          Case{"bare", "Library object \"bare\" is a libtest.Widget, not a container "
+                                       "(the stage needs a container for it)"}}) {
+        try {
+            links::loadObject(k.name);
+            ADD_FAILURE() << k.name;
+        } catch (const LibError& e) {
+            EXPECT_STREQ(e.what(), k.message);
+        }
+    }
+    EXPECT_NE(links::loadObject("group"), nullptr);
+}
+
 TEST_F(LibFixture, StaticScenesAreCachedAndBuiltOnce) {
     auto* room = dynamic_cast<Room*>(Lib::loadScene("room"));
     ASSERT_NE(room, nullptr);
@@ -258,7 +319,7 @@ TEST_F(LibFixture, ClassNamesAndErrors) {
     EXPECT_THROW(Lib::loadObject("broken"), LibError); // registered, but no such class
     EXPECT_THROW(Lib::loadObject("badRef"), LibError);
     EXPECT_EQ(Lib::getObjectsList("bullet_"), (std::vector<std::string>{"bullet_a", "bullet_b"}));
-    EXPECT_EQ(Lib::getObjectsList("").size(), 8u);
+    EXPECT_EQ(Lib::getObjectsList("").size(), 12u);
     EXPECT_EQ(Lib::getReflection(fresh)->classID, 200);
     EXPECT_EQ(Lib::getReflectionByClassName("nope"), nullptr);
     EXPECT_EQ(Lib::getClassName(fresh), "libtest.Widget");

@@ -1,13 +1,19 @@
 // Stores, their files on disk and what happens to damaged files.
 #include "engine/system/Settings.h"
+#include "engine/sound/SoundVols.h"
 #include "engine/system/Base64.h"
 #include "platform/Storage.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include <sys/file.h>
 
 using engine::system::Base64;
 using engine::system::Settings;
@@ -141,12 +147,62 @@ TEST_F(StoreFixture, ClearOperations) {
     Settings::clear("x");
     EXPECT_TRUE(Settings::read("x").is_null());
     Settings::writePermanent("playerName", "ACE");
+    Settings::write("MUSVOL", 0.25);
+    Settings::write("langOver", "ru");
     Settings::clearAll(); // a new game
     EXPECT_TRUE(Settings::read("a_10").is_null());
+    EXPECT_EQ(Settings::read("MUSVOL"), 0.25) << "the player's options survive a new game";
+    EXPECT_EQ(Settings::read("langOver"), "ru");
     EXPECT_EQ(Settings::readPermanent("playerName"), "ACE");
     EXPECT_EQ(Settings::readPermanent("A_WINNER"), true);
     Settings::clearAll(true);
     EXPECT_TRUE(Settings::readPermanent("playerName").is_null());
+    EXPECT_TRUE(Settings::read("MUSVOL").is_null()) << "wiping everything wipes the options too";
+}
+
+// The volume chosen before a new game is what the next start plays at.
+TEST_F(StoreFixture, AVolumeChosenBeforeANewGameSurvivesTheRestart) {
+    using engine::sound::SoundVols;
+    SoundVols::reset();
+    Settings::init(Settings::GAME_ID);
+    SoundVols::loadSettings();
+    SoundVols::setMusicVol(0.3);
+    SoundVols::enableFX(false);
+    Settings::flush();
+    Settings::clearAll(); // a new game
+    Settings::write("currentLevelX", 0);
+    Settings::flush();
+    restart();
+    SoundVols::reset();
+    SoundVols::loadSettings();
+    EXPECT_EQ(SoundVols::musVol, 0.3);
+    EXPECT_FALSE(SoundVols::fxON);
+    SoundVols::reset();
+}
+
+// JSON has no form for them: written, they would come back as nothing after a restart.
+TEST_F(StoreFixture, NumbersThatAreNotFiniteAreRefusedWithALogLine) {
+    Settings::init(Settings::GAME_ID);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        Settings::Value value;
+    } cases[] = {{"NaN", nan}, {"infinity", inf}, {"minus infinity", -inf}, {"NaN in a list", {1.0, nan}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        logLines.clear();
+        Settings::write("speed", 2.5);
+        Settings::writePermanent("best", 7);
+        Settings::write("speed", k.value);
+        Settings::writePermanent("best", k.value);
+        EXPECT_TRUE(logged("Caught this error: StoreError a stored number must be finite"));
+        EXPECT_EQ(Settings::read("speed"), 2.5) << "the store keeps its value";
+        EXPECT_EQ(Settings::readPermanent("best"), 7);
+    }
+    Settings::flush();
+    restart();
+    EXPECT_EQ(Settings::read("speed"), 2.5);
 }
 
 TEST_F(StoreFixture, OperationsOnClosedStoresLogAndDoNotThrow) {
@@ -173,6 +229,30 @@ TEST_F(StoreFixture, SlotsCopyTheGameStore) {
     EXPECT_EQ(Settings::read("level"), 3);
     Settings::readSettingsFromSlot("never-saved");
     EXPECT_TRUE(Settings::read("level").is_null());
+}
+
+TEST_F(StoreFixture, ADamagedSlotIsSetAsideAndTheGameStoreIsUntouched) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("level", 3);
+    Settings::saveSettingsToSlot("s1");
+    Settings::write("level", 4);
+    Settings::flush();
+    const fs::path slot = Storage::pathFor(Settings::slotStoreName("s1"));
+    for (const char* damage : {"{\"level\": 3", "garbage"}) {
+        SCOPED_TRACE(damage);
+        spit(slot, damage);
+        logLines.clear();
+        Settings::readSettingsFromSlot("s1");
+        EXPECT_EQ(Settings::read("level"), 4) << "the game store in memory";
+        EXPECT_TRUE(logged("slot s1 is damaged"));
+        restart();
+        EXPECT_EQ(Settings::read("level"), 4) << "the game store on disk";
+        int aside = 0;
+        for (const auto& p : filesBeside())
+            aside += p.filename().string().find(fs::path(slot).filename().string() + ".damaged-") == 0 &&
+                     slurp(p) == damage;
+        EXPECT_EQ(aside, 1) << "the damaged slot is kept beside it";
+    }
 }
 
 TEST_F(StoreFixture, ExportImportRoundTripAndReloadsAchievements) {
@@ -244,6 +324,100 @@ TEST_F(StoreFixture, DamagedStoreFilesAreKeptAsideAndTheBackupIsUsed) {
         EXPECT_EQ(aside, 1);
         EXPECT_TRUE(fs::exists(gameFile()));
     }
+}
+
+// A file that parses but nests deeper than a store may is damaged: the backup is used, and the
+// file is neither normalised (which would exhaust the stack) nor copied into the backup.
+TEST_F(StoreFixture, DeeplyNestedStoreFilesAreDamaged) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("score", 1);
+    Settings::flush();
+    const std::string deep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    spit(gameFile(), deep);
+    restart();
+    EXPECT_EQ(Settings::read("score"), 1) << "from the backup";
+    EXPECT_TRUE(logged("nest deeper than"));
+    EXPECT_NE(slurp(gameFile().string() + ".bak"), deep);
+    // Values from code and imports are bounded the same way.
+    Settings::Value v = 1;
+    for (int i = 0; i < Storage::MAX_DEPTH; ++i)
+        v = Settings::Value::array({v});
+    logLines.clear();
+    Settings::write("tower", v);
+    EXPECT_TRUE(Settings::read("tower").is_null());
+    EXPECT_TRUE(logged("nest deeper than"));
+    EXPECT_THROW(Settings::importFromString("{\"s\": {\"x\": " + std::string(100000, '[') + "}}"),
+                 std::invalid_argument);
+    EXPECT_EQ(Settings::read("score"), 1);
+}
+
+struct DepthCase {
+    const char* text;
+    int depth;
+};
+TEST(StorageDepth, CountsListsAndObjectsOutsideTexts) {
+    for (const DepthCase& k :
+         {DepthCase{"{}", 1}, DepthCase{"{\"a\": [[1], {\"b\": []}]}", 4},
+          DepthCase{"{\"a\": \"[[[[\\\"[[\"}", 1}, DepthCase{"[]]]]{", 1}, DepthCase{"", 0}})
+        EXPECT_EQ(Storage::jsonDepth(k.text), k.depth) << k.text;
+    EXPECT_EQ(Storage::jsonDepth(std::string(100000, '['), 10), 10) << "counting stops at the limit";
+}
+
+// A store file that exists but cannot be read is not missing: it is reported and never replaced
+// (it may hold everything the player has).
+TEST_F(StoreFixture, AnUnreadableStoreIsKeptAndReported) {
+    Settings::init(Settings::GAME_ID);
+    for (int i = 0; i < 201; ++i)
+        Settings::writePermanent("A_" + std::to_string(i), i);
+    Settings::write("score", 12);
+    Settings::flush();
+    const fs::path permanentFile = Storage::pathFor(Settings::permanentStoreName());
+    const std::string gameBytes = slurp(gameFile()), permanentBytes = slurp(permanentFile);
+    Settings::close();
+    fs::permissions(gameFile(), fs::perms::none);
+    fs::permissions(permanentFile, fs::perms::none);
+    fs::permissions(dir, fs::perms::all); // the child may write beside them
+    const int status = testsupport::runUnprivileged([this] {
+        logLines.clear();
+        Settings::init(Settings::GAME_ID);
+        int failed = 0;
+        if (!logged("exists but cannot be read")) failed |= 1;
+        Settings::write("score", 13);
+        Settings::writePermanent("A_0", 99);
+        if (Settings::read("score") != 13) failed |= 2; // the game plays on, in memory
+        Settings::flush();
+        Settings::clearAll(true);
+        Settings::flush();
+        Settings::close();
+        return failed;
+    });
+    EXPECT_EQ(status, 0) << "1: not reported, 2: the store is not usable in memory";
+    fs::permissions(gameFile(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(permanentFile, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurp(gameFile()), gameBytes);
+    EXPECT_EQ(slurp(permanentFile), permanentBytes);
+    for (const auto& p : filesBeside())
+        EXPECT_EQ(p.filename().string().find(".damaged-"), std::string::npos) << p;
+}
+
+// One game at a time on a data folder: a second one cannot take the folder's lock.
+TEST_F(StoreFixture, TheDataFolderIsLockedForOneGame) {
+    Storage::lockRoot();
+    EXPECT_TRUE(Storage::rootLocked());
+    EXPECT_NO_THROW(Storage::lockRoot()) << "taking it again while held";
+    // Another game (another open of the lock file) finds it taken.
+    const int other = ::open((dir / "instance.lock").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    Storage::unlockRoot();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "released at the end of the run";
+    try {
+        Storage::lockRoot();
+        ADD_FAILURE() << "the folder was locked by another holder";
+    } catch (const platform::StorageError& e) {
+        EXPECT_EQ(std::string(e.what()), "the game is already running with the data folder " + dir.string());
+    }
+    ::close(other);
 }
 
 TEST_F(StoreFixture, DamagedStoreAndBackupStartEmptyAndKeepBothFiles) {

@@ -160,6 +160,7 @@ class Stage : public ::testing::Test {
         };
         h_ = std::make_unique<harness::Harness>(optionsWithoutData());
         ASSERT_TRUE(h_->boot());
+        bootJournal = journal;
         journal.clear();
         fadersMade = 0;
     }
@@ -196,6 +197,7 @@ class Stage : public ::testing::Test {
     }
 
     std::unique_ptr<harness::Harness> h_;
+    std::vector<std::string> bootJournal; // what the start-up did
 };
 
 // ---------------------------------------------------------------- the scene stack
@@ -203,6 +205,21 @@ class Stage : public ::testing::Test {
 TEST_F(Stage, StartsIntoTheFirstSceneThroughOneTransition) {
     EXPECT_EQ(current(), "mainMenu");
     EXPECT_TRUE(MStage::showStack.empty());
+}
+
+TEST_F(Stage, ShowingASceneMakesSureOfTheTrophyRoomFirstAndKeepsIt) {
+    ASSERT_GE(bootJournal.size(), 2u);
+    EXPECT_EQ(bootJournal[0], "construct trophyRoom") << "before the first scene is built";
+    EXPECT_EQ(bootJournal[1], "construct mainMenu");
+    ASSERT_NE(MStage::trophyRoom, nullptr);
+    MScene* room = MStage::trophyRoom;
+    EXPECT_EQ(room->nameInLib, "trophyRoom");
+    room->alpha = 0.25; // a room faded out by its own screen
+    showNow("hangar");
+    EXPECT_EQ(MStage::trophyRoom, room) << "loaded once and kept";
+    EXPECT_EQ(room->alpha, 1);
+    for (const auto& line : journal)
+        EXPECT_NE(line, "construct trophyRoom");
 }
 
 TEST_F(Stage, ALaterSceneOnTopIsShownFirstThenTheStackUnwinds) {

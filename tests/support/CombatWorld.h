@@ -18,6 +18,7 @@
 #include "gameObjects/Battlefield.h"
 #include "gameObjects/Gun.h"
 #include "gameObjects/Resource.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 namespace combattest {
 
@@ -45,6 +46,7 @@ class CombatWorld : public ::testing::Test {
         engine::Lib::fromXML(readDataFile("scenes.xml"), readDataFile("objects.xml"));
         Unit::reset();
         gameObjects::Battlefield::reset();
+        gameObjects::scenes::GameplayScene::resetState();
         gameObjects::Gun::reset();
         gameObjects::Resource::reset();
         savedRandom_ = engine::MMovieClip::platformRandom;
@@ -60,6 +62,7 @@ class CombatWorld : public ::testing::Test {
         layer->remove();
         Unit::reset();
         gameObjects::Battlefield::reset();
+        gameObjects::scenes::GameplayScene::resetState();
         gameObjects::Gun::reset();
         gameObjects::Resource::reset();
         engine::Lib::reset();

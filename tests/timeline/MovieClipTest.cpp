@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/MMovieClip.h"
 #include "engine/tween/TimelineText.h"
@@ -28,10 +29,43 @@ class Pulse : public MMovieClip {
     }
 };
 
+// A clip whose keyframe call removes it and builds the next clip of its own class in its place,
+// as the hangar's launch animation does. Every clip built records the steps on which its first
+// keyframe's call ran.
+class Stage : public MMovieClip {
+    VELLORUM_CLASS(Stage)
+    static inline std::string nextTimeline;
+    static inline std::vector<std::string> journal;
+    static inline int step = 0;
+    int launch = 0;
+    void newPreConstruction() override {
+        MMovieClip::newPreConstruction();
+        launch = 0;
+    }
+    void started() {
+        journal.push_back("launch " + std::to_string(launch) + " starts at " + std::to_string(step));
+    }
+    void relaunch() {
+        engine::MDisplayObjectContainer* p = parent;
+        const int next = launch + 1;
+        remove();
+        auto* c = ClassTable::make<Stage>(); // the free list hands this very object back
+        auto tracks = MMovieClip::lineFromXML(nextTimeline);
+        c->setTimeLine(tracks);
+        for (auto* t : tracks)
+            t->dispose();
+        c->launch = next;
+        c->constructorInner();
+        p->addChild(c);
+    }
+};
+
 } // namespace cliptest
 
 VELLORUM_REFLECT(cliptest::Pulse, "tests.Pulse", engine::MMovieClip,
                  V_FIELD(glow) V_FIELD(lit) V_FIELD(pings) V_METHOD(ping))
+VELLORUM_REFLECT(cliptest::Stage, "tests.Stage", engine::MMovieClip,
+                 V_FIELD(launch) V_METHOD(started) V_METHOD(relaunch))
 
 namespace {
 
@@ -109,7 +143,76 @@ TEST(MovieClip, OtherFieldsAreWrittenByNameAndCallsReachMembers) {
     p->remove();
 }
 
-TEST(MovieClip, DelayHoldsTheTimelineAndSurvivesReuse) {
+// A keyframe call that removes its own clip and builds one of the same class gets the same pooled
+// objects back; the new clip must start at its own first step, whatever the old step had left.
+TEST(MovieClip, AKeyframeCallThatRebuildsItsOwnClipStartsTheNewOneCleanly) {
+    using cliptest::Stage;
+    // first keyframe: "started"; at time 2 the clip relaunches itself
+    const std::string launch =
+        "x{0{0{this" + SEP + "started}0}0}2{this" + SEP + "relaunch}5}2}2|y{0{0{}0}0}2{}30}3}2";
+    struct Case {
+        const char* what;
+        std::string next;
+        int timeAfterFirstStep; // a track of one keyframe stays at time 0
+    };
+    for (const Case& k : {Case{"the same timeline", launch, 1},
+                          Case{"a shorter timeline", "x{0{0{this" + SEP + "started}0}0}2", 0}}) {
+        SCOPED_TRACE(k.what);
+        Stage::journal.clear();
+        Stage::nextTimeline = k.next;
+        auto* holder = ClassTable::make<engine::MDisplayObjectContainer>();
+        auto* sibling = ClassTable::make<cliptest::Pulse>();
+        auto* first = ClassTable::make<Stage>();
+        auto tracks = MMovieClip::lineFromXML(launch);
+        first->setTimeLine(tracks);
+        for (auto* t : tracks)
+            t->dispose();
+        first->constructorInner();
+        holder->addChild(first);
+        holder->addChild(sibling);
+        auto* root = ClassTable::make<engine::MDisplayObjectContainer>();
+        root->addChild(holder);
+        const size_t pooled = engine::tween::TimeLineField::pooled();
+        for (Stage::step = 1; Stage::step <= 3; ++Stage::step)
+            holder->updateInner();
+        // step 3 reached time 2: the relaunch; the new clip is appended to the holder and stepped
+        // in the same pass, so its first keyframe runs at once
+        EXPECT_EQ(Stage::journal, (std::vector<std::string>{"launch 0 starts at 1", "launch 1 starts at 3"}));
+        auto* now = dynamic_cast<Stage*>(holder->childrens.back());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->launch, 1);
+        EXPECT_EQ(now->timeline[0]->currentTime, k.timeAfterFirstStep) << "one step of its own, not one more";
+        if (now->timeline.size() > 1) {
+            EXPECT_NEAR(now->y, 10, 1e-9) << "its second track moved once";
+        }
+        EXPECT_EQ(sibling->parent, holder);
+        EXPECT_EQ(engine::tween::TimeLineField::pooled(), pooled + 2 - now->timeline.size());
+        root->remove();
+    }
+}
+
+TEST(MovieClip, ASiblingAfterAClipThatRebuildsItselfIsNotSkipped) {
+    using cliptest::Stage;
+    Stage::nextTimeline = "x{0{0{}0}0}2";
+    auto* holder = ClassTable::make<engine::MDisplayObjectContainer>();
+    auto* first = ClassTable::make<Stage>();
+    auto tracks = MMovieClip::lineFromXML("x{0{0{this" + SEP + "relaunch}0}0}2");
+    first->setTimeLine(tracks);
+    for (auto* t : tracks)
+        t->dispose();
+    first->constructorInner();
+    auto* sibling = clip("x{0{0{}0}0}2{}10}10}2");
+    holder->addChild(first);
+    holder->addChild(sibling);
+    auto* root = ClassTable::make<engine::MDisplayObjectContainer>();
+    root->addChild(holder);
+    holder->updateInner();
+    EXPECT_EQ(sibling->x, 1) << "the sibling that moved up into the relaunched clip's place took its step";
+    EXPECT_EQ(holder->childrens.back(), first) << "the rebuilt clip (the same object) comes last";
+    root->remove();
+}
+
+TEST(MovieClip, DelayHoldsTheTimelineAndIsClearedOnReuse) {
     MMovieClip* c = clip("x{0{0{}0}0}2{}10}10}2");
     c->delay = 3;
     steps(c, 3);
@@ -122,12 +225,13 @@ TEST(MovieClip, DelayHoldsTheTimelineAndSurvivesReuse) {
     c->stop();
     steps(c, 5);
     EXPECT_EQ(c->delay, 2);
-    // pre-construction drops the tracks into the pool, plays again, keeps the delay
+    // pre-construction drops the tracks into the pool, plays again, and a recycled clip does
+    // not wait out its previous life's delay
     const size_t pooled = engine::tween::TimeLineField::pooled();
     c->newPreConstruction();
     EXPECT_TRUE(c->timeline.empty());
     EXPECT_TRUE(c->isPlaying);
-    EXPECT_EQ(c->delay, 2);
+    EXPECT_EQ(c->delay, 0);
     EXPECT_EQ(engine::tween::TimeLineField::pooled(), pooled + 1);
     c->remove();
 }

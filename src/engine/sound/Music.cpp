@@ -11,11 +11,6 @@
 
 namespace engine::sound {
 
-std::map<std::string, std::unique_ptr<Music>> Music::pairs;
-double Music::sceneMusVol = 1;
-Music* Music::currentMusic = nullptr;
-std::vector<Music*> Music::moving;
-double Music::tickPhase = 0;
 std::function<bool()> Music::isEngineActive;
 std::function<bool()> Music::isDialogShown;
 std::function<std::optional<std::pair<int, int>>()> Music::currentScenePair;

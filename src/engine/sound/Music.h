@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/sound/Sound.h"
+#include "engine/system/State.h"
 
 namespace engine::sound {
 
@@ -31,12 +32,22 @@ class Music {
     bool playing = false;
     bool stoper = false; // being stopped (fading to silence)
 
-    // Process-wide state.
-    static std::map<std::string, std::unique_ptr<Music>> pairs; // key "intro|loop"
-    static double sceneMusVol;
-    static Music* currentMusic;
-    static std::vector<Music*> moving; // pairs whose volume is moving
-    static double tickPhase;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::map<std::string, std::unique_ptr<Music>> pairs; // key "intro|loop"
+        double sceneMusVol = 1;
+        Music* currentMusic = nullptr;
+        std::vector<Music*> moving; // pairs whose volume is moving
+        double tickPhase = 0;
+    };
+    static inline State st;
+
+    static inline auto& pairs = st.pairs;
+    static inline auto& sceneMusVol = st.sceneMusVol;
+    static inline auto& currentMusic = st.currentMusic;
+    static inline auto& moving = st.moving;
+    static inline auto& tickPhase = st.tickPhase;
 
     // What the music asks of the rest of the engine (set by the frame loop and
     // the stage): whether the application is active, whether a modal dialog is
@@ -57,6 +68,12 @@ class Music {
     static void tick();
     // Stops every channel and forgets all pairs (a new sound table).
     static void forgetAll();
+    // A new run: forgetAll, and every value back to its default.
+    static void reset() {
+        forgetAll();
+        st = {};
+    }
+    VELLORUM_STATE(Music)
 
     static std::string key(int introId, int loopId);
     static Music* find(int introId, int loopId);

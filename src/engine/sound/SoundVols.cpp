@@ -7,15 +7,6 @@ namespace engine::sound {
 
 using engine::system::Settings;
 
-double SoundVols::fxVol = 1;
-bool SoundVols::fxON = true;
-double SoundVols::musVol = 0.75;
-bool SoundVols::musON = true;
-double SoundVols::lastMusVol = NOT_SAVED;
-double SoundVols::lastFxVol = NOT_SAVED;
-double SoundVols::lastMusON = NOT_SAVED;
-double SoundVols::lastFxON = NOT_SAVED;
-
 void SoundVols::setMusicVol(double volume, bool save) {
     musVol = volume;
     if (save) saveSettings();
@@ -63,14 +54,6 @@ void SoundVols::saveSettings() {
         Settings::write("FXENABLED", fxON);
         lastFxON = fx;
     }
-}
-
-void SoundVols::reset() {
-    fxVol = 1;
-    fxON = true;
-    musVol = 0.75;
-    musON = true;
-    lastMusVol = lastFxVol = lastMusON = lastFxON = NOT_SAVED;
 }
 
 } // namespace engine::sound

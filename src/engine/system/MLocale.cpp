@@ -8,14 +8,7 @@
 
 namespace engine::system {
 
-std::vector<std::string> MLocale::languagesKey;
-std::vector<std::map<std::string, std::string>> MLocale::languages;
-const std::map<std::string, std::string>* MLocale::strings = nullptr;
-std::string MLocale::chosen;
-std::string MLocale::deviceLanguage;
-std::string MLocale::loadAddress;
 std::function<void(const std::string&)> MLocale::log;
-bool MLocale::isInited = false;
 
 namespace {
 
@@ -146,14 +139,6 @@ std::string MLocale::g(const std::string& key) {
 
 bool MLocale::haveId(const std::string& key) {
     return strings && strings->count(key) > 0;
-}
-
-void MLocale::reset() {
-    languagesKey.clear();
-    languages.clear();
-    strings = nullptr;
-    chosen.clear();
-    isInited = false;
 }
 
 } // namespace engine::system

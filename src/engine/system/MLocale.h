@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/State.h"
+
 namespace engine::system {
 
 class MLocale {
@@ -14,20 +16,33 @@ class MLocale {
     static constexpr const char* DISABLED_KEY = "D#I#S#A#B#L#E#D";
     static constexpr const char* BLOCK_MARKER = "#L_A_N_G#: ";
 
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::vector<std::string> languagesKey;
+        std::vector<std::map<std::string, std::string>> languages;
+        const std::map<std::string, std::string>* strings = nullptr;
+        std::string chosen;
+        std::string deviceLanguage;
+        std::string loadAddress;
+        bool isInited = false;
+    };
+    static inline State st;
+
     // Language keys in file order (a disabled language's key is DISABLED_KEY).
-    static std::vector<std::string> languagesKey;
+    static inline auto& languagesKey = st.languagesKey;
     // Per language, in the same order, text key -> text.
-    static std::vector<std::map<std::string, std::string>> languages;
+    static inline auto& languages = st.languages;
     // The chosen language's texts.
-    static const std::map<std::string, std::string>* strings;
+    static inline auto& strings = st.strings;
     // The chosen language's key.
-    static std::string chosen;
+    static inline auto& chosen = st.chosen;
 
     // The device's language code as the platform reports it ("en", or a language
     // and region such as "zh-TW"), matched as it stands, and the address the
     // application was loaded from.
-    static std::string deviceLanguage;
-    static std::string loadAddress;
+    static inline auto& deviceLanguage = st.deviceLanguage;
+    static inline auto& loadAddress = st.loadAddress;
 
     // Where log lines go; the debug log when unset.
     static std::function<void(const std::string&)> log;
@@ -52,10 +67,11 @@ class MLocale {
     static Table parseTable(const std::string& fileText);
 
     // Forgets everything read (tests, a restart of the engine).
-    static void reset();
+    static void reset() { st = {}; }
+    VELLORUM_STATE(MLocale)
 
   private:
-    static bool isInited;
+    static inline auto& isInited = st.isInited;
     static void parse(const std::string& fileText);
     static void choose();
 };

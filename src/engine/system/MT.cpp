@@ -12,14 +12,6 @@
 
 namespace engine::system {
 
-std::vector<TextureSetRef> MT::textures;
-std::vector<double> MT::midX;
-std::vector<double> MT::midY;
-std::vector<std::string> MT::supplantedSuites;
-std::map<std::string, TextureSetRef> MT::loadedForPrefix;
-std::map<std::string, int32_t> MT::loadedForPrefixIds;
-bool MT::initialised_ = false;
-
 namespace {
 
 // Fonts find their sheet through the store: member 0 of the font's entry.
@@ -128,17 +120,6 @@ void MT::overwriteTexture(int32_t id, const platform::Bitmap& bitmap, int32_t fr
         set.push_back(MTexture::create());
     }
     TextureCreator::fromBitmapData(set[size_t(frame)], bitmap);
-}
-
-void MT::reset() {
-    dismissAll();
-    textures.clear();
-    midX.clear();
-    midY.clear();
-    supplantedSuites.clear();
-    loadedForPrefix.clear();
-    loadedForPrefixIds.clear();
-    initialised_ = false;
 }
 
 } // namespace engine::system

@@ -8,21 +8,35 @@
 #include <vector>
 
 #include "engine/MTexture.h"
+#include "engine/system/State.h"
 #include "platform/Pictures.h"
 
 namespace engine::system {
 
 class MT {
   public:
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::vector<TextureSetRef> textures;
+        std::vector<double> midX;
+        std::vector<double> midY;
+        std::vector<std::string> supplantedSuites;
+        std::map<std::string, TextureSetRef> loadedForPrefix;
+        std::map<std::string, int32_t> loadedForPrefixIds;
+        bool initialised_ = false;
+    };
+    static inline State st;
+
     // Slot id: the set of registry entry id, or none (no picture, or a suite member not loaded).
-    static std::vector<TextureSetRef> textures;
+    static inline auto& textures = st.textures;
     // Pivot offsets in picture units; midX NaN means no pivot.
-    static std::vector<double> midX;
-    static std::vector<double> midY;
+    static inline auto& midX = st.midX;
+    static inline auto& midY = st.midY;
     // The suite (prefix) of each entry, "" for none; decided once, kept for the run.
-    static std::vector<std::string> supplantedSuites;
-    static std::map<std::string, TextureSetRef> loadedForPrefix;
-    static std::map<std::string, int32_t> loadedForPrefixIds;
+    static inline auto& supplantedSuites = st.supplantedSuites;
+    static inline auto& loadedForPrefix = st.loadedForPrefix;
+    static inline auto& loadedForPrefixIds = st.loadedForPrefixIds;
 
     // Builds or rebuilds the whole store from the texture registry; run at every render context
     // creation. Texture objects that exist are refilled in place.
@@ -39,10 +53,14 @@ class MT {
     static void dismissAll();
 
     // Forgets everything (tests, a restart of the engine).
-    static void reset();
+    static void reset() {
+        dismissAll();
+        st = {};
+    }
+    VELLORUM_STATE(MT)
 
   private:
-    static bool initialised_;
+    static inline auto& initialised_ = st.initialised_;
 };
 
 } // namespace engine::system

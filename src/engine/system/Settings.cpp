@@ -4,6 +4,7 @@
 
 #include "engine/system/Log.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
@@ -17,6 +18,9 @@ std::function<void()> Settings::onPermanentImported;
 Settings::Value Settings::game = Settings::Value::object();
 Settings::Value Settings::permanent = Settings::Value::object();
 bool Settings::opened = false;
+bool Settings::gameKept = false;
+bool Settings::permanentKept = false;
+const char* const Settings::PLAYER_OPTIONS[5] = {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED", "langOver"};
 
 namespace {
 
@@ -63,12 +67,20 @@ static Settings::Value normalised(const Settings::Value& value) {
     return value;
 }
 
-void Settings::checkValue(const Value& value) {
+// The store's own object is level 1, a value in it level 2 and so on.
+void Settings::checkValue(const Value& value, int depth) {
     if (value.is_object() || value.is_binary())
         throw StoreError("a stored value must be a number, a boolean, a text or a list");
-    if (value.is_array())
+    // JSON has no form for them: they would come back as nothing after a restart.
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        throw StoreError("a stored number must be finite, not " + std::to_string(value.get<double>()));
+    if (value.is_array()) {
+        if (depth >= platform::Storage::MAX_DEPTH)
+            throw StoreError("lists nest deeper than " + std::to_string(platform::Storage::MAX_DEPTH) +
+                             " levels");
         for (const Value& v : value)
-            checkValue(v);
+            checkValue(v, depth + 1);
+    }
 }
 
 std::string Settings::gameStoreName() {
@@ -84,25 +96,31 @@ std::string Settings::slotStoreName(const std::string& slot) {
 void Settings::init(const std::string& gameId) {
     gameID = gameId;
     isModifed = false;
-    auto open = [](const std::string& name, bool& damaged) {
+    using platform::Storage;
+    auto open = [](const std::string& name, Storage::LoadState& state) {
         std::vector<std::string> problems;
         Value v = Value::object();
+        state = Storage::LoadState::Missing;
         try {
-            v = platform::Storage::load(name, &problems);
+            v = Storage::load(name, &problems, &state);
         } catch (const std::exception& e) {
             report(e);
         }
         for (const std::string& p : problems)
             report(StoreError(p));
-        damaged = !problems.empty();
         return normalised(v);
     };
-    bool gameDamaged = false, permanentDamaged = false;
-    game = open(gameStoreName(), gameDamaged);
-    permanent = open(permanentStoreName(), permanentDamaged);
+    Storage::LoadState gameState, permanentState;
+    game = open(gameStoreName(), gameState);
+    permanent = open(permanentStoreName(), permanentState);
+    // A store file that cannot be read is never written over; the game runs on what the
+    // backup held (or nothing) and keeps its changes in memory only.
+    gameKept = gameState == Storage::LoadState::Unreadable;
+    permanentKept = permanentState == Storage::LoadState::Unreadable;
     opened = true;
     // A store read from its backup is written back at the next flush.
-    if (gameDamaged) isModifed = true;
+    if (gameState == Storage::LoadState::FromBackup || gameState == Storage::LoadState::Damaged)
+        isModifed = true;
 }
 
 bool Settings::isOpen() {
@@ -112,6 +130,7 @@ bool Settings::isOpen() {
 void Settings::close() {
     opened = false;
     isModifed = false;
+    gameKept = permanentKept = false;
     game = Value::object();
     permanent = Value::object();
 }
@@ -162,7 +181,7 @@ std::string Settings::readString(const std::string& key, const std::string& def)
 void Settings::write(const std::string& key, const Value& value) {
     try {
         if (!opened) throw StoreError("the stores are not open");
-        checkValue(value);
+        checkValue(value, 2);
         game[key] = normalised(value);
         isModifed = true;
     } catch (const std::exception& e) {
@@ -173,7 +192,7 @@ void Settings::write(const std::string& key, const Value& value) {
 void Settings::writePermanent(const std::string& key, const Value& value) {
     try {
         if (!opened) throw StoreError("the stores are not open");
-        checkValue(value);
+        checkValue(value, 2);
         permanent[key] = normalised(value);
         isModifed = true;
     } catch (const std::exception& e) {
@@ -211,7 +230,12 @@ void Settings::clearByPostfix(const std::string& postfix) {
 void Settings::clearAll(bool permanentToo) {
     try {
         if (!opened) throw StoreError("the stores are not open");
-        game = Value::object();
+        // A new game keeps what the player chose for the game itself (volumes, language).
+        Value kept = Value::object();
+        if (!permanentToo)
+            for (const char* key : PLAYER_OPTIONS)
+                if (game.contains(key)) kept[key] = game[key];
+        game = std::move(kept);
         if (permanentToo) permanent = Value::object();
         isModifed = true;
     } catch (const std::exception& e) {
@@ -221,11 +245,14 @@ void Settings::clearAll(bool permanentToo) {
 
 void Settings::flush() {
     if (!opened) return;
-    try {
-        platform::Storage::save(permanentStoreName(), permanent);
-    } catch (const std::exception&) {
+    // Storage errors are ignored here: the store stays in memory and the next flush tries again.
+    if (!permanentKept) {
+        try {
+            platform::Storage::save(permanentStoreName(), permanent);
+        } catch (const std::exception&) {
+        }
     }
-    if (isModifed) {
+    if (isModifed && !gameKept) {
         // A write that failed stays pending: the next flush tries again.
         try {
             platform::Storage::save(gameStoreName(), game);
@@ -249,9 +276,14 @@ void Settings::readSettingsFromSlot(const std::string& slot) {
     try {
         if (!opened) throw StoreError("the stores are not open");
         std::vector<std::string> problems;
-        Value v = platform::Storage::load(slotStoreName(slot), &problems);
+        platform::Storage::LoadState state;
+        Value v = platform::Storage::load(slotStoreName(slot), &problems, &state);
         for (const std::string& p : problems)
             report(StoreError(p));
+        // A damaged slot is set aside by the storage; what it held is not known, so the game
+        // store stays as it is.
+        if (state != platform::Storage::LoadState::Read && state != platform::Storage::LoadState::Missing)
+            throw StoreError("slot " + slot + " is damaged; the game store is left as it is");
         game = normalised(v);
         isModifed = true;
         flush();
@@ -268,6 +300,9 @@ std::string Settings::extractAllToString() {
 }
 
 void Settings::importFromString(const std::string& text) {
+    if (platform::Storage::jsonDepth(text) > platform::Storage::MAX_DEPTH)
+        throw std::invalid_argument("the text nests deeper than " +
+                                    std::to_string(platform::Storage::MAX_DEPTH) + " levels");
     Value all = Value::parse(text);
     if (!all.is_object()) return;
     auto copyMembers = [](const Value& from) {

@@ -1,6 +1,12 @@
 // The game's two persistent stores: the game store (progress of the current game,
 // wiped by a new game) and the permanent store (achievements, records, the
 // player's name). Writes go to memory; `flush` writes them to the device.
+//
+// Errors: no operation raises (except import of a text that is not JSON); each
+// logs "Caught this error: " with the error. A value that cannot be stored as it
+// is (not finite, nested too deeply, an object) is refused and the store keeps
+// its old value. A store file that cannot be read is reported and never written
+// over.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -41,15 +47,22 @@ class Settings {
     static void writePermanent(const std::string& key, const Value& value);
     static void clear(const std::string& key);
     static void clearByPostfix(const std::string& postfix);
+    // Empties the game store (a new game) but keeps the player's options (PLAYER_OPTIONS);
+    // with permanentToo, both stores are emptied completely.
     static void clearAll(bool permanentToo = false);
+    // Keys of the game store that hold the player's choices for the game itself rather than
+    // progress: the sound volumes and switches and the language.
+    static const char* const PLAYER_OPTIONS[5];
 
     static void saveSettingsToSlot(const std::string& slot);
+    // A slot whose file is damaged is set aside and reported; the game store is left as it is.
     static void readSettingsFromSlot(const std::string& slot);
 
     static void flush();
 
     static std::string extractAllToString();
-    // Throws nlohmann::json::parse_error for a text that is not JSON.
+    // Throws nlohmann::json::parse_error for a text that is not JSON, std::invalid_argument for
+    // one that nests deeper than a store may.
     static void importFromString(const std::string& text);
 
     static std::string gameStoreName();
@@ -63,8 +76,12 @@ class Settings {
     static Value game;
     static Value permanent;
     static bool opened;
+    // The store's file exists but could not be read: it is never written over.
+    static bool gameKept;
+    static bool permanentKept;
     static void report(const std::exception& e);
-    static void checkValue(const Value& value);
+    // Numbers, booleans, texts and lists of them; finite numbers; bounded nesting.
+    static void checkValue(const Value& value, int depth);
 };
 
 } // namespace engine::system

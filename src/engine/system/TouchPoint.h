@@ -2,6 +2,8 @@
 // Live touch points, each remembering the button it began on.
 #include <vector>
 
+#include "engine/system/State.h"
+
 namespace engine {
 class MButton;
 }
@@ -15,8 +17,21 @@ class TouchPoint {
     double X = 0, Y = 0;           // current logical position
     MButton* owner = nullptr;      // the button it began on
 
-    static inline std::vector<TouchPoint*> allPoints;
-    static inline TouchPoint* unownedTouch = nullptr; // the last one begun on no button
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::vector<TouchPoint*> allPoints;
+        TouchPoint* unownedTouch = nullptr; // the last one begun on no button
+    };
+    static inline State st;
+    static void reset() {
+        clear();
+        st = {};
+    }
+    VELLORUM_STATE(TouchPoint)
+
+    static inline auto& allPoints = st.allPoints;
+    static inline auto& unownedTouch = st.unownedTouch;
 
     // Registers a point (replacing a live one with the same id); it becomes its
     // owner's ownedTouch, or unownedTouch when it has no owner.

@@ -63,7 +63,14 @@ void TimeLineField::update() {
     if (!currentFrame) return;
     if (currentTime == nextSwitchTime) {
         TimelineKeyframe* reached = currentFrame;
-        if (!reached->call.empty() && target) target->timelineCall(reached->call);
+        if (!reached->call.empty() && target) {
+            const std::uint32_t life = uses_;
+            target->timelineCall(reached->call);
+            // The call may have removed its own clip, and a clip of the same class built by it
+            // takes this very track back from the pool: the track then belongs to the new clip,
+            // which starts at its own first step. Nothing of this step is left to do.
+            if (uses_ != life) return;
+        }
         if (type != 0) write(reached->value);
         ++currentFrameNum;
         if (currentFrameNum >= static_cast<int32_t>(frames.size())) {
@@ -114,6 +121,7 @@ void TimeLineField::dispose() {
     currentFrame = nullptr;
     setter = nullptr;
     fieldName.clear();
+    ++uses_;
     pool().push_back(this);
 }
 

@@ -56,9 +56,13 @@ class TimeLineField {
     TimeLineField* clone() const;
     // Gives the keyframes and the track back to the pools.
     void dispose();
+    // Grows at each dispose: a step that sees it change while a keyframe's call runs knows the
+    // track was given back (and perhaps handed to another clip) under it.
+    std::uint32_t uses() const { return uses_; }
 
   private:
     void write(double v);
+    std::uint32_t uses_ = 0;
 };
 
 } // namespace engine::tween

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlKeys.h"
 
+#include <SDL2/SDL_hints.h>
 #include <SDL2/SDL_keycode.h>
 
 #include "platform/Platform.h"
@@ -96,6 +97,15 @@ int desktopKeyCode(std::int32_t k) {
     default:
         return 0;
     }
+}
+
+void applyKeyHints() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+std::string hintValue(const std::string& name) {
+    const char* v = SDL_GetHint(name.c_str());
+    return v ? v : "";
 }
 
 } // namespace platform::sdl

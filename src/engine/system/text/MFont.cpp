@@ -6,7 +6,6 @@
 
 namespace engine::system::text {
 
-std::vector<MFont> MFont::fonts;
 MTexture* (*MFont::textureLookup)(int32_t) = nullptr;
 
 namespace {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/system/State.h"
 #include "engine/system/text/CharData.h"
 
 namespace engine {
@@ -35,8 +36,17 @@ class MFont {
     // Half the line's glyph height in text units: 8 x (b - t) of the digit zero.
     double height = 0;
 
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::vector<MFont> fonts;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(MFont)
+
     // All fonts by font id (ids are 0, 1, ... as the table gives them).
-    static std::vector<MFont> fonts;
+    static inline auto& fonts = st.fonts;
 
     // Reads a font table. Throws FontTableError for text that does not parse,
     // a font without the digit zero or without "!" (the space width), a
