@@ -24,24 +24,6 @@ void grow(std::vector<double>& v, int frame) {
     if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
 }
 
-// Frames of a generated set that live sprites of a list show.
-template <class List> std::vector<char> shownBy(const List& list, int image, int size) {
-    std::vector<char> shown(static_cast<size_t>(std::max(0, size)), 0);
-    for (const auto* sprite : list)
-        if (sprite && sprite->animation == image && sprite->frame >= 0 && sprite->frame < size)
-            shown[static_cast<size_t>(sprite->frame)] = 1;
-    return shown;
-}
-
-std::vector<char> turretsShown(int size) {
-    return Player::turretFramesShown ? Player::turretFramesShown(size)
-                                     : shownBy(gameObjects::Gun::all, ModuleArt::TURRET_FRAMES, size);
-}
-
-std::vector<char> modulesShown(int size) {
-    return Player::moduleFramesShown ? Player::moduleFramesShown(size) : std::vector<char>{};
-}
-
 } // namespace
 
 // ---- frame caches
@@ -51,11 +33,9 @@ int PlayerFrameCache::find(const std::string& key) const {
     return it == keyToFrame.end() ? -1 : it->second;
 }
 
-int PlayerFrameCache::freeFrame(const std::vector<char>& shown) const {
+int PlayerFrameCache::freeFrame() const {
     for (int f = 0; f < size(); ++f)
-        if (holders[static_cast<size_t>(f)] <= 0 &&
-            !(static_cast<size_t>(f) < shown.size() && shown[size_t(f)]))
-            return f;
+        if (holders[static_cast<size_t>(f)] <= 0) return f;
     return size();
 }
 
@@ -76,11 +56,6 @@ void Player::resetAllFrames() {
     st.allShootPoints.clear();
     st.allMidPoints.clear();
     ++generation;
-}
-
-void Player::clearShownFrames() {
-    for (gameObjects::Gun* g : gameObjects::Gun::all)
-        if (g && g->animation == ModuleArt::TURRET_FRAMES) g->frame = -1;
 }
 
 void Player::releaseModuleFrame(int frame, uint32_t claimed) {
@@ -131,7 +106,7 @@ int Player::getModuleFrame(int base, int seed, int level) {
     int frame = st.modules.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        frame = st.modules.freeFrame(modulesShown(st.modules.size()));
+        frame = st.modules.freeFrame();
         st.modules.record(frame, key);
         try {
             const ModuleArt::Painting p = ModuleArt::moduleFrame(base, seed, level);
@@ -148,7 +123,7 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
     int frame = st.turrets.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        frame = st.turrets.freeFrame(turretsShown(st.turrets.size()));
+        frame = st.turrets.freeFrame();
         st.turrets.record(frame, key);
         grow(st.allShootPoints, frame);
         grow(st.allMidPoints, frame);
@@ -225,9 +200,8 @@ void Player::recreateTextures(bool repair) {
     }
     resetAllFrames();
     if (repair) {
-        // Every old index is cleared before anyone asks again, so the sets refill from frame 0
-        // in the order of the requests.
-        clearShownFrames();
+        // Every claim is stale now, so no old index counts as taken: the sets refill from
+        // frame 0 in the order of the new requests, whatever order the holders ask in.
         if (repairHolders) {
             repairHolders();
         } else {
