@@ -68,16 +68,20 @@ int artSheet(const std::vector<std::string>& args) {
         std::vector<platform::Bitmap> row;
         const ModuleArt::ArtKey art = *ModuleArt::moduleArtOf(type);
         for (int level : levels)
-            row.push_back(paint(ModuleArt::moduleFrame(art.base, art.seed, level), ModuleArt::MODULE_FRAMES, scale));
+            row.push_back(
+                paint(ModuleArt::moduleFrame(art.base, art.seed, level), ModuleArt::MODULE_FRAMES, scale));
         rows.push_back(std::move(row));
     }
-    for (int type : {Module::RIFFLE, Module::LASER, Module::ROCKET, Module::ALIENGUN, Module::PLASMA, Module::CRAFTED}) {
+    for (int type :
+         {Module::RIFFLE, Module::LASER, Module::ROCKET, Module::ALIENGUN, Module::PLASMA, Module::CRAFTED}) {
         std::vector<platform::Bitmap> row;
         for (int level : levels) {
             const ModuleArt::ArtKey art = *ModuleArt::turretArtOf(type, level, 2, 120, 1);
-            platform::Bitmap cell = plain(type == Module::ALIENGUN ? "Module_aliengun" : "Module_base", 64, scale);
+            platform::Bitmap cell =
+                plain(type == Module::ALIENGUN ? "Module_aliengun" : "Module_base", 64, scale);
             Random::seed(1);
-            cell.draw(paint(ModuleArt::turretFrame(art.base, art.seed, level), ModuleArt::TURRET_FRAMES, scale));
+            cell.draw(
+                paint(ModuleArt::turretFrame(art.base, art.seed, level), ModuleArt::TURRET_FRAMES, scale));
             if (type == Module::ROCKET) {
                 Random::seed(7);
                 for (int i = 0; i < level - 1 && i < 19; ++i)
