@@ -206,10 +206,6 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
 
 TEST_F(Level, APointerGoesWithItsTarget) {
     launch(2, 0);
-    engine::MDisplayObject* target = engine::Lib::loadObject("engine.MSprite");
-    GameplayScene::mainLayer->addChild(target);
-    target->y = -100000; // far above the screen
-    GameplayScene::pointToThisTarget(target);
     auto count = [] {
         int n = 0;
         for (int i = 0;; ++i) {
@@ -219,14 +215,20 @@ TEST_F(Level, APointerGoesWithItsTarget) {
         }
     };
     h->step(2);
-    EXPECT_EQ(count(), 1);
+    const int others = count(); // the alien base's heart has its own
+    engine::MDisplayObject* target = engine::Lib::loadObject("engine.MSprite");
+    GameplayScene::mainLayer->addChild(target);
+    target->y = -100000; // far above the screen
+    GameplayScene::pointToThisTarget(target);
+    h->step(2);
+    EXPECT_EQ(count(), others + 1);
     target->remove();
     // Recycled into a new object at once: the pointer must not follow it.
     engine::MDisplayObject* other = engine::Lib::loadObject("engine.MSprite");
     GameplayScene::mainLayer->addChild(other);
     other->y = -100000;
     h->step(2);
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(count(), others);
 }
 
 } // namespace leveltest
