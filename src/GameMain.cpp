@@ -7,6 +7,7 @@
 
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
+#include "engine/achievements/HiscoreManager.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/reest/Reests.h"
@@ -85,5 +86,7 @@ void GameMain::initSettings() {
 GameMain::~GameMain() {
     platform::Storage::unlockRoot();
 }
-void GameMain::initScoreService() {}
+void GameMain::initScoreService() {
+    engine::achievements::HiscoreManager::init();
+}
 void GameMain::initAnalytics() {}
