@@ -74,6 +74,7 @@ ScoreServer::ScoreServer(ScoreStore& store, ServerOptions options)
         res.set_content(reply.body, "text/plain; charset=utf-8");
     });
     impl_->http.set_payload_max_length(cs::MAX_REQUEST_BYTES);
+    impl_->http.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ack
 }
 
 ScoreServer::~ScoreServer() = default;
