@@ -7,9 +7,9 @@
 
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
-#include "engine/achievements/HiscoreManager.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/achievements/HiscoreManager.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
