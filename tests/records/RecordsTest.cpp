@@ -88,15 +88,7 @@ class Records : public ::testing::Test {
     }
     std::string requestName(std::size_t i) {
         const std::string& url = http.requests.at(i).url;
-        std::string v = url.substr(url.find("?r=") + 3), raw;
-        for (std::size_t k = 0; k < v.size(); ++k)
-            if (v[k] == '%') {
-                raw += static_cast<char>(std::stoi(v.substr(k + 1, 2), nullptr, 16));
-                k += 2;
-            } else {
-                raw += v[k];
-            }
-        auto req = cs::decodeRequest(raw);
+        auto req = cs::decodeRequest(cs::percentDecode(url.substr(url.find("?r=") + 3)));
         return req ? req->name + "|" + req->score : "(malformed)";
     }
 };

@@ -36,15 +36,8 @@ TEST(ScoreCodec, percentEncodingKeepsPlusAndSlashThroughAQuery) {
     ASSERT_NE(Base64::encode(cs::payload(name, "5", "G")).find_first_of("+/"), std::string::npos);
     const std::string wire = cs::requestValue(name, "5", "G");
     EXPECT_EQ(wire.find('+'), std::string::npos);
-    std::string decoded; // what a server's query parser gives back
-    for (std::size_t i = 0; i < wire.size(); ++i)
-        if (wire[i] == '%') {
-            decoded += static_cast<char>(std::stoi(wire.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            decoded += wire[i];
-        }
-    auto req = cs::decodeRequest(decoded);
+    EXPECT_EQ(cs::percentDecode("ab%2Bc%2Fd%3D%"), "ab+c/d=%");
+    auto req = cs::decodeRequest(cs::percentDecode(wire)); // what a server's query parser gives back
     ASSERT_TRUE(req);
     EXPECT_EQ(req->name, name);
     EXPECT_EQ(req->score, "5");

@@ -117,6 +117,20 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
+std::string percentDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string requestValue(const std::string& name, const std::string& score, const std::string& gameId) {
     return percentEncode(scramble(system::Base64::encode(payload(name, score, gameId))));
 }

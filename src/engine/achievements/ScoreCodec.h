@@ -54,6 +54,8 @@ std::string scramble(const std::string& base64);
 std::string unscramble(const std::string& scrambled);
 // RFC 3986: unreserved characters stay, every other byte becomes %XX.
 std::string percentEncode(const std::string& text);
+// %XX back to bytes (a "%" without two hex digits stays as it is); "+" stays "+".
+std::string percentDecode(const std::string& text);
 // The value of "r" for a request (already percent-encoded).
 std::string requestValue(const std::string& name, const std::string& score, const std::string& gameId);
 
