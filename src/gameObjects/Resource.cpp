@@ -141,7 +141,6 @@ void Resource::applyCollectedResourcesToBase(std::vector<std::string>& names) {
 
 void Resource::newPreConstruction() {
     MSprite::newPreConstruction();
-    life_ = nextLifeStamp();
     moving = false;
 }
 

@@ -30,7 +30,7 @@ class Arena : public engine::MScene {
     static constexpr const char* SHIP_RECORD =
         "10,3,3,1#36,2,4,1#15,3,5,1#30,3,3,2#0,1,4,2#35,2,5,2#25,1,2,2#5,1,2,3#20,2,3,3#25,2,4,3#10,2,5,3";
 
-    static constexpr int SKY_SEED = 4242;
+    static constexpr int SKY_SEED = 697;
 
     Background* bg = nullptr; // named child slots
     engine::MDisplayObjectContainer* layer = nullptr;
