@@ -16,18 +16,7 @@ using gameObjects::Resource;
 
 namespace {
 
-class Resources : public CombatWorld {
-  protected:
-    Resource* resourceAt(const std::string& lib, double x, double y) {
-        auto* r = engine::Lib::loadObjectAs<Resource>(lib);
-        r->x = x;
-        r->y = y;
-        layer->addChild(r);
-        r->recalcGlobals();
-        r->addtolist();
-        return r;
-    }
-};
+class Resources : public CombatWorld {};
 
 } // namespace
 

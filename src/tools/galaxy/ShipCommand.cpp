@@ -25,17 +25,8 @@ using gameObjects::Module;
 using gameObjects::Ship;
 
 void readLibrary(const std::string& dir) {
-    using engine::DataFiles;
     engine::system::MLocale::reset();
-    engine::Lib::StartUp data;
-    data.texts = DataFiles::read(dir, DataFiles::TEXTS);
-    data.textures = "<item name=\"textures\"/>"; // pictures are not needed
-    data.classes = DataFiles::read(dir, DataFiles::CLASSES);
-    data.sounds = "<item name=\"sounds\"/>";
-    data.reflections = DataFiles::read(dir, DataFiles::REFLECTIONS);
-    data.scenes = DataFiles::read(dir, DataFiles::SCENES);
-    data.objects = DataFiles::read(dir, DataFiles::OBJECTS);
-    engine::Lib::readDataTexts(data);
+    engine::Lib::readDataTexts(engine::DataFiles::startUp(dir, false));
 }
 
 namespace {
