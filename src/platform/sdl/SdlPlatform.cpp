@@ -298,6 +298,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
         if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyDown, code, 0, 0});
         break;
     }
+    case SDL_TEXTINPUT: {
+        PlatformEvent t{T::TextInput};
+        t.text = e.text.text;
+        post(t);
+        break;
+    }
     case SDL_KEYUP: {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11) break;
