@@ -207,15 +207,19 @@ int Module::parseField(const std::string& f) {
     return static_cast<int32_t>(v);
 }
 
-Module::Record Module::parseRecord(const std::string& text) {
-    std::vector<std::string> f;
+std::vector<std::string> Module::splitRecord(const std::string& text, char separator) {
+    std::vector<std::string> out;
     size_t start = 0;
     while (true) {
-        size_t comma = text.find(',', start);
-        f.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+        const size_t at = text.find(separator, start);
+        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
     }
+}
+
+Module::Record Module::parseRecord(const std::string& text) {
+    const std::vector<std::string> f = splitRecord(text, ',');
     auto at = [&](size_t i) { return i < f.size() ? parseField(f[i]) : 0; };
     Record r;
     r.type = at(0);

@@ -217,3 +217,29 @@ TEST_F(ModulesInPlay, TheRepairWaveGrowsFromItsButtonAndHealsTheLiving) {
     EXPECT_EQ(gun->currentHP, gun->HP / 4 + gun->HP / 2);
     EXPECT_LE(tank->currentHP, 0);
 }
+
+TEST_F(ModulesInPlay, GeneratedBodiesShareFramesAndAskAgainAfterARepair) {
+    Player::resetAllFrames();
+    Module* a = Module::load("5,1");
+    Module* b = Module::load("5,1");
+    Module* c = Module::load("5,2");
+    Module* plain = Module::load("10,1");
+    EXPECT_EQ(a->animation, Module::IMG_GENERATED);
+    EXPECT_EQ(a->frame, b->frame) << "one key, one frame";
+    EXPECT_NE(a->frame, c->frame);
+    EXPECT_EQ(plain->animation, Module::IMG_BODY);
+    // A context loss forgets every frame; each holder asks again and the sharing holds.
+    Player::resetAllFrames();
+    Module::repairContext();
+    EXPECT_EQ(a->frame, b->frame);
+    EXPECT_NE(a->frame, c->frame);
+    EXPECT_GE(a->frame, 0);
+    // A wreck lets go of its frame: a new key may take it.
+    const int freed = c->frame;
+    c->init(false);
+    c->damageIt(1000, 0, 0);
+    Module* d = Module::load("5,3");
+    EXPECT_EQ(d->frame, freed);
+    for (Module* m : {a, b, c, d, plain})
+        m->remove();
+}

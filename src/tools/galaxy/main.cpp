@@ -9,7 +9,6 @@
 #include "ShipCommand.h"
 #include "Wave.h"
 #include "engine/Lib.h"
-#include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
 #include "engine/system/MLocale.h"
@@ -155,13 +154,12 @@ json level(int X, int Y, int textureScale) {
     // The aliens' look: the level repaint's alien step with a painter that has no texture store,
     // at the texture scale of the screen asked for; bodies are fitted and measured in picture
     // units, so the scale must not change the answer.
-    engine::TextureCreator::textureSizing = textureScale;
     std::optional<generators::AliensLook> look;
     const std::vector<std::string> designs = engine::Lib::getObjectsList("enemyHand_");
     Galaxy::painter = [&](const LevelRepaint& rp) {
-        auto paint = [](const generators::AlienPaintJob& job) {
+        auto paint = [&](const generators::AlienPaintJob& job) {
             const generators::AlienTexture t = alienTexture(job.textureId);
-            return generators::AlienBodies::paintOffscreen(job, t.w, t.h);
+            return generators::AlienBodies::paintOffscreen(job, t.w, t.h, textureScale, rp.A);
         };
         look = generators::AlienBodies::paintLevelAliens(rp.eyes, Galaxy::midPresent, Galaxy::bigPresent,
                                                          alienTexture, designs, S, paint);
