@@ -169,7 +169,9 @@ void SdlPlatform::makeContext() {
         try {
             Gles2Placement placement{static_cast<int>(layerX()), static_cast<int>(layerY()), drawableW_,
                                      drawableH_};
-            context_ = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            auto gl2 = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            gl2->setFinishAfterPresent(options_.headless);
+            context_ = std::move(gl2);
         } catch (const std::exception& e) {
             dropGlContext();
             if (listener()) listener()->onContextError(std::string("Context creation failed: ") + e.what());
