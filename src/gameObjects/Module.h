@@ -143,6 +143,9 @@ class Module : public Unit {
     static Record parseRecord(const std::string& text);
     // One record field: an optional "-" then decimal digits, wrapped to 32 bits; else 0.
     static int parseField(const std::string& field);
+    // The pieces of a record text between separators (',' in a module record, '#' in a ship or
+    // store record), empty pieces kept: "a,,b" gives "a", "", "b"; "" gives one empty piece.
+    static std::vector<std::string> splitRecord(const std::string& text, char separator);
 
     // -- the view
     void updateView();

@@ -193,3 +193,20 @@ TEST_F(ShipInPlay, APortPullsItsModuleOntoItselfAndLetsItGo) {
     EXPECT_TRUE(port->modules.empty());
     port->remove();
 }
+
+TEST_F(ShipInPlay, GoingHomeFadesTheShipOutFromItsCabin) {
+    std::vector<Module*> list = fly("5,1,4,4#25,1,4,3#0,1,4,2#10,1,4,1");
+    GameplayScene::st.shipView = ship;
+    GameplayScene::goHome();
+    MDisplayObject* wave = list[2]->childrens.back();
+    EXPECT_EQ(wave->name, "eff_hideWave");
+    step(12); // a radius of 60: the cabin and its neighbours, not the tank two cells down
+    EXPECT_LT(list[2]->alpha, 1);
+    EXPECT_LT(list[3]->alpha, 1);
+    EXPECT_DOUBLE_EQ(list[0]->alpha, 1);
+    step(400);
+    for (Module* m : list)
+        EXPECT_DOUBLE_EQ(m->alpha, 0);
+    EXPECT_FALSE(wave->isInFreeList()) << "a hider never ends by itself";
+    GameplayScene::st.shipView = nullptr;
+}
