@@ -6,6 +6,10 @@
 //   vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]
 //   vellorum-pictures [--dir DIR] art OUT.png [SCALE]
 //     the generated module art, rockets and title letters, painted on the CPU
+//   vellorum-pictures modules OUT.png
+//     every module type at levels 1, 2, 5, 10 and 20, drawn by the engine on OpenGL
+//   vellorum-pictures ship RECORD OUT.png
+//     a ship record assembled with its links, engines and wings, drawn by the engine
 //     the alien bodies and hands of level (X, Y) as the level repaint paints them
 #include <algorithm>
 #include <cmath>
@@ -18,8 +22,10 @@
 
 using platform::Picture;
 
-int aliensSheet(const std::vector<std::string>& args); // Aliens.cpp
-int artSheet(const std::vector<std::string>& args);    // ArtSheet.cpp
+int aliensSheet(const std::vector<std::string>& args);  // Aliens.cpp
+int artSheet(const std::vector<std::string>& args);     // ArtSheet.cpp
+int modulesSheet(const std::vector<std::string>& args); // Modules.cpp
+int shipPicture(const std::vector<std::string>& args);  // Modules.cpp
 
 namespace {
 
@@ -102,7 +108,9 @@ int usage() {
            "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
            "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
            "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
-           "       vellorum-pictures [--dir DIR] art OUT.png [SCALE]\n";
+           "       vellorum-pictures [--dir DIR] art OUT.png [SCALE [ROWS]]\n"
+           "       vellorum-pictures modules OUT.png\n"
+           "       vellorum-pictures ship RECORD OUT.png\n";
     return 2;
 }
 
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
         if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
         if (args[0] == "aliens" && args.size() >= 4) return aliensSheet(args);
         if (args[0] == "art" && args.size() >= 2) return artSheet(args);
+        if (args[0] == "modules" && args.size() == 2) return modulesSheet(args);
+        if (args[0] == "ship" && args.size() == 3) return shipPicture(args);
         auto pic = Picture::create(args[1]);
         if (!pic) {
             std::cerr << "no picture named " << args[1] << "\n";
