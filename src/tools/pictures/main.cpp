@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Sheet.h"
 #include "platform/Pictures.h"
 
 using platform::Picture;
@@ -58,8 +59,7 @@ int sheet(const std::vector<std::string>& args) {
         }
         first = 5;
     }
-    std::vector<std::vector<platform::Bitmap>> rows;
-    int width = 0, height = 0;
+    sheets::Rows rows;
     const int gap = 8;
     for (size_t n = first; n < args.size(); ++n) {
         auto pic = Picture::create(args[n]);
@@ -68,7 +68,6 @@ int sheet(const std::vector<std::string>& args) {
             return 1;
         }
         std::vector<platform::Bitmap> row;
-        int w = gap, h = 0;
         for (int f = 0; f < pic->totalFrames(); ++f) {
             pic->gotoFrame(f);
             platform::Matrix m = platform::Matrix::scaling(scale, scale);
@@ -78,25 +77,11 @@ int sheet(const std::vector<std::string>& args) {
             m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
             pic->draw(cell, m);
             if (paint) cell.applyColorMatrix(cm);
-            w += cell.width() + gap;
-            h = std::max(h, cell.height());
             row.push_back(std::move(cell));
         }
-        width = std::max(width, w);
-        height += h + gap;
         rows.push_back(std::move(row));
     }
-    platform::Bitmap out(width, height + gap, 0xFF0A1020);
-    int y = gap;
-    for (auto& row : rows) {
-        int x = gap, h = 0;
-        for (auto& cell : row) {
-            out.draw(cell, platform::Matrix::translation(x, y), false);
-            x += cell.width() + gap;
-            h = std::max(h, cell.height());
-        }
-        y += h + gap;
-    }
+    const platform::Bitmap out = sheets::stack(rows, gap);
     out.savePNG(args[1]);
     std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
     return 0;
