@@ -1,6 +1,7 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
 //   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD
 #include "AlienSettings.h"
+#include "ArtCommand.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "Player.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
+    " | art RECORD [--inputs JSON] | art rockets"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
 
@@ -343,6 +345,23 @@ int main(int argc, char** argv) {
         galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
         std::cout << answer.json.dump(2) << "\n";
         return answer.exitCode;
+    } else if (a[0] == "art" && (a.size() == 2 || (a.size() == 4 && a[2] == "--inputs"))) {
+        try {
+            galaxy::readArtData(assetsDir());
+            if (a[1] == "rockets" && a.size() == 2) {
+                out = galaxy::artRockets();
+            } else {
+                galaxy::ArtAnswer answer =
+                    galaxy::artCommand(a[1], a.size() == 4 ? std::optional<std::string>(a[3]) : std::nullopt);
+                std::cout << answer.json.dump(2) << "\n";
+                return answer.exitCode;
+            }
+        } catch (const galaxy::ArtUsageError& e) {
+            usage(e.what());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
     } else if (a[0] == "names" && a.size() == 1) {
         loadTexts();
         out = names();
