@@ -4,6 +4,7 @@
 #include "ModuleArt.h"
 #include "Player.h"
 #include "Random.h"
+#include "engine/DataCheck.h"
 #include "engine/MEngine.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
@@ -155,6 +156,15 @@ const std::vector<std::string>& Player::vectorParts() {
                                                 "_ship_detail_s", "_rocket_details", "_alien_details1"};
     return parts;
 }
+
+namespace {
+// The data check looks for the vector parts in the content.
+const bool partsListed = [] {
+    for (const std::string& name : Player::vectorParts())
+        engine::DataCheck::requirePicture({name});
+    return true;
+}();
+} // namespace
 
 int Player::rocketFrame(int launcherLevel, bool inFlight) {
     const int level = std::clamp(launcherLevel, 1, ROCKET_LEVELS);

@@ -10,6 +10,7 @@
 #include "Wave.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/achievements/AchievementButton.h"
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienLevel.h"
 #include "gameObjects/Effects.h"
@@ -102,8 +103,13 @@ TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathComplete
     GameplayScene::layerY = 300 - ship->y;
     ASSERT_TRUE(h->stepUntil([] { return AlienHeart::started == HeartState::FIGHTING; }, 120));
     EXPECT_FALSE(GameplayScene::levelIsCompleted(0, 0));
+    using engine::achievements::AchievementButton;
+    AchievementButton* kills = AchievementButton::find(AchievementButton::KILL3BOSS);
+    ASSERT_NE(kills, nullptr);
+    const int before = kills->currentCounter;
     heart->damageIt(heart->currentHP, 0, 0);
     EXPECT_TRUE(GameplayScene::levelIsCompleted(0, 0)) << "the completion is stored in the same frame";
+    EXPECT_EQ(kills->currentCounter, before + 1) << "one step towards three hearts";
     EXPECT_TRUE(AlienHeart::isDie);
     EXPECT_TRUE(GameplayScene::getGameIsEnded());
 }

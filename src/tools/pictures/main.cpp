@@ -87,15 +87,17 @@ int sheet(const std::vector<std::string>& args) {
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: vellorum-pictures [--dir DIR] info NAME\n"
+    "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
+    "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
+    "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
+    "       vellorum-pictures [--dir DIR] art OUT.png [SCALE [ROWS]]\n"
+    "       vellorum-pictures modules OUT.png\n"
+    "       vellorum-pictures ship RECORD OUT.png\n";
+
 int usage() {
-    std::cerr
-        << "usage: vellorum-pictures [--dir DIR] info NAME\n"
-           "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
-           "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
-           "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
-           "       vellorum-pictures [--dir DIR] art OUT.png [SCALE [ROWS]]\n"
-           "       vellorum-pictures modules OUT.png\n"
-           "       vellorum-pictures ship RECORD OUT.png\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -103,6 +105,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (args.size() >= 2 && args[0] == "--dir") {
         Picture::setSearchDirs({args[1]});
         args.erase(args.begin(), args.begin() + 2);
