@@ -141,6 +141,11 @@ std::string GameplayScene::settingsPrefix(int X, int Y) {
     return hex(X) + "|" + hex(Y);
 }
 
+GameplayScene::LevelMusic GameplayScene::levelMusic(int levelNum) {
+    static constexpr LevelMusic byRest[3] = {{9, 8}, {61, 60}, {58, 8}};
+    return byRest[((levelNum % 3) + 3) % 3];
+}
+
 bool GameplayScene::levelIsCompleted(int X, int Y) {
     return Settings::readBool(settingsPrefix(X, Y) + "c", false);
 }
@@ -207,6 +212,19 @@ std::vector<SavedResource> GameplayScene::parseResourceList(const std::string& t
         r.y = recordField(f[1]);
         if (f.size() >= 3) r.name = f[2];
         out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<SavedResource> GameplayScene::resourcesToRestore(const std::string& text,
+                                                             std::vector<std::string>* skipped) {
+    std::vector<SavedResource> out;
+    for (SavedResource& r : parseResourceList(text, skipped)) {
+        if (!r.name.empty() && !engine::Lib::hasObject(r.name)) {
+            if (skipped) skipped->push_back(r.name);
+            continue;
+        }
+        out.push_back(std::move(r));
     }
     return out;
 }
@@ -552,10 +570,9 @@ void GameplayScene::onShow() {
 
 void GameplayScene::firstShow() {
     const int L = getCurrentLevelNum();
-    static constexpr int intro[3] = {9, 61, 58};
-    static constexpr int loop[3] = {8, 60, 8};
-    music_intro = intro[L % 3];
-    music_loop = loop[L % 3];
+    const LevelMusic m = levelMusic(L);
+    music_intro = m.intro;
+    music_loop = m.loop;
 
     st.gameIsEnded = false;
     st.homeGoing = false;
@@ -582,11 +599,7 @@ void GameplayScene::firstShow() {
     if (std::string saved = Settings::readString(prefix + "_rs", ""); !saved.empty()) savedList = saved;
     if (savedList) {
         std::vector<std::string> skipped;
-        for (const SavedResource& r : parseResourceList(*savedList, &skipped)) {
-            if (!r.name.empty() && !engine::Lib::hasObject(r.name)) {
-                skipped.push_back(r.name);
-                continue;
-            }
+        for (const SavedResource& r : resourcesToRestore(*savedList, &skipped)) {
             try {
                 spawnResource(r.x, r.y, r.name);
             } catch (const std::exception& e) {

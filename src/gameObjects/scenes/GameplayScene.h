@@ -157,6 +157,11 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // X and Y in lowercase hexadecimal joined by "|", negatives with a leading "-": "a|-1".
     static std::string settingsPrefix(int X, int Y);
     static int getCurrentLevelNum() { return xyToLevelNum(currentLevelX, currentLevelY); }
+    // The level's music by level number mod 3: intro 9, 61 or 58; loop 8, 60 or 8.
+    struct LevelMusic {
+        int intro = 9, loop = 8;
+    };
+    static LevelMusic levelMusic(int levelNum);
     static bool levelIsCompleted(int X, int Y);
     static bool resourcesIsSaved(int X, int Y);
     static void recalcMaxCompletedLeve();
@@ -169,6 +174,10 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // accepted; a malformed entry is skipped and named in `skipped`. "empty" reads as none.
     static std::vector<SavedResource> parseResourceList(const std::string& text,
                                                         std::vector<std::string>* skipped = nullptr);
+    // The entries of a saved list that a level start spawns again: those parseResourceList
+    // accepts, less the names the object library does not hold (skipped and named too).
+    static std::vector<SavedResource> resourcesToRestore(const std::string& text,
+                                                         std::vector<std::string>* skipped = nullptr);
     // Fuel cans are placed anew on every visit and never saved.
     static bool isSavedResourceName(const std::string& name) { return name != "res_f"; }
 
