@@ -9,6 +9,7 @@
 #include "engine/MStage.h"
 #include "engine/system/Call.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 
@@ -166,7 +167,7 @@ void Pilot::startLevel() {
 
 void Pilot::flyLevel() {
     GameplayScene* g = playing();
-    engine::MDisplayObjectContainer* ship = g ? g->st.shipView : nullptr;
+    gameObjects::Ship* ship = g ? GameplayScene::ship : nullptr;
     if (!g || !ship || !GameplayScene::mainLayer) return;
 
     if (GameplayScene::getGameIsEnded()) {
@@ -192,7 +193,7 @@ void Pilot::flyLevel() {
     winPanelWait_ = 0;
 
     const double sx = ship->x, sy = ship->y;
-    const double vx = GameplayScene::shipNumber("xSpeed", 0), vy = GameplayScene::shipNumber("ySpeed", 0);
+    const double vx = ship->xSpeed, vy = ship->ySpeed;
     const int col = static_cast<int>(sx / 50), row = static_cast<int>(sy / 50);
     const double screenY = sy + GameplayScene::layerY;
 
@@ -263,15 +264,19 @@ json Pilot::levelState() {
                      {"bounds",
                       {GameplayScene::boundLeft, GameplayScene::boundRight, GameplayScene::boundUp,
                        GameplayScene::boundDown}}};
-    engine::MDisplayObjectContainer* ship = g->st.shipView;
-    out["ship"] = {{"x", ship ? ship->x : 0},
-                   {"y", ship ? ship->y : 0},
-                   {"xSpeed", GameplayScene::shipNumber("xSpeed", 0)},
-                   {"ySpeed", GameplayScene::shipNumber("ySpeed", 0)},
-                   {"fuel", GameplayScene::shipNumber("currentFuel", 0)},
-                   {"totalFuel", GameplayScene::shipNumber("TOTAL_FUEL", 0)},
-                   {"cabins", GameplayScene::shipNumber("TOTAL_CABINS", 0)},
-                   {"start", {GameplayScene::shipStartX, GameplayScene::shipStartY}}};
+    const gameObjects::Ship* ship = GameplayScene::ship;
+    if (ship)
+        out["ship"] = {{"x", ship->x},
+                       {"y", ship->y},
+                       {"xSpeed", ship->xSpeed},
+                       {"ySpeed", ship->ySpeed},
+                       {"fuel", ship->currentFuel},
+                       {"totalFuel", ship->TOTAL_FUEL},
+                       {"cabins", ship->TOTAL_CABINS},
+                       {"modules", ship->modulesInPlay().size()},
+                       {"start", {GameplayScene::shipStartX, GameplayScene::shipStartY}}};
+    else
+        out["ship"] = nullptr;
     out["enemiesAlive"] = g->enemiesAlive();
     out["wave"] = {
         {"announced", Wave::announceNumber}, {"pending", Wave::waves.size()}, {"running", Wave::hasCurrent}};

@@ -15,6 +15,7 @@
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
@@ -98,7 +99,7 @@ TEST_F(Level, CameraNeverScrollsBackDown) {
     double top = GameplayScene::layerY;
     for (int f = 0; f < 300; ++f) {
         // Push the ship down the cave.
-        GameplayScene::setShipNumber("ySpeed", 3);
+        GameplayScene::ship->ySpeed = 3;
         h->step();
         EXPECT_GE(GameplayScene::layerY, top - 1e-9) << "frame " << f;
         top = std::max(top, GameplayScene::layerY);
@@ -176,11 +177,11 @@ TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(Level, LevelZeroSavesItsListToo) {
+TEST_F(Level, LevelZeroKeepsNoList) {
     launch(0, 0);
     GameplayScene::goHome();
     h->stepUntil([] { return !playing(); }, 300);
-    EXPECT_FALSE(Settings::readString("0|0_rs", "").empty());
+    EXPECT_TRUE(Settings::read("0|0_rs").is_null());
 }
 
 TEST_F(Level, GoingHomeTwiceRunsOnce) {
@@ -212,7 +213,7 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
     EXPECT_EQ(GameplayScene::hangar().crystals(), before + reward);
     EXPECT_FALSE(GameplayScene::pendingReward().has_value());
     h->stepUntil([] { return !playing(); }, 300);
-    EXPECT_FALSE(Settings::readString("4|0_rs", "").empty()) << "the hide writes the list again";
+    EXPECT_TRUE(Settings::read("4|0_rs").is_null()) << "the hide does not write a won level's list again";
     EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
 }
 

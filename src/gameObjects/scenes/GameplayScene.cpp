@@ -1,7 +1,6 @@
 // Sections:
 //   ---- reflection
 //   ---- the level save
-//   ---- the ship link
 //   ---- level state
 //   ---- spawning
 //   ---- level flow
@@ -36,7 +35,10 @@
 #include "gameObjects/Background.h"
 #include "gameObjects/DescriptionFrame.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Gun.h"
 #include "gameObjects/LevelPlacing.h"
+#include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -259,22 +261,6 @@ GameplayScene::HangarLink& GameplayScene::hangar() {
     return link;
 }
 
-// ---- the ship link
-
-double GameplayScene::shipNumber(const char* field, double def) {
-    if (!st.shipView) return def;
-    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
-    if (!f) return def;
-    Value v = f->get(st.shipView);
-    return v.isNumber() ? v.asNumber() : def;
-}
-
-void GameplayScene::setShipNumber(const char* field, double v) {
-    if (!st.shipView) return;
-    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
-    if (f && !f->readOnly) f->set(st.shipView, v);
-}
-
 // ---- level state
 
 void GameplayScene::setGameIsEnded(bool v) {
@@ -398,24 +384,19 @@ void GameplayScene::callSupport() {
     }
     engine::sound::Sounder::snd(56);
     if (currentScene) currentScene->addChildFromLib("supportShip_" + std::to_string(level));
-    if (b && st.shipView) {
+    if (b && ship) {
         engine::MDisplayObject* w = engine::Lib::loadObject("supportShip_w");
         if (b->parent) {
             w->x = b->parent->x;
             w->y = b->parent->y;
         }
-        if (auto* guns =
-                dynamic_cast<engine::MDisplayObjectContainer*>(st.shipView->getChildrenByName("guns")))
-            guns->addChild(w);
-        else
-            st.shipView->addChild(w);
+        (ship->guns ? ship->guns : ship)->addChild(w);
     }
     if (b) engine::system::call("this" + SEP + "parent" + SEP + "buttonUsed", b);
 }
 
 bool GameplayScene::fuelTaked() {
-    const double total = shipNumber("TOTAL_FUEL", 0);
-    setShipNumber("currentFuel", std::min(total, shipNumber("currentFuel", 0) + 2));
+    if (ship) ship->currentFuel = std::min<double>(ship->TOTAL_FUEL, ship->currentFuel + 2);
     return false;
 }
 
@@ -456,7 +437,7 @@ void GameplayScene::goHome(bool isWinPanel) {
     st.homeGoing = true;
     engine::sound::Music::stop();
     hangar().playArrival();
-    if (st.shipView) engine::system::call("this" + SEP + "startEffect" + SEP + "eff_hideWave", st.shipView);
+    if (ship) ship->startEffect("eff_hideWave");
     if (st.outcome == LevelOutcome::NONE) st.outcome = LevelOutcome::LEFT;
     setGameIsEnded(true);
     if (currentScene) currentScene->addChildFromLib("splash");
@@ -553,7 +534,8 @@ void GameplayScene::onShow() {
     mainLayer = layer;
     currentScene = this;
     Wave::host = this;
-    if (leaveDragMode) leaveDragMode();
+    Module::dragTime = false;
+    Gun::lockAll = false;
     mapGrid = layer ? dynamic_cast<engine::MTileGrid*>(layer->getChildrenByName("map")) : nullptr;
     if (mapGrid) {
         mapGrid->x = 0;
@@ -565,7 +547,7 @@ void GameplayScene::onShow() {
         needInit = false;
         firstShow();
     }
-    if (shipReady) shipReady();
+    Module::ship = ship;
 }
 
 void GameplayScene::firstShow() {
@@ -582,11 +564,11 @@ void GameplayScene::firstShow() {
     st.spawned.clear();
     if (clearUnitLists) clearUnitLists();
 
-    st.shipView =
-        layer ? dynamic_cast<engine::MDisplayObjectContainer*>(layer->getChildrenByName("ship")) : nullptr;
-    if (prepareShip) prepareShip(st.shipView);
-    setShipNumber("ySpeed", -2);
-    st.fuelGaugeSize = std::max(1e-9, shipNumber("TOTAL_FUEL", 1));
+    ship = layer ? dynamic_cast<Ship*>(layer->getChildrenByName("ship")) : nullptr;
+    if (ship) {
+        ship->prepareForLevel(); // load, friends, turret order, ySpeed -2, stats, normalise
+        st.fuelGaugeSize = ship->TOTAL_FUEL;
+    }
 
     lockScreenCounter = 0;
     xSpeed = ySpeed = 0;
@@ -640,7 +622,7 @@ void GameplayScene::generate() {
         in.savedResources = saved;
     in.hangarEngineers = hangar().engineers ? hangar().engineers() : 3;
     in.portSize = hangar().portSize ? hangar().portSize() : 13;
-    in.shipHeight = shipNumber("height", 25);
+    in.shipHeight = ship ? ship->height : 25;
     in.fuelRandom = platformRandom();
     Galaxy::generate(currentLevelX, currentLevelY, false, in);
 
@@ -654,9 +636,9 @@ void GameplayScene::generate() {
         currentScene->x = 0;
         currentScene->y = 0;
     }
-    if (st.shipView) {
-        st.shipView->x = shipStartX;
-        st.shipView->y = shipStartY;
+    if (ship) {
+        ship->x = shipStartX;
+        ship->y = shipStartY;
     }
     if (mainLayer) {
         mainLayer->x = 375 - shipStartX;
@@ -677,9 +659,9 @@ void GameplayScene::update() {
         debug = nullptr;
     }
 
-    const double fuel = shipNumber("currentFuel", 0);
+    const double fuel = ship ? ship->currentFuel : 0;
     if (f_top && f_bar) {
-        if (fuel > 0) {
+        if (fuel > 0 && st.fuelGaugeSize > 0) {
             const double f = fuel / st.fuelGaugeSize;
             f_top->y = 412 - 58 * f;
             f_top->scaleY = std::min(1.0, 10 * f);
@@ -706,11 +688,11 @@ void GameplayScene::update() {
 
 void GameplayScene::updateCamera() {
     if (!layer) return;
-    engine::MDisplayObjectContainer* sv = st.shipView;
+    Ship* sv = ship;
     const double sx = sv ? sv->x : 375 - layer->x;
     const double sy = sv ? sv->y : 300 - layerY;
-    const double svx = shipNumber("xSpeed", 0);
-    const double svy = shipNumber("ySpeed", 0);
+    const double svx = sv ? sv->xSpeed : 0;
+    const double svy = sv ? sv->ySpeed : 0;
 
     if (lockScreenCounter > 0) {
         if (enemiesAlive() == 0) --lockScreenCounter;
@@ -742,15 +724,12 @@ void GameplayScene::updateCamera() {
     }
 
     if (sv) {
-        const double w = shipNumber("width", 25), h = shipNumber("height", 25);
+        const double w = sv->width, h = sv->height;
         const double screenX = sv->x + layer->x, screenY = sv->y + layerY;
-        double vx = svx, vy = svy;
-        if (vx > 0 && screenX > 750 - w) vx += (screenX - (750 - w)) / -380;
-        if (vx < 0 && screenX < w) vx += (screenX - w) / -380;
-        if (vy > 0 && screenY > 480 - h) vy += (screenY - (480 - h)) / -380;
-        if (vy < 0 && screenY < h) vy += (screenY - h) / -380;
-        if (vx != svx) setShipNumber("xSpeed", vx);
-        if (vy != svy) setShipNumber("ySpeed", vy);
+        if (sv->xSpeed > 0 && screenX > 750 - w) sv->xSpeed += (screenX - (750 - w)) / -380;
+        if (sv->xSpeed < 0 && screenX < w) sv->xSpeed += (screenX - w) / -380;
+        if (sv->ySpeed > 0 && screenY > 480 - h) sv->ySpeed += (screenY - (480 - h)) / -380;
+        if (sv->ySpeed < 0 && screenY < h) sv->ySpeed += (screenY - h) / -380;
 
         // Touch steering: the held pointer steers the ship as the arrow keys do.
         using engine::system::Keys;
@@ -814,7 +793,9 @@ void GameplayScene::saveResources() {
 }
 
 void GameplayScene::onHide() {
-    saveResources();
+    // Level 0 keeps no list (its crystals come back on every visit); a won level keeps none
+    // either: winning cleared it and won planets are not played again.
+    if (getCurrentLevelNum() != 0 && !levelIsCompleted(currentLevelX, currentLevelY)) saveResources();
     hangar().deliverLoaded();
     platform::Services::game().submitScore("vellorum_levels", getCurrentLevelNum());
     if (onLevelEnded) {
@@ -826,7 +807,6 @@ void GameplayScene::onHide() {
         currentScene = nullptr;
         mainLayer = nullptr;
         mapGrid = nullptr;
-        st.shipView = nullptr;
         ship = nullptr;
     }
 }

@@ -63,8 +63,7 @@ struct LevelState {
     engine::MTileGrid* mapGrid = nullptr;
     std::vector<uint8_t> map; // W x H rock flags (x * H + y), a copy of the generated grid
     int W = 0, H = 0;
-    Ship* ship = nullptr;
-    engine::MDisplayObjectContainer* shipView = nullptr; // the layer's "ship" child
+    Ship* ship = nullptr; // the layer's "ship" child
     double boundLeft = 0, boundRight = 0, boundUp = 0, boundDown = 0;
     double shipStartX = 0, shipStartY = 0, alienLairX = 0, alienLairY = 0;
     double xSpeed = 0, ySpeed = 0;
@@ -237,13 +236,6 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline std::function<void()> aliensLoseControl;
     static inline std::function<void()> aliensRegainControl;
     static inline std::function<void()> moveGlobalTarget;
-    // Filled by the module code: leave the drag mode and unlock the guns (every show).
-    static inline std::function<void()> leaveDragMode;
-    // Filled by the ship code: load the saved ship into the layer's ship, make its modules
-    // friends, sort them, recompute the stats and normalise (first show); and give the
-    // modules their ship (every show).
-    static inline std::function<void(engine::MDisplayObjectContainer*)> prepareShip;
-    static inline std::function<void()> shipReady;
 
     // What the level needs from the hangar, in one place the hangar replaces. The defaults
     // keep the progress keys and a plain crystal count, and return to the main menu.
@@ -262,9 +254,6 @@ class GameplayScene : public engine::MScene, public Wave::Host {
 
     // The resources that the level would save now.
     static std::vector<SavedResource> currentResources();
-    // A number of the ship by its field name (the ship's own fields), or def without a ship.
-    static double shipNumber(const char* field, double def);
-    static void setShipNumber(const char* field, double v);
     // Told of every level that ends (the pilot's report).
     static inline std::function<void(int X, int Y, LevelOutcome outcome, int frames)> onLevelEnded;
 
