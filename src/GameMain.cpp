@@ -9,6 +9,7 @@
 #include "engine/Lib.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/achievements/HiscoreManager.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -85,5 +86,7 @@ void GameMain::initSettings() {
 GameMain::~GameMain() {
     platform::Storage::unlockRoot();
 }
-void GameMain::initScoreService() {}
+void GameMain::initScoreService() {
+    engine::achievements::HiscoreManager::init();
+}
 void GameMain::initAnalytics() {}

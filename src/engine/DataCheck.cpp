@@ -36,6 +36,18 @@ std::string DataFiles::read(const std::string& assetsDir, const char* file) {
     return ss.str();
 }
 
+Lib::StartUp DataFiles::startUp(const std::string& assetsDir, bool picturesAndSounds) {
+    Lib::StartUp data;
+    data.texts = read(assetsDir, TEXTS);
+    data.textures = picturesAndSounds ? read(assetsDir, TEXTURES) : "<item name=\"textures\"/>";
+    data.classes = read(assetsDir, CLASSES);
+    data.sounds = picturesAndSounds ? read(assetsDir, SOUNDS) : "<item name=\"sounds\"/>";
+    data.reflections = read(assetsDir, REFLECTIONS);
+    data.scenes = read(assetsDir, SCENES);
+    data.objects = read(assetsDir, OBJECTS);
+    return data;
+}
+
 std::string DataCheck::Problem::line() const {
     std::string s = error ? "error: " : "warning: ";
     s += file;

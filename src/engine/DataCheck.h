@@ -10,6 +10,8 @@
 // Strict mode counts warnings as errors.
 #pragma once
 
+#include "engine/Lib.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ struct DataFiles {
 
     // The whole file as text; throws std::runtime_error naming the file when it cannot be read.
     static std::string read(const std::string& assetsDir, const char* file);
+    // The texts Lib::readDataTexts reads at start-up. Without pictures and sounds (tools, tests
+    // and benchmarks of game logic) the texture and sound registries stay empty: objects keep
+    // their picture ids, nothing is rendered or decoded. Throws as read does.
+    static Lib::StartUp startUp(const std::string& assetsDir, bool picturesAndSounds = true);
 };
 
 class DataCheck {

@@ -8,6 +8,8 @@
 #include "engine/MStage.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
+#include "engine/system/TextInput.h"
+#include "platform/Http.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -257,6 +259,8 @@ void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
 // ---------------------------------------------------------------- frames
 
 void MEngine::onFrame() {
+    // Web answers arrive between frames, like every other notification.
+    guarded("http", [] { platform::Http::pollInUse(); });
     switch (frameHandler_) {
     case FrameHandler::Placement:
         placementHandler();
@@ -435,8 +439,14 @@ void MEngine::onKeyDown(int code) {
     if (!inputListening_ || ended()) return;
     guarded("input", [code] {
         links::keysDown(code);
+        if (system::TextInput::deliverKey(code)) return; // an editing key of the text being typed
         MStage::onKeyDown(code);
     });
+}
+
+void MEngine::onTextInput(const std::string& text) {
+    if (!inputListening_ || ended()) return;
+    guarded("input", [&text] { system::TextInput::deliver(text); });
 }
 
 void MEngine::onKeyUp(int code) {

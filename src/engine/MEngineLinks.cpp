@@ -97,7 +97,8 @@ void readFonts(const std::string& text) {
     // A missing font file was reported when it was read; the game then runs without text.
     if (text.empty()) return;
     try {
-        system::text::MFont::fromXML(text);
+        for (const std::string& problem : system::text::MFont::fromXML(text))
+            system::log("Font table: " + problem);
     } catch (const std::exception& e) {
         system::log(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
     }

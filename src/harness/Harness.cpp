@@ -201,6 +201,11 @@ void Harness::key(int code) {
 void Harness::keyUp(int code) {
     platform_->post(platform::PlatformEvent(EventType::KeyUp, code));
 }
+void Harness::text(const std::string& typed) {
+    platform::PlatformEvent e(EventType::TextInput);
+    e.text = typed;
+    platform_->post(e);
+}
 void Harness::touchBegin(int id, double x, double y) {
     touches_[id] = {x, y};
     post(static_cast<int>(EventType::TouchBegin), id, x, y);
@@ -293,6 +298,9 @@ void Harness::deliverScripted(long long frame) {
             break;
         case T::Call:
             call(e.path);
+            break;
+        case T::Text:
+            text(e.path);
             break;
         }
     }

@@ -64,6 +64,8 @@ class Harness {
     void click(double x, double y);
     void key(int code);
     void keyUp(int code);
+    // Typed text (UTF-8), as a keyboard's text input delivers it.
+    void text(const std::string& typed);
     void touchBegin(int id, double x, double y);
     void touchMove(int id, double x, double y);
     void touchEnd(int id);

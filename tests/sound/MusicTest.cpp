@@ -188,13 +188,23 @@ TEST_F(MusicPairs, APieceWithoutLoopEndsAndStaysSilentUntilRewound) {
     EXPECT_TRUE(m->playing);
 }
 
-TEST_F(MusicPairs, ResetPositionRewindsOnlyAPairThatIsNotPlaying) {
+// The stage rewinds the pair of the scene it leaves while that pair still plays: the rewind
+// takes effect once the pair has faded out, so the scene's music starts again from its beginning.
+TEST_F(MusicPairs, ARewindAskedWhilePlayingTakesEffectOnceThePairIsSilent) {
     Music::playMusic(0, LONG);
     frames(30);
     Music* m = current();
     Music::resetPosition(0, LONG);
-    EXPECT_GT(Music::currentPos(), 300) << "playing: not rewound";
+    EXPECT_GT(Music::currentPos(), 300) << "it plays on meanwhile";
     Music::resetPosition(9, 9); // no such pair
+    Music::stop();
+    frames(80);
+    ASSERT_FALSE(m->playing);
+    EXPECT_EQ(m->position, 0) << "rewound at silence";
+    EXPECT_FALSE(m->positionInLoop);
+    // Stopped without a rewind it keeps its place; a rewind of a silent pair is at once.
+    Music::playMusic(0, LONG);
+    frames(30);
     Music::stop();
     frames(80);
     ASSERT_FALSE(m->playing);

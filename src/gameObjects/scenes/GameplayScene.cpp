@@ -818,20 +818,22 @@ int GameplayScene::enemiesAlive() {
 }
 
 void GameplayScene::spawnAlienAtSide(Wave::Kind kind) {
-    static const char* const names[3] = {"alien_s", "alien_m", "alien_b"};
+    // The small alien enters at the top edge, bigger ones a little higher.
+    static const char* const names[3] = {"alien_L", "alien_M", "alien_B"};
+    static const double yShifts[3] = {0, -15, -35};
     const AlienSettings& rec = kind == Wave::SMALL    ? AlienSettings::settingsSmall
                                : kind == Wave::MIDDLE ? AlienSettings::settingsMiddle
                                                       : AlienSettings::settingsBig;
     const char* n = names[kind];
     if (!engine::Lib::hasObject(n)) {
-        // No alien of this size in the library yet: the draws of the entry still go.
+        // No alien of this size in the library: the draws of the entry still go.
         Random::g();
         Random::rnd();
         Random::rnd();
         Random::rnd();
         return;
     }
-    spawnAlienAtSide(n, rec, 0, 0);
+    spawnAlienAtSide(n, rec, 0, yShifts[kind]);
 }
 
 void GameplayScene::announce(const std::string& text) {

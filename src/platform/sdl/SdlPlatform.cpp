@@ -169,7 +169,9 @@ void SdlPlatform::makeContext() {
         try {
             Gles2Placement placement{static_cast<int>(layerX()), static_cast<int>(layerY()), drawableW_,
                                      drawableH_};
-            context_ = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            auto gl2 = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            gl2->setFinishAfterPresent(options_.headless);
+            context_ = std::move(gl2);
         } catch (const std::exception& e) {
             dropGlContext();
             if (listener()) listener()->onContextError(std::string("Context creation failed: ") + e.what());
@@ -294,6 +296,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
         }
         if (e.key.repeat) break;
         if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyDown, code, 0, 0});
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        PlatformEvent t{T::TextInput};
+        t.text = e.text.text;
+        post(t);
         break;
     }
     case SDL_KEYUP: {
