@@ -417,7 +417,14 @@ void GameplayScene::win() {
 }
 
 void GameplayScene::showWinPanel() {
-    if (currentScene) currentScene->addChildFromLib("win_panel");
+    if (!currentScene) return;
+    if (!engine::Lib::hasObject("win_panel")) {
+        // No reward panel in this build: the reward is paid and the ship goes home.
+        engine::system::log("No \"win_panel\" in the object library: the reward is paid at once");
+        winOkClick();
+        return;
+    }
+    currentScene->addChildFromLib("win_panel");
 }
 
 void GameplayScene::winOkClick() {
