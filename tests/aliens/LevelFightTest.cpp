@@ -16,8 +16,7 @@
 #include "gameObjects/Effects.h"
 #include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
-#include "harness/Harness.h"
-#include "harness/Pilot.h"
+#include "support/LevelLaunch.h"
 
 using engine::MStage;
 using gameObjects::AlienHeart;
@@ -27,18 +26,8 @@ using gameObjects::scenes::GameplayScene;
 
 namespace {
 
-class LevelFight : public ::testing::Test {
+class LevelFight : public testdata::LevelLaunch {
   protected:
-    void launch(int X, int Y) {
-        harness::Options o = harness::Harness::testOptions();
-        o.startLevel = std::make_pair(X, Y);
-        h = std::make_unique<harness::Harness>(o);
-        pilot = std::make_unique<harness::Pilot>(*h);
-        h->setBeforeFrame([this](long long f) { pilot->beforeFrame(f); });
-        ASSERT_TRUE(h->stepUntil([] { return playing() != nullptr && !MStage::currentFader; }, 600))
-            << "the level never started";
-    }
-    static GameplayScene* playing() { return dynamic_cast<GameplayScene*>(MStage::currentScene); }
     // Every object below `root` for which f holds.
     static int count(engine::MDisplayObject* root, const std::function<bool(engine::MDisplayObject*)>& f) {
         int n = f(root) ? 1 : 0;
@@ -47,9 +36,6 @@ class LevelFight : public ::testing::Test {
                 n += count(k, f);
         return n;
     }
-
-    std::unique_ptr<harness::Harness> h;
-    std::unique_ptr<harness::Pilot> pilot;
 };
 
 } // namespace
