@@ -1,24 +1,56 @@
-// The fuzz targets as plain programs (the release and sanitizer builds, where g++ has no
-// libFuzzer): every file given, and every file in every folder given, goes through the target
-// once, in name order. A crash or a sanitizer report fails the run, as it would under libFuzzer;
-// a folder without inputs is an error, so a lost corpus cannot pass unnoticed.
+// The fuzz targets as one plain program (the release and sanitizer builds, where g++ has no
+// libFuzzer): `fuzz_corpus NAME FILE_OR_FOLDER...` runs every file given, and every file in every
+// folder given, through the target NAME once, in name order. A crash or a sanitizer report fails
+// the run, as it would under libFuzzer; a folder without inputs is an error, so a lost corpus
+// cannot pass unnoticed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+// Every target's entry points, renamed by the build (CMakeLists.txt) so that they live side by side.
+#define FUZZ_TARGET(name)                                                                                    \
+    extern "C" int fuzzTestOneInput_##name(const std::uint8_t* data, std::size_t size);                      \
+    extern "C" __attribute__((weak)) int fuzzInitialize_##name(int* argc, char*** argv);
+#include "FuzzTargets.inc"
+#undef FUZZ_TARGET
+
+namespace {
+
+struct Target {
+    const char* name;
+    int (*run)(const std::uint8_t*, std::size_t);
+    int (*init)(int*, char***);
+};
+
+const Target targets[] = {
+#define FUZZ_TARGET(name) {#name, &fuzzTestOneInput_##name, &fuzzInitialize_##name},
+#include "FuzzTargets.inc"
+#undef FUZZ_TARGET
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    const Target* target = nullptr;
+    for (const Target& t : targets)
+        if (argc > 1 && std::strcmp(argv[1], t.name) == 0) target = &t;
+    if (!target || argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET FILE_OR_FOLDER...\ntargets:", argv[0]);
+        for (const Target& t : targets)
+            std::fprintf(stderr, " %s", t.name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    if (target->init) target->init(&argc, &argv);
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path p = argv[i];
         if (fs::is_directory(p)) {
             std::vector<fs::path> in;
@@ -37,15 +69,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (inputs.empty()) {
-        std::fprintf(stderr, "usage: %s FILE_OR_FOLDER...\n", argv[0]);
-        return 1;
-    }
     for (const fs::path& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        target->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
-    std::printf("%s: %zu inputs ran\n", argv[0], inputs.size());
+    std::printf("%s %s: %zu inputs ran\n", argv[0], target->name, inputs.size());
     return 0;
 }
