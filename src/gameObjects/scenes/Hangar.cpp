@@ -218,16 +218,29 @@ void Hangar::onShow() {
     DISABLE_DRAGGING = false;
     setSceneButtonsEnabled(true);
 
-    if (!isShop())
+    if (!isShop()) {
         currentHangar = this;
-    else
+        // A new game closes the menu to show the hangar: the menu goes back under it, so that
+        // back leads there (and the back key never asks to quit from the hangar).
+        if (MStage::showStack.empty() && engine::Lib::hasScene("mainMenu"))
+            MStage::showItSceneLater("mainMenu");
+    } else {
         needReloadStore = true;
+    }
     currentScene = this;
     installHooks();
     Module::ship = nullptr;
     Module::dragTime = true;
     Gun::lockAll = true;
 
+    // The store first: a stored ship's modules that cannot go onto a port join it.
+    if (needReloadStore && defaultAcceptor) {
+        defaultAcceptor->load(STORE_KEY, modulesLayer);
+        if (modulesLayer)
+            for (Module* m : defaultAcceptor->modules)
+                modulesLayer->addChild(m);
+    }
+    needReloadStore = false;
     if (!isShop())
         prepareHangar();
     else
@@ -248,14 +261,6 @@ void Hangar::onShow() {
             m->alpha = 0;
         if (!ShipWave::spawnWave("eff_showWave")) showInProcess = false;
     }
-
-    if (needReloadStore && defaultAcceptor) {
-        defaultAcceptor->load(STORE_KEY, modulesLayer);
-        if (modulesLayer)
-            for (Module* m : defaultAcceptor->modules)
-                modulesLayer->addChild(m);
-    }
-    needReloadStore = false;
 
     describe(nullptr);
     if (defaultAcceptor) defaultAcceptor->realignAll();
@@ -321,10 +326,7 @@ void Hangar::prepareHangar() {
             m->toY = m->y;
             attachModule(m);
         }
-        if (loaded.empty()) {
-            needReloadStore = false;
-            setUpNewGame();
-        }
+        if (loaded.empty()) setUpNewGame();
     } else {
         // Back from a level: the ship's modules go back onto their ports.
         for (Module* m : inShip) {
