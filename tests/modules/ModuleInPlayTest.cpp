@@ -1,8 +1,10 @@
 #include "engine/Lib.h"
 #include "engine/MButton.h"
 #include "gameObjects/Battlefield.h"
+#include "gameObjects/LosedDetail.h"
 #include "gameObjects/Resource.h"
 #include "gameObjects/ShipWave.h"
+#include "gameObjects/Taker.h"
 #include "support/ShipInPlay.h"
 
 #include <gtest/gtest.h>
@@ -242,4 +244,49 @@ TEST_F(ModulesInPlay, GeneratedBodiesShareFramesAndAskAgainAfterARepair) {
     EXPECT_EQ(d->frame, freed);
     for (Module* m : {a, b, c, d, plain})
         m->remove();
+}
+
+TEST_F(ModulesInPlay, GrabbersGetTheirClawsByLevel) {
+    struct Case {
+        int level;
+        std::vector<std::string> names;
+        int takersCount;
+    };
+    const Case cases[] = {{1, {"gameObjects.Taker"}, 0},
+                          {2, {"gameObjects.Taker2"}, 0},
+                          {3, {"gameObjects.Taker2", "gameObjects.Taker2"}, 1},
+                          {5, {"gameObjects.TakerMagnet"}, 0}};
+    for (const Case& c : cases) {
+        Module* m = Module::load("25," + std::to_string(c.level));
+        ASSERT_EQ(m->claws().size(), c.names.size()) << c.level;
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            auto* claw = dynamic_cast<gameObjects::Taker*>(m->claws()[i]);
+            ASSERT_NE(claw, nullptr);
+            EXPECT_EQ(claw->className(), c.names[i]);
+            EXPECT_EQ(claw->module.get(), m);
+            EXPECT_EQ(claw->takersCount, c.takersCount);
+            EXPECT_EQ(claw->baseX, claw->x);
+            EXPECT_EQ(claw->parent, m);
+        }
+        m->remove();
+    }
+    Module* three = Module::load("25,3");
+    EXPECT_EQ(three->claws()[0]->x, -6);
+    EXPECT_EQ(three->claws()[1]->y, -9);
+    three->remove();
+}
+
+TEST_F(ModulesInPlay, ADyingModuleShedsItsPartsAsDebris) {
+    std::vector<Module*> list = fly("0,1,4,2#5,1,4,3");
+    Module* tank = list[1]; // carries the engine and both wings
+    ASSERT_EQ(tank->childrens.front()->name, "engine");
+    const size_t before = layer->childrens.size();
+    tank->damageIt(1000, 0, 0);
+    size_t debris = 0;
+    for (MDisplayObject* o : layer->childrens)
+        debris += dynamic_cast<gameObjects::LosedDetail*>(o) != nullptr;
+    EXPECT_GE(debris, 3u) << "the engine and the two wings fly off";
+    EXPECT_GT(layer->childrens.size(), before);
+    for (MDisplayObject* o : tank->childrens)
+        EXPECT_NE(o->name, "engine");
 }

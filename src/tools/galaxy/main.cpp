@@ -2,6 +2,7 @@
 //   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD |
 //   progress JSON | progress @FILE
 #include "AlienSettings.h"
+#include "ArtCommand.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "Player.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
-    " | progress JSON | progress @FILE"
+    " | progress JSON | progress @FILE | art RECORD [--inputs JSON] | art rockets"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
 
@@ -314,6 +315,10 @@ json names() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
+        std::cout << kUsage << "\n";
+        return 0;
+    }
     if (a.empty()) usage();
     json out;
     if (a[0] == "level" && (a.size() == 3 || (a.size() == 5 && a[3] == "--size"))) {
@@ -359,6 +364,23 @@ int main(int argc, char** argv) {
         }
         std::cout << answer.json.dump(2) << "\n";
         return answer.exitCode;
+    } else if (a[0] == "art" && (a.size() == 2 || (a.size() == 4 && a[2] == "--inputs"))) {
+        try {
+            galaxy::readArtData(assetsDir());
+            if (a[1] == "rockets" && a.size() == 2) {
+                out = galaxy::artRockets();
+            } else {
+                galaxy::ArtAnswer answer =
+                    galaxy::artCommand(a[1], a.size() == 4 ? std::optional<std::string>(a[3]) : std::nullopt);
+                std::cout << answer.json.dump(2) << "\n";
+                return answer.exitCode;
+            }
+        } catch (const galaxy::ArtUsageError& e) {
+            usage(e.what());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
     } else if (a[0] == "names" && a.size() == 1) {
         loadTexts();
         out = names();
