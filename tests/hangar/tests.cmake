@@ -18,3 +18,6 @@ add_test(NAME inspector_progress_unknown_type
           "-DARGS=progress @${_hangar_dir}/progress_unknown_type.json" -P ${CMAKE_SOURCE_DIR}/tests/ship/unknown_type.cmake)
 set_tests_properties(inspector_progress_run inspector_progress_unknown_type PROPERTIES
   ENVIRONMENT "VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
+# The box test runs the game binary and kills it in the middle of a box.
+target_compile_definitions(test_hangar PRIVATE VELLORUM_GAME="$<TARGET_FILE:vellorum>")
+add_dependencies(test_hangar vellorum)
