@@ -17,6 +17,7 @@
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienLevel.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "support/LevelLaunch.h"
 
@@ -102,7 +103,7 @@ TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathComplete
     EXPECT_EQ(AlienHeart::started, HeartState::POINTED);
 
     // The ship arrives under the heart with no wave running.
-    engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    engine::MDisplayObjectContainer* ship = GameplayScene::ship;
     ASSERT_NE(ship, nullptr);
     Wave::waves.clear();
     Wave::hasCurrent = false;
