@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Galaxy.h"
@@ -129,7 +130,9 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    const std::string dir = ::testing::TempDir() + "/level_revisit";
+    // A folder of this run's own: the game locks its data folder, and other runs of the suite
+    // may be playing the same test at the same time.
+    const std::string dir = ::testing::TempDir() + "/level_revisit_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     launch(13, 1, dir);
