@@ -3,9 +3,12 @@
 // waking and its death that completes the level at once.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
+#include "Galaxy.h"
 #include "Unit.h"
 #include "Wave.h"
 #include "engine/MStage.h"
@@ -14,6 +17,7 @@
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienLevel.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "support/LevelLaunch.h"
 
@@ -61,6 +65,27 @@ TEST_F(LevelFight, AWaveIsAnnouncedHoldsTheCameraAndNeverBringsMoreThanTheCap) {
     EXPECT_EQ(most, 130u);
 }
 
+TEST_F(LevelFight, WavesAreAnnouncedAndHoldTheCameraWhereTheInspectorPutsThem) {
+    std::ifstream in(std::string(VELLORUM_SOURCE_ASSETS) + "/tests/generation/golden/level_0_0.json");
+    const nlohmann::json announced = nlohmann::json::parse(in)["waves"]["announced"];
+    launch(0, 0, true, "0,1,4,2#5,1,3,3#5,1,5,3#5,1,4,4#10,1,3,2#10,1,5,2#20,1,4,3");
+    size_t seen = 0;
+    for (int f = 0; f < 6000 && seen < announced.size(); ++f) {
+        const int before = Wave::announceNumber;
+        h->step();
+        if (Wave::announceNumber == before) continue;
+        // The progress of the view this frame, as the scene measures it.
+        const double progress = Galaxy::mapGenerator.getCurrentPos(-GameplayScene::mainLayer->x + 375,
+                                                                   -GameplayScene::layerY + 400);
+        const double pos = announced[seen]["pos"];
+        EXPECT_GE(progress, pos - 5) << "wave " << seen + 1;
+        EXPECT_LT(progress, pos + 10) << "wave " << seen + 1;
+        EXPECT_GT(GameplayScene::lockScreenCounter, 0) << "wave " << seen + 1 << " holds the camera";
+        ++seen;
+    }
+    EXPECT_EQ(seen, announced.size()) << "the pilot met every wave";
+}
+
 TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathCompletesTheLevelAtOnce) {
     launch(0, 0);
     h->step(3);
@@ -78,7 +103,7 @@ TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathComplete
     EXPECT_EQ(AlienHeart::started, HeartState::POINTED);
 
     // The ship arrives under the heart with no wave running.
-    engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    engine::MDisplayObjectContainer* ship = GameplayScene::ship;
     ASSERT_NE(ship, nullptr);
     Wave::waves.clear();
     Wave::hasCurrent = false;

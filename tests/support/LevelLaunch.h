@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/MStage.h"
 #include "gameObjects/scenes/GameplayScene.h"
@@ -14,10 +15,13 @@ namespace testdata {
 
 class LevelLaunch : public ::testing::Test {
   protected:
-    // Starts the level and steps until it plays (the transition over).
-    void launch(int X, int Y) {
+    // Starts the level and steps until it plays (the transition over); with autoplay the pilot
+    // flies the ship of that record (empty: the new-game ship).
+    void launch(int X, int Y, bool autoplay = false, const std::string& ship = "") {
         harness::Options o = harness::Harness::testOptions();
         o.startLevel = std::make_pair(X, Y);
+        o.autoplay = autoplay;
+        o.ship = ship;
         h = std::make_unique<harness::Harness>(o);
         pilot = std::make_unique<harness::Pilot>(*h);
         h->setBeforeFrame([this](long long f) { pilot->beforeFrame(f); });
