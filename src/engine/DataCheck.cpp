@@ -23,6 +23,28 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+std::vector<DataCheck::SourcePicture>& sourceList() {
+    static std::vector<DataCheck::SourcePicture> list;
+    return list;
+}
+} // namespace
+
+const std::vector<DataCheck::SourcePicture>& DataCheck::sourcePictures() {
+    return sourceList();
+}
+
+bool DataCheck::requirePicture(const SourcePicture& picture) {
+    for (SourcePicture& known : sourceList())
+        if (known.name == picture.name) {
+            known.minFrames = std::max(known.minFrames, picture.minFrames);
+            known.evenFrames = known.evenFrames || picture.evenFrames;
+            return true;
+        }
+    sourceList().push_back(picture);
+    return true;
+}
+
 std::function<bool(const std::string&)> DataCheck::classExists = [](const std::string& name) {
     return system::ClassTable::find(name) != nullptr;
 };
@@ -437,8 +459,11 @@ struct Checker {
                         warning(file, where, "picture \"" + name + "\" is not in content/pictures yet");
                     } else {
                         try {
-                            if (!platform::Picture::create(pic))
+                            platform::PictureRef p = platform::Picture::create(pic);
+                            if (!p)
                                 error(file, where, "picture \"" + name + "\" does not load");
+                            else
+                                pictureFrames(file, where, name, *p, true);
                         } catch (const std::exception& e) {
                             error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
                         }
@@ -457,6 +482,69 @@ struct Checker {
                 if (!name.empty() &&
                     !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
                     warning(file, where, "class \"" + name + "\" is not built yet");
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------- picture frames
+    // Every part of the picture, at every frame and any depth, has a frame ("draw mod frame
+    // count" must never divide by 0); a registry picture also needs a frame that makes a texture.
+    void pictureFrames(const char* file, const std::string& where, const std::string& name,
+                       platform::Picture& pic, bool textured) {
+        std::vector<std::string> empty;
+        partFrames(pic, name, 0, empty);
+        for (const std::string& part : empty)
+            error(file, where, "picture \"" + name + "\": part \"" + part + "\" has no frames");
+        if (!textured) return;
+        int usable = 0;
+        for (int f = 0; f < pic.totalFrames(); ++f) {
+            pic.gotoFrame(f);
+            if (!pic.getChildByName("loopFrameMarker")) ++usable;
+        }
+        if (pic.totalFrames() > 0 && usable == 0)
+            error(file, where, "picture \"" + name + "\": every frame is a loop marker, no texture is made");
+    }
+    static void partFrames(platform::Picture& pic, const std::string& path, int depth,
+                           std::vector<std::string>& out) {
+        if (depth > 32) return;
+        if (pic.totalFrames() < 1) {
+            out.push_back(path);
+            return;
+        }
+        for (int f = 0; f < pic.totalFrames(); ++f) {
+            pic.gotoFrame(f);
+            for (int i = 0; i < pic.numChildren(); ++i)
+                if (platform::Picture* c = pic.childAt(i); c && c->isClip())
+                    partFrames(*c, path + " > " + (c->name.empty() ? "#" + std::to_string(i) : c->name),
+                               depth + 1, out);
+        }
+        pic.gotoFrame(0);
+    }
+
+    void sourcePictures() {
+        const char* file = DataFiles::TEXTURES;
+        for (const DataCheck::SourcePicture& need : DataCheck::sourcePictures()) {
+            const std::string where = "source picture \"" + need.name + "\"";
+            if (!pictureExists(need.name)) {
+                warning(file, where, "picture \"" + need.name + "\" is not in content/pictures yet");
+                continue;
+            }
+            try {
+                platform::PictureRef p = platform::Picture::create(need.name);
+                if (!p) {
+                    error(file, where, "picture \"" + need.name + "\" does not load");
+                    continue;
+                }
+                pictureFrames(file, where, need.name, *p, false);
+                if (p->totalFrames() < need.minFrames)
+                    error(file, where,
+                          std::to_string(p->totalFrames()) + " frame(s), the game needs at least " +
+                              std::to_string(need.minFrames));
+                if (need.evenFrames && p->totalFrames() % 2 != 0)
+                    error(file, where,
+                          std::to_string(p->totalFrames()) + " frames, the game uses them in pairs");
+            } catch (const std::exception& e) {
+                error(file, where, "picture \"" + need.name + "\" is unusable: " + e.what());
             }
         }
     }
@@ -806,6 +894,7 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
     } restore{searchDirs};
     c.texts();
     c.registry(DataFiles::TEXTURES, c.textures, 't');
+    c.sourcePictures();
     c.registry(DataFiles::CLASSES, c.classes, 'c');
     c.registry(DataFiles::SOUNDS, c.sounds, 's');
     c.reflectionFile();

@@ -4,7 +4,9 @@
 // Errors: a file that is missing or does not parse, a class id a node or record
 // uses that the class registry lacks, a field the class's reflection record
 // lacks, a malformed value, a missing required text key, a registry id named
-// twice, a reference to a registry id or library object that does not exist.
+// twice, a reference to a registry id or library object that does not exist, a
+// picture with a part of no frames or without any frame that makes a texture, a
+// source picture with fewer (or an odd number of) frames than the game needs.
 // Warnings: names that do not resolve yet (a class, picture or sound not built
 // so far) and library content the game asks for that is not authored yet.
 // Strict mode counts warnings as errors.
@@ -56,6 +58,18 @@ class DataCheck {
     // Whether a qualified class name is in the class table (by default: the
     // classes of this program); unset means no class counts as built.
     static std::function<bool(const std::string&)> classExists;
+
+    // A picture the game makes by name with no registry row (a part it paints other pictures
+    // from), with what it needs of the picture's frames.
+    struct SourcePicture {
+        std::string name;
+        int minFrames = 1;
+        bool evenFrames = false; // used in pairs of frames
+    };
+    // The source pictures the game asks for. Game code registers its own at start-up:
+    //     const bool listed = engine::DataCheck::requirePicture({"_module_fire"});
+    static const std::vector<SourcePicture>& sourcePictures();
+    static bool requirePicture(const SourcePicture& picture);
 
     static Report run(const std::string& assetsDir, bool strict);
     // Runs the check and prints every problem and a summary line; returns the exit status (0 or 1).

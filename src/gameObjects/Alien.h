@@ -13,6 +13,7 @@
 // scream, crystals) that the library does not hold throws the library's error from the step.
 #include "AlienSettings.h"
 #include "Unit.h"
+#include "engine/system/State.h"
 
 class AlienSettings;
 
@@ -42,6 +43,7 @@ class Alien : public Unit {
     static inline AlienSettings& settingsMiddle = AlienSettings::settingsMiddle;
     static inline AlienSettings& settingsBig = AlienSettings::settingsBig;
     static void reset() { st = {}; }
+    VELLORUM_STATE(Alien)
 
     // Hit points at which a dead alien starts its short dying countdown.
     static constexpr int32_t DYING = -100;

@@ -4,6 +4,7 @@
 #include "Galaxy.h"
 #include "Random.h"
 #include "engine/Lib.h"
+#include "engine/achievements/AchievementButton.h"
 #include "engine/sound/Music.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
@@ -206,10 +207,7 @@ void AlienHeart::updateLogic() {
 }
 
 void AlienHeart::onDie() {
-    engine::system::call(std::string("engine.achievements.AchievementButton") +
-                             std::string(engine::system::CALL_SEPARATOR) + "giveIt" +
-                             std::string(engine::system::CALL_SEPARATOR) + "KILL3BOSS",
-                         this);
+    engine::achievements::AchievementButton::giveIt(engine::achievements::AchievementButton::KILL3BOSS);
     Battlefield::snd(51, 1);
     isDie = true;
     engine::sound::Music::stop();

@@ -12,6 +12,7 @@
 // the library does not hold throw the library's error from the step; a piece's onDieCall that
 // fails is logged by the call path and changes nothing.
 #include "Unit.h"
+#include "engine/system/State.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class AlienHeart : public StaticUnit {
     static inline HeartState& started = st.started;
     static inline bool& isDie = st.isDie;
     static void reset() { st = {}; }
+    VELLORUM_STATE(AlienHeart)
     static bool fighting() { return started == HeartState::FIGHTING && !isDie; }
 
     // Wakes when the ship is within these distances on the screen (and the camera is free).

@@ -102,13 +102,9 @@ void AlienBaseItem::frame1forAll() {
 void AlienBaseItem::destroyAll() {
     const std::vector<AlienBaseItem*> list = st.list;
     for (AlienBaseItem* d : list) {
-        std::vector<engine::MSprite*> pictures;
-        eachPicture(*d, [&](engine::MSprite& s) {
-            if (s.visible) pictures.push_back(&s);
+        eachPicture(*d, [](engine::MSprite& s) {
+            if (s.visible && !isWeapon(&s)) AlienPlay::copyToDebris(s);
         });
-        if (AlienPlay::debris)
-            for (engine::MSprite* s : pictures)
-                AlienPlay::debris(s);
         d->remove();
     }
     st.list.clear();

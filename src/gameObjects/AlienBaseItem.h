@@ -15,6 +15,7 @@
 #include "LiveRef.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MSprite.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,7 @@ class AlienBaseItem : public engine::MDisplayObjectContainer {
 
     static inline BaseItemsState st;
     static void reset() { st = {}; }
+    VELLORUM_STATE(AlienBaseItem)
     // Texture whose pictures keep their frame when the decorations flinch.
     static constexpr int32_t KEEPS_FRAME = 183;
     // The members shown awake ("frame 1") and asleep or hurt ("frame 2").

@@ -11,6 +11,7 @@
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienBaseItem.h"
 #include "gameObjects/AlienPart.h"
+#include "gameObjects/LevelColours.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 #include <cmath>
@@ -228,6 +229,7 @@ bool AlienLevel::installHooks() {
         AlienHeart::reset();
     };
     GameplayScene::moveGlobalTarget = [] { Alien::processGobalTarget(); };
+    LevelColours::paintAlienBodies = [](const LevelRepaint& repaint) { paintLevelAliens(repaint); };
     return true;
 }
 

@@ -7,6 +7,7 @@
 //
 // Errors: none.
 #include "engine/MSprite.h"
+#include "engine/system/State.h"
 
 namespace gameObjects {
 
@@ -25,6 +26,7 @@ class AlienPart : public engine::MSprite {
     static inline double& phaseShift = st.phaseShift;
     static inline bool& attack = st.attack;
     static void reset() { st = {}; }
+    VELLORUM_STATE(AlienPart)
 
     double phase1 = 0, phase2 = 0;
     double speed1 = 0.2, speed2 = 0.03;

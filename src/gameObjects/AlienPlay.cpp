@@ -4,9 +4,9 @@
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MSprite.h"
 #include "gameObjects/Battlefield.h"
+#include "gameObjects/LosedDetail.h"
+#include "gameObjects/Module.h"
 #include "gameObjects/scenes/GameplayScene.h"
-
-#include <vector>
 
 namespace gameObjects {
 
@@ -30,17 +30,19 @@ engine::MDisplayObject* AlienPlay::explosion(const std::string& name, double x, 
     return o;
 }
 
-void AlienPlay::childrenToDebris(engine::MDisplayObjectContainer& o) {
-    if (!debris) return;
-    std::vector<engine::MSprite*> pictures;
-    for (engine::MDisplayObject* c : o.childrens)
-        if (auto* s = dynamic_cast<engine::MSprite*>(c)) pictures.push_back(s);
-    for (engine::MSprite* s : pictures)
-        debris(s);
+void AlienPlay::childrenToDebris(engine::MSprite& o) {
+    LosedDetail::makeLosedAllChildrens(&o);
+}
+
+void AlienPlay::copyToDebris(engine::MSprite& o) {
+    LosedDetail::makeLosedIt(&o);
 }
 
 void AlienPlay::ripOff(Unit& module) {
-    module.killIt();
+    if (auto* m = dynamic_cast<Module*>(&module))
+        m->ripOff();
+    else
+        module.killIt();
 }
 
 int AlienPlay::levelNumber() {

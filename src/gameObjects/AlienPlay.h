@@ -1,12 +1,11 @@
 #pragma once
 // What the aliens and the alien base need from the level in play, in one place: the ship's
 // place on the screen, effects at a screen point that drift, pictures that fly off as debris,
-// the level number and the camera lock. The level, ship and combat code stay behind these few
-// calls.
+// modules torn off the ship and the level number. The level, ship and combat code stay behind
+// these few calls.
 //
 // Errors: explosion throws what the library throws for a name it does not hold; nothing else
 // throws. Without a level shown, effects are made but not placed and the ship is nowhere.
-#include <functional>
 #include <string>
 
 class Unit;
@@ -27,11 +26,10 @@ class AlienPlay {
     // moving at (vx, vy) when it is a sprite.
     static engine::MDisplayObject* explosion(const std::string& name, double x, double y, double vx,
                                              double vy);
-    // Every child picture of the object flies off as debris (taken out of the object).
-    static void childrenToDebris(engine::MDisplayObjectContainer& o);
-    // The debris maker: turns one picture into flying debris where it is on the screen. Filled
-    // by the combat code; unset, the pictures simply go with their owner.
-    static inline std::function<void(engine::MSprite*)> debris;
+    // Every child picture of the sprite flies off as debris (taken out of it).
+    static void childrenToDebris(engine::MSprite& o);
+    // Debris looking like the picture flies off; the picture stays.
+    static void copyToDebris(engine::MSprite& o);
     // A module torn off the ship by the base's grabber: it dies outright and leaves the ship.
     static void ripOff(Unit& module);
     // The level number being played.

@@ -339,6 +339,11 @@ void Harness::afterFrame(long long frame) {
     for (auto it = first; it != last; ++it) {
         nlohmann::json dump = dumpTree();
         dump["frame"] = frame;
+        if (it->second == "-") { // standard output
+            std::cout << dump.dump(1) << '\n' << std::flush;
+            if (!std::cout) outputErrors_.push_back("dump-tree: cannot write to standard output");
+            continue;
+        }
         std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
         out << dump.dump(1) << '\n';
         if (!out) outputErrors_.push_back("dump-tree: cannot write '" + it->second + "'");

@@ -351,3 +351,22 @@ TEST(ArtPlan, RocketsAreDrawnInOrderAfterSeedSeven) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArtPlan, APartWithoutFramesCountsAsOneFrameInsteadOfDividingByZero) {
+    ModuleArt::Inputs in;
+    in.childFrameCounts = {0, 2};
+    in.detailFrameCount = 0;
+    in.w = in.h = 64;
+    in.firstOpaque = 10;
+    in.lastOpaque = 50;
+    Random::seed(5);
+    const ModuleArt::Plan p = ModuleArt::generateGun(37, 3, 0.06, false, "_ship_detail_s", &in).plan;
+    ASSERT_EQ(p.childFrames.size(), 2u);
+    EXPECT_EQ(p.childFrames[0], 1);
+    for (const ModuleArt::Pass& pass : p.passList)
+        EXPECT_EQ(pass.frame, 1);
+}
+
+} // namespace

@@ -23,3 +23,10 @@ foreach(_bad "art" "art 10,0" "art 10,1001" "art 10,3 --inputs '{bad'" "art 10,3
             -P ${_gen_dir}/compare_inspector.cmake)
   set_tests_properties(inspector_art_rejects_${_name} PROPERTIES ENVIRONMENT "VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
 endforeach()
+# The pictures tool draws the contact sheet of every module and an assembled ship on the GPU.
+add_test(NAME pictures_modules_and_ship
+  COMMAND sh -c "d=$(mktemp -d); $<TARGET_FILE:vellorum-pictures> modules $d/m.png && \
+$<TARGET_FILE:vellorum-pictures> ship '5,1,4,4#25,1,4,3#0,1,4,2' $d/s.png && test -s $d/m.png && test -s $d/s.png; \
+s=$?; rm -rf $d; exit $s")
+set_tests_properties(pictures_modules_and_ship PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")

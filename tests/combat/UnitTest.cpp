@@ -27,13 +27,7 @@ class Units : public CombatWorld {
         auto* u = new ProbeUnit(); // test-only instances, kept out of the free lists
         probes_.emplace_back(u);
         u->newPreConstruction();
-        u->x = x;
-        u->y = y;
-        u->bounds = bounds;
-        u->HP = hp;
-        layer->addChild(u);
-        u->recalcGlobals();
-        return u;
+        return place(u, x, y, bounds, hp);
     }
     void TearDown() override {
         for (auto& p : probes_)

@@ -311,6 +311,10 @@ json names() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
+        std::cout << kUsage << "\n";
+        return 0;
+    }
     if (a.empty()) usage();
     json out;
     if (a[0] == "level" && (a.size() == 3 || (a.size() == 5 && a[3] == "--size"))) {
