@@ -1,9 +1,10 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD
+//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD | placing X Y [...]
 #include "AlienSettings.h"
 #include "ArtCommand.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
+#include "PlacingCommand.h"
 #include "Player.h"
 #include "Random.h"
 #include "ShipCommand.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
+    " | placing X Y [--ship-height H] [--engineers N] [--port N] [--saved LIST] [--noise FILE]"
     " | art RECORD [--inputs JSON] | art rockets"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
@@ -343,6 +345,18 @@ int main(int argc, char** argv) {
         galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
         std::cout << answer.json.dump(2) << "\n";
         return answer.exitCode;
+    } else if (a[0] == "placing") {
+        try {
+            galaxy::readLibrary(assetsDir());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
+        try {
+            out = galaxy::placingCommand(std::vector<std::string>(a.begin() + 1, a.end()));
+        } catch (const galaxy::PlacingUsage& e) {
+            usage(e.what());
+        }
     } else if (a[0] == "art" && (a.size() == 2 || (a.size() == 4 && a[2] == "--inputs"))) {
         try {
             galaxy::readArtData(assetsDir());
