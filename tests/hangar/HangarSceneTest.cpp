@@ -66,10 +66,25 @@ class HangarScene : public ::testing::Test {
         h = std::make_unique<harness::Harness>(o);
         ASSERT_TRUE(h->boot());
         h->call("gameObjects.scenes.GameplayScene" + SEP + "continueGame");
+        ASSERT_TRUE(
+            h->stepUntil([] { return (hangar() || sceneIs("mapScene")) && !MStage::currentFader; }, 300))
+            << "no hangar";
+        // The menu's continue of a won level shows the map over the hangar: closed, the hangar stays.
+        if (sceneIs("mapScene")) MStage::closeCurrentScene();
         ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300)) << "no hangar";
         h->step(30);
     }
     static Hangar* hangar() { return dynamic_cast<Hangar*>(MStage::currentScene); }
+    static bool sceneIs(const std::string& name) {
+        return MStage::currentScene && MStage::currentScene->nameInLib == name;
+    }
+    // A level played and left (the level's own arrival call), then the hangar shown again.
+    void comeBackFromALevel() {
+        GameplayScene::hangar().playArrival();
+        MStage::showItSceneNow("settings");
+        ASSERT_TRUE(h->stepUntil([] { return sceneIs("settings") && !MStage::currentFader; }, 300));
+        MStage::closeCurrentScene();
+    }
     static Acceptor* port(int x, int y) {
         for (Acceptor* a : Hangar::aliveAcceptors)
             if (a->isSingle && a->x_Global == portX(x) && a->y_Global == portY(y)) return a;
@@ -270,24 +285,29 @@ TEST_F(HangarScene, TheLaunchIgnoresBackAndTheShipComesHomeOntoItsPorts) {
         EXPECT_GT(m->alpha, 0.99) << "faded in by the show wave";
 }
 
-TEST_F(HangarScene, AfterAWinTheNextScreenOpensOnceAndClosingItStaysInTheHangar) {
-    // The last planet won: the win screen stands in for the map (which opens for any other).
+TEST_F(HangarScene, AfterAWinTheMapOpensOnceAndClosingItStaysInTheHangar) {
     storeHolds(
-        {{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"}, {"playerStore", ""}, {"currentLevelX", 127}, {"7f|0c", true}});
+        {{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"}, {"playerStore", ""}, {"currentLevelX", 5}, {"5|0c", true}});
     open();
-    ASSERT_EQ(hangar()->nameInLib, "hangar") << "the menu's continue opens no screen of its own for it";
-    GameplayScene::hangar().playArrival(); // a level ended
-    MStage::showItSceneNow("settings");
-    ASSERT_TRUE(h->stepUntil(
-        [] { return MStage::currentScene->nameInLib == "settings" && !MStage::currentFader; }, 300));
-    MStage::closeCurrentScene();
-    ASSERT_TRUE(h->stepUntil(
-        [] { return MStage::currentScene->nameInLib == "winroom" && !MStage::currentFader; }, 300))
-        << "back from the level, the won game goes on to the next screen";
+    comeBackFromALevel();
+    ASSERT_TRUE(h->stepUntil([] { return sceneIs("mapScene") && !MStage::currentFader; }, 300))
+        << "back from a won level, the map opens";
     MStage::closeCurrentScene();
     ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300));
     h->step(120);
-    EXPECT_EQ(MStage::currentScene->nameInLib, "hangar") << "closing it comes back to stay";
+    EXPECT_TRUE(sceneIs("hangar")) << "closing the map comes back to stay";
+}
+
+TEST_F(HangarScene, AfterTheLastPlanetTheWinScreenOpens) {
+    storeHolds(
+        {{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"}, {"playerStore", ""}, {"currentLevelX", 127}, {"7f|0c", true}});
+    open();
+    comeBackFromALevel();
+    ASSERT_TRUE(h->stepUntil([] { return sceneIs("winroom") && !MStage::currentFader; }, 300));
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300));
+    h->step(120);
+    EXPECT_TRUE(sceneIs("hangar"));
 }
 
 } // namespace hangarscenetest
