@@ -36,7 +36,6 @@ VELLORUM_REFLECT(gameObjects::LookAt, "gameObjects.LookAt", engine::MDisplayObje
 
 namespace {
 
-
 double rnd() {
     return engine::MMovieClip::platformRandom();
 }

@@ -81,7 +81,6 @@ VELLORUM_REFLECT(
 
 namespace {
 
-
 double platformRandom() {
     return engine::MMovieClip::platformRandom();
 }
