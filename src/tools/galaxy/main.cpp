@@ -171,9 +171,7 @@ json level(int X, int Y, int textureScale) {
     Wave::init(S);
     generators::BasePlan base = generators::AlienBaseGenerator::generate(
         L, Y, S, Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
-    Random::seed(S);
-    auto offer1 = AwardRecord::getRandomTypeAndLevel(L, -1, kFreshUnlocked);
-    auto offer2 = AwardRecord::getRandomTypeAndLevel(L, offer1 ? offer1->type : -1, kFreshUnlocked);
+    const AwardRecord::Offers offers = AwardRecord::offersFor(X, Y, kFreshUnlocked);
 
     json gen = {
         {"smallPresent", Galaxy::smallPresent},
@@ -229,7 +227,7 @@ json level(int X, int Y, int textureScale) {
           {"spaceG", gameObjects::Background::spaceG},
           {"spaceB", gameObjects::Background::spaceB}}},
         {"levelRepaint", {{"G", rp.G}, {"tileset", rp.tileset}, {"A", rp.A}}},
-        {"rewardOffers", {{"offer1", offer(offer1)}, {"offer2", offer(offer2)}}},
+        {"rewardOffers", {{"offer1", offer(offers.first)}, {"offer2", offer(offers.second)}}},
     };
 }
 
