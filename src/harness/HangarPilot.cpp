@@ -132,7 +132,8 @@ ShopItem* wanted(int fuelOnBoard) {
         Module* m = e->module;
         if (!m || m->price > crystals) continue;
         if (m->type == Module::FUEL && (!fuel || m->level > fuel->module->level)) fuel = e;
-        if (m->isShooter && m->price * RICH <= crystals && (!weapon || m->price > weapon->module->price)) weapon = e;
+        if (m->isShooter && m->price * RICH <= crystals && (!weapon || m->price > weapon->module->price))
+            weapon = e;
     }
     if (fuel && fuelOnBoard < TANKS_WANTED) return fuel;
     return weapon;
@@ -209,7 +210,8 @@ bool hangarStep(Pilot& pilot, engine::MScene& scene) {
     if (frame < v.lastFrame) v = {}; // a new run
     if (scene.nameInLib == "mainMenu") {
         // A run that starts in a level plays on from the menu by itself.
-        if (o.startLevel || v.menuLeft || MStage::modalDialog || !engine::Lib::hasScene("hangar")) return false;
+        if (o.startLevel || v.menuLeft || MStage::modalDialog || !engine::Lib::hasScene("hangar"))
+            return false;
         v.menuLeft = true;
         pilot.harness().call("gameObjects.scenes.GameplayScene\xe2\x90\x9e"
                              "continueGame");
