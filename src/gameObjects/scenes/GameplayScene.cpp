@@ -341,7 +341,10 @@ engine::MDisplayObject* GameplayScene::spawnAlienAtSide(const std::string& name,
 }
 
 void GameplayScene::spawnStar(double x, double y, int count) {
-    if (!currentScene) return;
+    engine::MDisplayObjectContainer* to = currentScene
+                                              ? static_cast<engine::MDisplayObjectContainer*>(currentScene)
+                                              : engine::MStage::currentScene;
+    if (!to) return;
     for (int i = 0; i < count; ++i) {
         auto* s = dynamic_cast<engine::MSprite*>(engine::Lib::loadObject("star"));
         if (!s) continue;
@@ -349,7 +352,7 @@ void GameplayScene::spawnStar(double x, double y, int count) {
         s->y = y + platformRandom() * 10 - 5;
         s->xSpeed = platformRandom() * 30 - 15;
         s->ySpeed = platformRandom() * 30 - 15;
-        currentScene->addChild(s);
+        to->addChild(s);
     }
 }
 
@@ -498,6 +501,7 @@ void GameplayScene::reset() {
     completedLevelX = -1;
     completedLevelY = 0;
     maxCompletedLevelNum = 0;
+    if (hangar().resetProgress) hangar().resetProgress();
     hangar().loadProgress();
     Settings::write("b25-1", true);
     Settings::write("b10-1", true);
