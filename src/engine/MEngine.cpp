@@ -8,6 +8,7 @@
 #include "engine/MStage.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
+#include "engine/system/Log.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ void keepAwake(platform::Platform* p, bool on) {
     if (!p) return;
     try {
         p->setKeepAwake(on);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        MEngine::debugOut(std::string("keep-awake refused: ") + e.what());
     }
 }
 // Input and focus notifications get the guard that steps and renders have: a scene's press or
@@ -27,66 +29,11 @@ template <class F> void guarded(const char* where, F&& f) {
     try {
         f();
     } catch (...) {
-        MEngine::handleException(std::current_exception(), where);
+        MEngine::handleException(std::current_exception(), MEngine::Guard::Input, where);
     }
 }
 
 } // namespace
-
-MEngine* MEngine::instance = nullptr;
-bool MEngine::active = true;
-double MEngine::sizeMultiplier = 1;
-double MEngine::XSHIFT = 0;
-double MEngine::YSHIFT = 0;
-double MEngine::mouseX = 0;
-double MEngine::mouseY = 0;
-int MEngine::keyPresed = -1;
-double MEngine::_time = 0;
-int MEngine::skipLimit = 0;
-double MEngine::slowMotionLevel = 1;
-double MEngine::slowMotionCounter = 0;
-int MEngine::delayToInit = 0;
-bool MEngine::firstCall = true;
-int MEngine::contextWiteCounter = 0;
-double MEngine::_width = 0;
-double MEngine::_height = 0;
-int MEngine::bufferW = 0;
-int MEngine::bufferH = 0;
-std::function<void()> MEngine::onContextCreatedCallback;
-std::function<void()> MEngine::onDeactivateCallBack;
-std::function<void()> MEngine::onActivateCallBack;
-std::string MEngine::filtring = "linear";
-std::string MEngine::c_text;
-std::string MEngine::c_greest;
-std::string MEngine::c_classes;
-std::string MEngine::c_sounds;
-std::string MEngine::c_reflections;
-std::string MEngine::c_sceneslib;
-std::string MEngine::c_objectslib;
-std::string MEngine::c_fonts;
-
-void MEngine::resetStatics() {
-    caughtExceptions = 0;
-    instance = nullptr;
-    active = true;
-    sizeMultiplier = 1;
-    XSHIFT = YSHIFT = 0;
-    mouseX = mouseY = 0;
-    keyPresed = -1;
-    _time = 0;
-    skipLimit = 0;
-    slowMotionLevel = 1;
-    slowMotionCounter = 0;
-    delayToInit = 0;
-    firstCall = true;
-    contextWiteCounter = 0;
-    _width = _height = 0;
-    bufferW = bufferH = 0;
-    onContextCreatedCallback = nullptr;
-    onDeactivateCallBack = nullptr;
-    onActivateCallBack = nullptr;
-    filtring = "linear";
-}
 
 MEngine::MEngine(platform::Platform& platform) : platform_(&platform) {
     instance = this;
@@ -110,15 +57,35 @@ void MEngine::debugOut(const std::string& text) {
     platform::debugLog(text);
 }
 
-void MEngine::handleException(std::exception_ptr error, const char* where) {
+std::string MEngine::handleException(std::exception_ptr error, Guard guard, const char* where) {
     ++caughtExceptions;
+    ++st.caughtBy[static_cast<size_t>(guard)];
+    std::string line = where;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        debugOut(std::string(where) + ": " + e.what());
+        line += std::string(": ") + e.what();
     } catch (...) {
-        debugOut(std::string(where) + ": unknown exception");
+        line += ": unknown exception";
     }
+    if (st.firstCaught.empty()) st.firstCaught = line;
+    if (guard == Guard::SetUp)
+        system::problem(line);
+    else
+        debugOut(line);
+    return line;
+}
+
+std::string MEngine::caughtSummary() {
+    if (caughtExceptions == 0) return {};
+    static const char* const names[GUARDS] = {"logic steps", "renders", "set-up", "input", "quitting"};
+    std::string parts;
+    for (int g = 0; g < GUARDS; ++g) {
+        if (st.caughtBy[size_t(g)] == 0) continue;
+        parts += (parts.empty() ? "" : ", ") + std::to_string(st.caughtBy[size_t(g)]) + " in " + names[g];
+    }
+    return std::to_string(caughtExceptions) + (caughtExceptions == 1 ? " exception" : " exceptions") +
+           " caught (" + parts + "); the first: " + st.firstCaught;
 }
 
 // ---------------------------------------------------------------- start-up
@@ -151,7 +118,7 @@ void MEngine::initEngine() {
         MStage::init();
         requestContext();
     } catch (...) {
-        handleException(std::current_exception(), "engine initialisation");
+        handleException(std::current_exception(), Guard::SetUp, "engine initialisation");
         contextErrorHandling(nullptr);
     }
 }
@@ -177,10 +144,12 @@ void MEngine::contextWaitHandler() {
 
 void MEngine::contextErrorHandling(const std::string* message) {
     if (!contextEverCreated_) {
+        // The game cannot show anything yet; a context that arrives later still starts it.
         if (message)
-            debugOut("Context error: " + *message);
+            system::problem("Context error: " + *message);
         else
-            debugOut("Context error: no render context");
+            system::problem("Context error: no render context after " + std::to_string(CONTEXT_WAIT_LIMIT) +
+                            " display frames; still waiting for one");
         return;
     }
     // A context existed: without a new one the game cannot go on.
@@ -228,8 +197,18 @@ void MEngine::contextCreated() {
         firstCall = false;
         if (onContextCreatedCallback) onContextCreatedCallback();
     } catch (...) {
-        handleException(std::current_exception(), "context set-up");
+        std::string line = handleException(std::current_exception(), Guard::SetUp, "context set-up");
+        if (firstCall) startFailed(line);
     }
+}
+
+void MEngine::startFailed(const std::string& reason) {
+    const std::string text = "The game cannot start: " + reason;
+    system::problem(text);
+    platform_->showFatalError(text);
+    phase_ = Phase::Ended;
+    frameHandler_ = FrameHandler::None;
+    platform_->quit(1);
 }
 
 void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
@@ -273,7 +252,7 @@ void MEngine::onFrame() {
 }
 
 void MEngine::frameHandler() {
-    if (context_ && context_->driverInfo() == "Disposed") {
+    if (context_ && context_->disposed()) {
         if (active) requestContext();
         return;
     }
@@ -305,7 +284,7 @@ void MEngine::frameHandler() {
         try {
             modalDialogStep();
         } catch (...) {
-            handleException(std::current_exception(), "logic step");
+            handleException(std::current_exception(), Guard::Step, "logic step");
         }
         _time = now;
     }
@@ -316,7 +295,7 @@ void MEngine::logicStep() {
         MStage::updateGlobal();
         modalDialogStep();
     } catch (...) {
-        handleException(std::current_exception(), "logic step");
+        handleException(std::current_exception(), Guard::Step, "logic step");
     }
 }
 
@@ -330,7 +309,7 @@ void MEngine::renderFrame() {
     try {
         MStage::renderGlobal();
     } catch (...) {
-        handleException(std::current_exception(), "render");
+        handleException(std::current_exception(), Guard::Render, "render");
     }
 }
 
@@ -401,13 +380,13 @@ void MEngine::onTerminateInner() {
     try {
         onTerminate();
     } catch (...) {
-        handleException(std::current_exception(), "terminate");
+        handleException(std::current_exception(), Guard::Quit, "terminate");
     }
     if (MStage::onExitCallback) {
         try {
             MStage::onExitCallback();
         } catch (...) {
-            handleException(std::current_exception(), "exit callback");
+            handleException(std::current_exception(), Guard::Quit, "exit callback");
         }
     }
     phase_ = Phase::Ended;

@@ -144,6 +144,10 @@ MDisplayObjectContainer* loadObject(const std::string& name) {
                    ", not a container (the stage needs a container for it)");
 }
 
+bool hasScene(const std::string& name) {
+    return sceneSource() || (!Lib::needInit && Lib::hasScene(name));
+}
+
 MScene* loadTrophyRoom() {
     static const std::string NAME = "trophyRoom";
     if (sceneSource()) return sceneSource()(NAME);

@@ -33,7 +33,8 @@ void musicDeactivate();
 void musicActivate();
 
 // --- scenes
-MScene* loadScene(const std::string& name);                   // the library's scene of that name
+MScene* loadScene(const std::string& name); // the library's scene of that name
+bool hasScene(const std::string& name);     // loadScene would build a scene of that name (not an empty one)
 MDisplayObjectContainer* loadObject(const std::string& name); // a constructed library object
 // The library's scene "trophyRoom", constructed; null when the library has no such scene.
 MScene* loadTrophyRoom();

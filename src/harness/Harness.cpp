@@ -85,6 +85,11 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         log_.push_back(line);
         if (options_.verbose) std::cerr << line << '\n';
     });
+    // Problems always reach standard error (with --verbose the debug log above already shows them).
+    platform::setProblemLogSink([this](const std::string& line) {
+        problems_.push_back(line);
+        if (!options_.verbose) std::cerr << "vellorum: " << line << '\n';
+    });
     try {
         platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
                                                 : platform::Audio::Mode::Device);
@@ -100,12 +105,20 @@ Harness::~Harness() {
     release();
 }
 
+long long Harness::caughtExceptions() const {
+    return MEngine::caughtExceptions;
+}
+
 void Harness::release() {
+    if (game_ && MEngine::caughtExceptions > allowedCaught_ && unexpectedCaught)
+        unexpectedCaught("the frame loop caught more exceptions than the test allows (" +
+                         std::to_string(allowedCaught_) + "): " + MEngine::caughtSummary());
     game_.reset();
     platform_.reset();
     GameMain::resetForNewRun();
     platform::Audio::close();
     platform::setDebugLogSink(nullptr);
+    platform::setProblemLogSink(nullptr);
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
@@ -418,6 +431,11 @@ int Harness::runCommandLine(const Options& options) {
     }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) script = loadScript(options.script); // UsageError: exit 2
+    const std::string assets = options.assets.empty() ? defaultAssets() : options.assets;
+    if (std::string missing = GameMain::missingData(assets); !missing.empty()) {
+        std::cerr << "vellorum: " << missing << '\n';
+        return 1;
+    }
 
     Harness h(options);
     h.schedule(script);
@@ -470,6 +488,9 @@ int Harness::runCommandLine(const Options& options) {
     for (const std::string& e : h.outputErrors_)
         std::cerr << "vellorum: " << e << '\n';
     if (!h.outputErrors_.empty() && status == 0) status = 1;
+    // The guard kept the game running; the run still says what it caught.
+    if (std::string caught = MEngine::caughtSummary(); !caught.empty())
+        std::cerr << "vellorum: " << caught << (options.verbose ? "" : " (--verbose shows each)") << '\n';
     return status;
 }
 

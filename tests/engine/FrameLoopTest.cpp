@@ -264,6 +264,11 @@ TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(log_.has("step failed on purpose"));
     EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_GE(renders(), 4);
+    // Counted under its guard, and summed up for the end of the run.
+    EXPECT_EQ(MEngine::caught(MEngine::Guard::Step), 1);
+    EXPECT_EQ(MEngine::caught(MEngine::Guard::Render), 0);
+    EXPECT_EQ(MEngine::caughtSummary(),
+              "1 exception caught (1 in logic steps); the first: logic step: step failed on purpose");
 }
 
 // Input gets the guard steps and renders have: what a handler throws is reported, the game goes on.
@@ -305,6 +310,8 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
             EXPECT_TRUE(platform_->frameAfter(17));
         EXPECT_TRUE(log_.has(k.message));
         EXPECT_TRUE(log_.has("input"));
+        EXPECT_EQ(MEngine::caught(MEngine::Guard::Input), 1);
+        EXPECT_EQ(MEngine::caughtExceptions, 1);
         EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
         EXPECT_FALSE(platform_->quitRequested());
         EXPECT_EQ(steps(), before + 3);

@@ -245,19 +245,20 @@ void Settings::clearAll(bool permanentToo) {
 
 void Settings::flush() {
     if (!opened) return;
-    // Storage errors are ignored here: the store stays in memory and the next flush tries again.
+    // A failed write is reported and the store stays in memory: the next flush tries again.
     if (!permanentKept) {
         try {
             platform::Storage::save(permanentStoreName(), permanent);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            report(e);
         }
     }
     if (isModifed && !gameKept) {
-        // A write that failed stays pending: the next flush tries again.
         try {
             platform::Storage::save(gameStoreName(), game);
             isModifed = false;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            report(e);
         }
     }
 }
@@ -319,9 +320,13 @@ void Settings::importFromString(const std::string& text) {
     if (all.contains("p")) {
         permanent = copyMembers(all["p"]);
         if (onPermanentImported) {
+            // The import itself is done; a hook that fails is reported and changes nothing in it.
             try {
                 onPermanentImported();
+            } catch (const std::exception& e) {
+                report(e);
             } catch (...) {
+                say("Caught this error: the permanent-store import hook failed");
             }
         }
     }
