@@ -382,7 +382,7 @@ void Lib::resolveRegistries() {
             try {
                 p = platform::Picture::create(name);
             } catch (const std::exception& e) {
-                system::log("picture " + name + " is unusable: " + e.what());
+                system::problem("picture " + name + " is unusable: " + e.what());
             }
             if (!p) return std::nullopt;
             platform::Rect b = p->getBounds();

@@ -99,7 +99,7 @@ void readFonts(const std::string& text) {
     try {
         system::text::MFont::fromXML(text);
     } catch (const std::exception& e) {
-        system::log(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+        system::problem(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
     }
     MTextField::resetFonts();
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "GameMain.h"
+#include "GameRequirements.h"
 #include "engine/DataCheck.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
@@ -49,6 +50,19 @@ std::string makeTempDir() {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary store folder");
     return buf.data();
+}
+
+// What the data check finds wrong with the data at the start goes to standard error (the game
+// still starts: most faults spoil only a part of it). Resources are only looked up, not loaded.
+void reportDataErrors(const std::string& assets) {
+    engine::DataCheck::Options quick;
+    quick.quick = true;
+    engine::DataCheck::Report r = engine::DataCheck::run(assets, dataRequirements(), quick);
+    for (const engine::DataCheck::Problem& p : r.problems)
+        if (p.error()) std::cerr << "vellorum: " << p.line() << '\n';
+    if (!r.ok())
+        std::cerr << "vellorum: the data in " << assets << " has " << r.errors
+                  << " error(s); vellorum --validate-data lists everything\n";
 }
 
 } // namespace
@@ -427,7 +441,9 @@ int Harness::runCommandLine(const Options& options) {
             engine::system::ClassInfo* c = engine::system::ClassTable::find(name);
             return c && c->canCreate();
         };
-        return engine::DataCheck::runAndPrint(assets, options.strict);
+        engine::DataCheck::Options check;
+        check.strict = options.strict;
+        return engine::DataCheck::runAndPrint(assets, dataRequirements(), check);
     }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) script = loadScript(options.script); // UsageError: exit 2
@@ -436,6 +452,7 @@ int Harness::runCommandLine(const Options& options) {
         std::cerr << "vellorum: " << missing << '\n';
         return 1;
     }
+    reportDataErrors(assets);
 
     Harness h(options);
     h.schedule(script);

@@ -6,6 +6,7 @@
 //     copy.edit("data/scenes.xml", "ueuaaie=\"mainMenu\"", "ueuaaie=\"elsewhere\"");
 //     options.assets = copy.dir().string();
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,19 +64,39 @@ class ScratchDir {
     std::filesystem::path dir_;
 };
 
-// The data files of the default assets (the hand-authored ones; what the build generates is still
-// found in its own folder), copied into a scratch folder to be damaged.
+// The default assets (data/ and content/, as the repository holds them; what the build generates
+// is still found in its own folder), copied into a scratch folder to be damaged.
 class DataCopy : public ScratchDir {
   public:
     DataCopy() : ScratchDir("data") {
-        std::filesystem::create_directories(dir() / "data");
-        for (const auto& e : std::filesystem::directory_iterator(platform::assets::defaultDir() + "/data"))
-            std::filesystem::copy(e.path(), dir() / "data" / e.path().filename());
+        for (const char* part : {"data", "content"})
+            std::filesystem::copy(platform::assets::defaultDir() + "/" + part, dir() / part,
+                                  std::filesystem::copy_options::recursive);
     }
     // Replaces the first `from` in the file (relative to the copy) by `to`.
     void edit(const std::string& file, const std::string& from, const std::string& to) {
         spit(dir() / file, replaceOnce(slurp(dir() / file), from, to));
     }
+    void remove(const std::string& file) { std::filesystem::remove(dir() / file); }
+};
+
+// What the build generated, as links in a scratch folder that the game and the data check use in
+// its place ($VELLORUM_GENERATED) while this lives: remove a file to see the game without it.
+class GeneratedCopy : public ScratchDir {
+  public:
+    GeneratedCopy() : ScratchDir("generated") {
+        namespace fs = std::filesystem;
+        const fs::path from = platform::assets::generatedDir();
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path to = dir() / fs::relative(e.path(), from);
+            if (e.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(e.path(), to);
+        }
+        ::setenv("VELLORUM_GENERATED", dir().c_str(), 1);
+    }
+    ~GeneratedCopy() { ::unsetenv("VELLORUM_GENERATED"); }
     void remove(const std::string& file) { std::filesystem::remove(dir() / file); }
 };
 
