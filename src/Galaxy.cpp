@@ -208,11 +208,16 @@ bool Galaxy::recreateFriendsColors(bool force) {
 }
 
 void Galaxy::recreateTexturesAfterContextLose() {
+    // Repainted in the colour mode they were painted in (a preview stays green).
+    const bool mode = isGrayScale;
     if (SEED > 0) {
         currentTextures = -1;
+        isGrayScale = currentIsGrayscqle;
         recreateTextures(SEED);
     }
+    isGrayScale = currentFriendsIsGrayscqle;
     recreateFriendsColors(true);
+    isGrayScale = mode;
 }
 
 namespace {

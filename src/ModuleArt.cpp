@@ -7,6 +7,7 @@
 //   ---- decorated turrets and module bodies
 //   ---- rockets
 //   ---- title letters
+//   ---- what a frame is painted from
 #include "ModuleArt.h"
 
 #include "Random.h"
@@ -523,4 +524,61 @@ ModuleArt::Letter ModuleArt::generateLetter(int image) {
         }
     }
     return letter;
+}
+
+// ---- what a frame is painted from
+
+Galaxy::PaintList ModuleArt::Painting::list() const {
+    Galaxy::PaintList out;
+    for (const PictureRef& p : pictures)
+        out.push_back(p.get());
+    return out;
+}
+
+namespace {
+
+ColorMatrix tintMatrix(ModuleArt::Tint t) {
+    return t == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix() : ModuleArt::matrix(t);
+}
+
+} // namespace
+
+ModuleArt::Painting ModuleArt::moduleFrame(int base, int seed, int level) {
+    Painting p;
+    Random::seed(static_cast<double>(seed) + level);
+    const ModuleLook look = moduleLook(base);
+    p.f = tintMatrix(look.tint);
+    p.gun = generateGun(base, level, look.bodyGrowth, look.mirrored);
+    p.gun.picture->addChild(detailInstance("_hp_back_bg"));
+    p.pictures = {detailInstance("_module_base2"), p.gun.picture};
+    return p;
+}
+
+ModuleArt::Painting ModuleArt::turretFrame(int base, int seed, int level) {
+    Painting p;
+    const TurretLook look = turretLook(base);
+    p.f = tintMatrix(look.tint);
+    Random::seed(seed);
+    p.gun = generateGun(base, level, TURRET_GROWTH, false, look.detailPart);
+    p.pictures = {p.gun.picture};
+    p.W = p.H = TURRET_SIZE;
+    return p;
+}
+
+std::pair<ModuleArt::Painting, ModuleArt::Painting> ModuleArt::rocketFrames(int i) {
+    Rocket r = generateRocket(i);
+    Painting loaded, flying;
+    loaded.f = flying.f = matrix(Tint::ROCKET);
+    loaded.border = flying.border = Galaxy::BORDER_2;
+    loaded.shadow = true;
+    loaded.pictures = {r.picture};
+    flying.pictures = {r.flame, r.picture};
+    return {loaded, flying};
+}
+
+ModuleArt::Painting ModuleArt::letterFrame(int image) {
+    Painting p;
+    p.f = matrix(Tint::TITLE);
+    p.pictures = {generateLetter(image).picture};
+    return p;
 }

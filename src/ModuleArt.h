@@ -169,6 +169,29 @@ class ModuleArt {
     };
     static Letter generateLetter(int image);
 
+    // ---- what a frame is painted from
+    // The pictures of one painting (the last one filtered), its matrix and border, and the
+    // decorated picture's measurements. W and H are -1 for the registry rectangle.
+    struct Painting {
+        ColorMatrix f{};
+        int border = Galaxy::BORDER_1;
+        std::vector<platform::PictureRef> pictures;
+        double W = -1, H = -1;
+        bool shadow = false;
+        Gun gun;
+        Galaxy::PaintList list() const;
+    };
+    // A module frame of texture 51: seeds the generator with seed + level, then draws.
+    static Painting moduleFrame(int base, int seed, int level);
+    // A turret frame of texture 45 (64 by 64): a random hue is drawn from the generator's current
+    // state, then the generator is seeded with seed.
+    static Painting turretFrame(int base, int seed, int level);
+    // The two rocket frames of rocket level i (2 i loaded, 2 i + 1 in flight), drawn from the
+    // generator in its current state (recreateTextures seeds it with 7 before level 0).
+    static std::pair<Painting, Painting> rocketFrames(int i);
+    // Title letter `image` (frame 0), drawn from the generator in its current state.
+    static Painting letterFrame(int image);
+
   private:
     static platform::PictureRef instanceOf(int image);
 };

@@ -7,6 +7,17 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace {
+// A catalogue number: beyond the 32-bit range it stays at the nearest bound instead of wrapping
+// (a wrapped hit-point count or capacity would turn negative).
+int saturated(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+} // namespace
+
 ParametersSet& ParametersSet::set(std::unique_ptr<ParameterRange>& slot, ParameterRange r) {
     if (slot) throw std::logic_error("ParametersSet: parameter set twice");
     slot = std::make_unique<ParameterRange>(r);
@@ -80,7 +91,7 @@ ParametersSet::Values ParametersSet::values(int level) {
         if (price) price->priceStep(l);
     }
     auto floorOf = [](const std::unique_ptr<ParameterRange>& r) {
-        return r ? arith::toInt(std::floor(r->currentValue)) : 0;
+        return r ? saturated(std::floor(r->currentValue)) : 0;
     };
     Values v;
     v.HP = floorOf(HP);

@@ -3,27 +3,22 @@
 // generated module art: turret frames (texture 45), module frames (texture 51), rocket pictures
 // (texture 50) and the decorated title letters (textures 56 to 67).
 //
-// Frames. A turret or module body that shows generated art asks for the frame of its key (base
-// image, level, seed) with getGunTextureFrame / getModuleFrame: a cached frame is shared, a new
-// key is painted into the first frame nobody shows, or into a new frame at the end of the set
-// (the set grows by one). A frame is SHOWN while a live turret (Gun::all, image 45) or a live
-// module (Module::all, body image 51) shows it, or while a claim holds it. So a turret or module
-// clears its own frame (frame = -1) before it asks, and needs nothing else: removal and death
-// free the frame. A frame nobody shows keeps its picture (a later request of the same key gets
+// Frames. A turret or module body that shows generated art claims the frame of its key (base
+// image, level, seed) through a Player::ArtFrame it keeps: a cached frame is shared, a new key is
+// painted into the first frame no claim holds, or into a new frame at the end of the set (the set
+// grows by one). A frame without claims keeps its picture (a later request of the same key gets
 // it back unpainted) until another key needs a frame.
 //
-// Holders outside those two lists (previews, tools) claim frames with Player::ArtFrame:
-//
-//     Player::ArtFrame art;                        // kept as long as the picture shows
-//     frame = art.module(base, seed, level);       // releases the old claim, claims the new one
-//     art.release();
+//     Player::ArtFrame art;                        // a member of the module or turret
+//     frame = art.module(base, seed, level);       // lets go of the old claim, claims the new one
+//     art.release();                               // death, removal, another body picture
 //
 // resetAllFrames (init, a context repair) forgets every cache and every claim at once: claims
-// made before it are stale and releasing them does nothing. After a render-context loss the
-// store cuts the lengthened sets back; recreateTextures(true) repaints the rockets, forgets all
-// frames, clears the frame of every turret and module showing generated art FIRST (so no old
-// index counts as shown), then lets every one ask again in its own order (repairHolders, or the
-// turrets' own refresh when unset) and repaints the title letters it made before.
+// made before it are stale and releasing them does nothing, so no old index counts as taken.
+// After a render-context loss the store cuts the lengthened sets back; recreateTextures(true)
+// repaints the rockets, forgets all frames, lets every holder ask again in any order
+// (repairHolders: the module class's repairContext; the turrets' own refresh when unset) and
+// repaints the title letters it made before.
 //
 // The generator: every generation seeds the shared generator for its own sequence and restores
 // the caller's state afterwards, so drawing art in the middle of seeded work changes nothing
@@ -53,8 +48,8 @@ struct PlayerFrameCache {
     std::vector<std::string> frameToKey;    // "" for a frame without a key
     std::vector<int> holders;               // claims per frame
     int find(const std::string& key) const; // -1 when not cached
-    // The first frame that nobody shows and no claim holds, or one past the last.
-    int freeFrame(const std::vector<char>& shown) const;
+    // The first frame no claim holds, or one past the last.
+    int freeFrame() const;
     // The frame's old key is forgotten; the key now names the frame.
     void record(int frame, const std::string& key);
     int size() const { return static_cast<int>(frameToKey.size()); }
@@ -116,10 +111,11 @@ class Player {
     static void recreateTextures(bool repair = false);
     // Forgets both caches and every claim.
     static void resetAllFrames();
-    // The module frame (texture 51) for the key, painted if needed.
+    // The module frame (texture 51) for the key, painted if needed. Claims nothing: holders use
+    // ArtFrame, which calls this.
     static int getModuleFrame(int base, int seed, int level);
-    // The turret frame (texture 45) for the key, painted if needed. Its muzzle distance and
-    // pivot offset are allShootPoints[frame] and allMidPoints[frame].
+    // The turret frame (texture 45) for the key, painted if needed; likewise. Its muzzle
+    // distance and pivot offset are allShootPoints[frame] and allMidPoints[frame].
     static int getGunTextureFrame(int base, int seed, int level);
     // One holder fewer; a claim of an earlier generation is ignored.
     static void releaseModuleFrame(int frame, uint32_t generation);
@@ -130,17 +126,14 @@ class Player {
     // Repaints every letter made so far exactly as it was made (after a context loss).
     static void repaintTitle();
 
-    // Run by recreateTextures(true) once every frame is cleared: every live module and turret
+    // Run by recreateTextures(true) once every claim is stale: every live module and turret
     // asks for its frame again (the module class's repairContext). Unset: the turrets refresh.
     static inline std::function<void()> repairHolders;
-    // Frames of texture 45 / 51 that live turrets / modules show (1 = shown), as long as the
-    // cache. Scans Gun::all and Module::all; replaceable for tests.
-    static inline std::function<std::vector<char>(int size)> turretFramesShown, moduleFramesShown;
-    // Clears the frame of every live turret and module showing generated art.
-    static void clearShownFrames();
 
     // One holder's claim on a generated frame (see the header). A plain value: release it
     // explicitly (the destructor does not, as pooled objects outlive the art state at exit).
+    // A holder whose frame field still shows its old frame may ask again: the old claim is let
+    // go first, so its own old frame counts as free.
     class ArtFrame {
       public:
         // Releases the previous claim, then claims the frame of the key.

@@ -20,32 +20,8 @@ void logArt(const std::string& what, const std::exception& e) {
     engine::system::log("module art: " + what + " not painted: " + e.what());
 }
 
-platform::PictureRef partInstance(const char* name) {
-    std::shared_ptr<const platform::Picture> cls = Galaxy::getClassByName(name);
-    if (!cls) throw std::out_of_range(std::string("content has no picture ") + name);
-    return cls->clone();
-}
-
 void grow(std::vector<double>& v, int frame) {
     if (static_cast<int>(v.size()) <= frame) v.resize(static_cast<size_t>(frame) + 1, 0);
-}
-
-// Frames of a generated set that live sprites of a list show.
-template <class List> std::vector<char> shownBy(const List& list, int image, int size) {
-    std::vector<char> shown(static_cast<size_t>(std::max(0, size)), 0);
-    for (const auto* sprite : list)
-        if (sprite && sprite->animation == image && sprite->frame >= 0 && sprite->frame < size)
-            shown[static_cast<size_t>(sprite->frame)] = 1;
-    return shown;
-}
-
-std::vector<char> turretsShown(int size) {
-    return Player::turretFramesShown ? Player::turretFramesShown(size)
-                                     : shownBy(gameObjects::Gun::all, ModuleArt::TURRET_FRAMES, size);
-}
-
-std::vector<char> modulesShown(int size) {
-    return Player::moduleFramesShown ? Player::moduleFramesShown(size) : std::vector<char>{};
 }
 
 } // namespace
@@ -57,11 +33,9 @@ int PlayerFrameCache::find(const std::string& key) const {
     return it == keyToFrame.end() ? -1 : it->second;
 }
 
-int PlayerFrameCache::freeFrame(const std::vector<char>& shown) const {
+int PlayerFrameCache::freeFrame() const {
     for (int f = 0; f < size(); ++f)
-        if (holders[static_cast<size_t>(f)] <= 0 &&
-            !(static_cast<size_t>(f) < shown.size() && shown[size_t(f)]))
-            return f;
+        if (holders[static_cast<size_t>(f)] <= 0) return f;
     return size();
 }
 
@@ -82,11 +56,6 @@ void Player::resetAllFrames() {
     st.allShootPoints.clear();
     st.allMidPoints.clear();
     ++generation;
-}
-
-void Player::clearShownFrames() {
-    for (gameObjects::Gun* g : gameObjects::Gun::all)
-        if (g && g->animation == ModuleArt::TURRET_FRAMES) g->frame = -1;
 }
 
 void Player::releaseModuleFrame(int frame, uint32_t claimed) {
@@ -137,18 +106,11 @@ int Player::getModuleFrame(int base, int seed, int level) {
     int frame = st.modules.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        Random::seed(static_cast<double>(seed) + level);
-        frame = st.modules.freeFrame(modulesShown(st.modules.size()));
+        frame = st.modules.freeFrame();
         st.modules.record(frame, key);
         try {
-            const ModuleArt::ModuleLook look = ModuleArt::moduleLook(base);
-            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
-                                                                           : ModuleArt::matrix(look.tint);
-            ModuleArt::Gun gun = ModuleArt::generateGun(base, level, look.bodyGrowth, look.mirrored);
-            gun.picture->addChild(partInstance("_hp_back_bg"));
-            platform::PictureRef plate = partInstance("_module_base2");
-            Galaxy::aplyColorsToTexture(ModuleArt::MODULE_FRAMES, m, Galaxy::BORDER_1, frame, -1,
-                                        {plate.get(), gun.picture.get()});
+            const ModuleArt::Painting p = ModuleArt::moduleFrame(base, seed, level);
+            Galaxy::aplyColorsToTexture(ModuleArt::MODULE_FRAMES, p.f, p.border, frame, -1, p.list());
         } catch (const std::exception& e) {
             logArt("module frame " + key, e);
         }
@@ -161,24 +123,18 @@ int Player::getGunTextureFrame(int base, int seed, int level) {
     int frame = st.turrets.find(key);
     if (frame < 0) {
         Random::Keep keep;
-        frame = st.turrets.freeFrame(turretsShown(st.turrets.size()));
+        frame = st.turrets.freeFrame();
         st.turrets.record(frame, key);
         grow(st.allShootPoints, frame);
         grow(st.allMidPoints, frame);
         st.allShootPoints[static_cast<size_t>(frame)] = 0;
         st.allMidPoints[static_cast<size_t>(frame)] = 0;
         try {
-            const ModuleArt::TurretLook look = ModuleArt::turretLook(base);
-            const ColorMatrix m = look.tint == ModuleArt::Tint::RANDOM_HUE ? ModuleArt::randomHueMatrix()
-                                                                           : ModuleArt::matrix(look.tint);
-            Random::seed(seed);
-            ModuleArt::Gun gun =
-                ModuleArt::generateGun(base, level, ModuleArt::TURRET_GROWTH, false, look.detailPart);
-            st.allShootPoints[static_cast<size_t>(frame)] = gun.muzzle;
-            st.allMidPoints[static_cast<size_t>(frame)] = gun.pivotOffset;
-            Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, m, Galaxy::BORDER_1, frame, -1,
-                                        {gun.picture.get()}, false, ModuleArt::TURRET_SIZE,
-                                        ModuleArt::TURRET_SIZE);
+            const ModuleArt::Painting p = ModuleArt::turretFrame(base, seed, level);
+            st.allShootPoints[static_cast<size_t>(frame)] = p.gun.muzzle;
+            st.allMidPoints[static_cast<size_t>(frame)] = p.gun.pivotOffset;
+            Galaxy::aplyColorsToTexture(ModuleArt::TURRET_FRAMES, p.f, p.border, frame, -1, p.list(), false,
+                                        p.W, p.H);
         } catch (const std::exception& e) {
             logArt("turret frame " + key, e);
         }
@@ -221,14 +177,13 @@ void Player::recreateTextures(bool repair) {
         Random::Keep keep;
         Random::seed(7);
         st.rocketsPainted = 0;
-        const ColorMatrix m = ModuleArt::matrix(ModuleArt::Tint::ROCKET);
         for (int i = 0; i < ROCKET_LEVELS; ++i) {
             try {
-                ModuleArt::Rocket r = ModuleArt::generateRocket(i);
-                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i, -1,
-                                            {r.picture.get()}, false, -1, -1, true);
-                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, m, Galaxy::BORDER_2, 2 * i + 1, -1,
-                                            {r.flame.get(), r.picture.get()});
+                const auto [loaded, flying] = ModuleArt::rocketFrames(i);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, loaded.f, loaded.border, 2 * i, -1,
+                                            loaded.list(), false, -1, -1, loaded.shadow);
+                Galaxy::aplyColorsToTexture(ModuleArt::ROCKETS, flying.f, flying.border, 2 * i + 1, -1,
+                                            flying.list());
                 ++st.rocketsPainted;
             } catch (const std::exception& e) {
                 logArt("rocket " + std::to_string(i), e);
@@ -245,9 +200,8 @@ void Player::recreateTextures(bool repair) {
     }
     resetAllFrames();
     if (repair) {
-        // Every old index is cleared before anyone asks again, so the sets refill from frame 0
-        // in the order of the requests.
-        clearShownFrames();
+        // Every claim is stale now, so no old index counts as taken: the sets refill from
+        // frame 0 in the order of the new requests, whatever order the holders ask in.
         if (repairHolders) {
             repairHolders();
         } else {
@@ -267,9 +221,8 @@ void Player::makeLetter(int image) {
     std::erase_if(st.letters, [image](const auto& made) { return made.first == image; });
     st.letters.emplace_back(image, st.letterState);
     try {
-        ModuleArt::Letter letter = ModuleArt::generateLetter(image);
-        Galaxy::aplyColorsToTexture(image, ModuleArt::matrix(ModuleArt::Tint::TITLE), Galaxy::BORDER_1, 0, -1,
-                                    {letter.picture.get()});
+        const ModuleArt::Painting p = ModuleArt::letterFrame(image);
+        Galaxy::aplyColorsToTexture(image, p.f, p.border, 0, -1, p.list());
     } catch (const std::exception& e) {
         logArt("title letter " + std::to_string(image), e);
     }

@@ -8,6 +8,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "gameObjects/Battlefield.h"
+#include "gameObjects/Taker.h"
 
 VELLORUM_REFLECT(gameObjects::Resource, "gameObjects.Resource", engine::MSprite,
                  V_FIELD(moving) V_METHOD(addtolist) V_METHOD(dispose) V_METHOD(clear))
@@ -59,7 +60,7 @@ void Resource::dispose() {
 
 Resource::Where Resource::where() const {
     if (contains(st.all, this)) return Where::FREE;
-    if (parent && parent != Battlefield::mainLayer()) return Where::HELD;
+    if (parent && parent->isA(Taker::staticClass())) return Where::HELD;
     return Where::CHASED;
 }
 

@@ -84,48 +84,28 @@ class FramesTest : public ::testing::Test {
 };
 
 TEST_F(FramesTest, OneKeyOneFrameAndANewKeyAnotherFrame) {
-    // Module frames shown by the module bodies in `shown`.
-    std::vector<int> shown;
-    Player::moduleFramesShown = [&shown](int size) {
-        std::vector<char> marks(size_t(size), 0);
-        for (int f : shown)
-            if (f >= 0 && f < size) marks[size_t(f)] = 1;
-        return marks;
-    };
-    auto ask = [&shown](int base, int level) {
-        shown.push_back(Player::getModuleFrame(base, 33, level));
-        return shown.back();
-    };
-    EXPECT_EQ(ask(52, 1), 0) << "the set's own first frame is painted over";
-    EXPECT_EQ(ask(52, 1), 0) << "same base, level and seed share the frame";
-    EXPECT_EQ(ask(52, 2), 1);
-    EXPECT_EQ(ask(54, 1), 2);
-    EXPECT_EQ(frames(51), 3u) << "when every frame is shown the set grows by one";
+    std::vector<Player::ArtFrame> bodies(4);
+    EXPECT_EQ(bodies[0].module(52, 33, 1), 0) << "the set's own first frame is painted over";
+    EXPECT_EQ(bodies[1].module(52, 33, 1), 0) << "same base, level and seed share the frame";
+    EXPECT_EQ(bodies[2].module(52, 33, 2), 1);
+    EXPECT_EQ(bodies[3].module(54, 33, 1), 2);
+    EXPECT_EQ(frames(51), 3u) << "when every frame is held the set grows by one";
     EXPECT_NE(pixels(51, 0), pixels(51, 1)) << "another level looks different";
+    EXPECT_EQ(Player::st.modules.holders, (std::vector<int>{2, 1, 1}));
 
-    // Frame 1 is no longer shown: it keeps its picture until another key needs a frame.
+    // Frame 1 is let go: it keeps its picture until another key needs a frame.
     const std::vector<uint32_t> level2 = pixels(51, 1);
-    shown = {0, 2};
-    EXPECT_EQ(ask(52, 2), 1) << "asked again, the same frame";
+    bodies[2].release();
+    EXPECT_EQ(bodies[2].frame(), -1);
+    EXPECT_EQ(bodies[2].module(52, 33, 2), 1) << "asked again, the same frame";
     EXPECT_EQ(pixels(51, 1), level2);
-    shown = {0, 2};
-    EXPECT_EQ(ask(52, 3), 1) << "a new key takes the first frame nobody shows";
+    EXPECT_EQ(bodies[2].module(52, 33, 3), 1) << "its own old frame counts as free";
     EXPECT_NE(pixels(51, 1), level2);
-    EXPECT_EQ(Player::st.modules.find(ModuleArt::key(52, 2, 33)), -1) << "its old key is forgotten";
+    EXPECT_EQ(Player::st.modules.find(ModuleArt::key(52, 2, 33)), -1) << "the old key is forgotten";
     EXPECT_EQ(frames(51), 3u) << "a freed frame is overwritten instead of growing the set";
-    Player::moduleFramesShown = nullptr;
 }
 
-TEST_F(FramesTest, ClaimsHoldFramesForPicturesOutsideTheLists) {
-    Player::ArtFrame one, two;
-    EXPECT_EQ(one.module(52, 33, 1), 0);
-    EXPECT_EQ(two.module(52, 33, 2), 1);
-    one.release();
-    EXPECT_EQ(one.frame(), -1);
-    EXPECT_EQ(one.module(52, 33, 3), 0) << "a released frame is free";
-    EXPECT_EQ(two.module(52, 33, 4), 1) << "its own old frame counts as free";
-    EXPECT_EQ(frames(51), 2u);
-
+TEST_F(FramesTest, AStaleClaimReleasesNothing) {
     Player::ArtFrame stale;
     stale.module(52, 33, 5);
     Player::resetAllFrames();
@@ -133,7 +113,7 @@ TEST_F(FramesTest, ClaimsHoldFramesForPicturesOutsideTheLists) {
     EXPECT_EQ(fresh.module(52, 33, 6), 0);
     EXPECT_EQ(stale.frame(), -1);
     stale.release();
-    EXPECT_EQ(Player::st.modules.holders[0], 1) << "a stale claim releases nothing";
+    EXPECT_EQ(Player::st.modules.holders[0], 1) << "the new holder keeps its frame";
 }
 
 TEST_F(FramesTest, GenerationLeavesTheCallersSequenceAlone) {

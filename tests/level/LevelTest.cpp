@@ -2,6 +2,8 @@
 // (launch, camera, back key and the closing splash, revisits, winning), and its effects.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,8 +159,18 @@ TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
     std::vector<std::string> a, b;
     for (const SavedResource& r : first)
         if (r.name != "res_f") a.push_back(GameplayScene::formatResourceList({r}));
-    for (const SavedResource& r : second)
-        if (r.name != "res_f") b.push_back(GameplayScene::formatResourceList({r}));
+    // An entry saved without a name comes back as a fresh plain resource, now and then a
+    // coloured crystal, which is then listed by its name.
+    std::set<std::string> unnamedAtFirst; // their saved places
+    for (const SavedResource& r : first)
+        if (r.name.empty()) unnamedAtFirst.insert(GameplayScene::formatResourceList({r}));
+    for (SavedResource r : second) {
+        if (r.name == "res_f") continue;
+        const bool plain = r.name == "res_R" || r.name == "res_G" || r.name == "res_B";
+        if (plain && unnamedAtFirst.count(GameplayScene::formatResourceList({{r.x, r.y, ""}})))
+            r.name.clear();
+        b.push_back(GameplayScene::formatResourceList({r}));
+    }
     EXPECT_EQ(a, b);
     EXPECT_EQ(GameplayScene::formatResourceList(second).find("res_f"), std::string::npos);
     std::filesystem::remove_all(dir);
@@ -210,12 +222,13 @@ TEST_F(Level, APointerGoesWithItsTarget) {
     GameplayScene::mainLayer->addChild(target);
     target->y = -100000; // far above the screen
     GameplayScene::pointToThisTarget(target);
-    auto count = [] {
+    auto count = [target] {
         int n = 0;
         for (int i = 0;; ++i) {
             engine::MDisplayObject* o = playing()->getChildrenAt(i);
             if (!o) return n;
-            n += dynamic_cast<gameObjects::TargetPointer*>(o) != nullptr;
+            auto* p = dynamic_cast<gameObjects::TargetPointer*>(o);
+            n += p && p->target == target; // the level's own crew have pointers too
         }
     };
     h->step(2);

@@ -109,6 +109,15 @@ TEST_F(Catalogue, CacheMissesLeaveTheSharedGeneratorAsItWas) {
     EXPECT_EQ(miss.delay, hit.delay);
 }
 
+TEST_F(Catalogue, NumbersBeyondTheIntegerRangeSaturate) {
+    // Boxes reach level 43; a wrapped capacity or hit-point count would turn negative.
+    EXPECT_EQ(made(Module::GRABBER, 29).capacity, 2147483647);
+    EXPECT_EQ(made(Module::CABIN, 28).HP, 2147483647);
+    EXPECT_EQ(made(Module::CABIN, 40).HP, 2147483647);
+    EXPECT_EQ(made(Module::GRABBER, 28).capacity, 1089285112); // small values are unchanged
+    EXPECT_EQ(made(Module::CABIN, 2).HP, 49);
+}
+
 TEST_F(Catalogue, TypesWithoutEntryUseTheirPriceRule) {
     struct Case {
         int type, level, price;

@@ -1,52 +1,31 @@
 #pragma once
-// A small battlefield for combat tests: the shipped class registry, reflection records and
-// object library loaded (no pictures, no sounds), a main layer standing in for the level's,
-// clean unit, turret and resource lists, and a seeded platform random source.
+// A small battlefield for combat tests: the shipped library read as at start-up (no pictures,
+// no sounds), the module catalogue, a main layer standing in for the level's, clean unit,
+// turret, module and resource lists, and a seeded platform random source.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "Unit.h"
 #include "engine/Lib.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MMovieClip.h"
-#include "engine/reest/Reests.h"
 #include "engine/system/Reflect.h"
 #include "gameObjects/Battlefield.h"
 #include "gameObjects/Gun.h"
 #include "gameObjects/Resource.h"
-#include "gameObjects/scenes/GameplayScene.h"
+#include "support/LibraryData.h"
 
 namespace combattest {
 
-inline std::string readDataFile(const std::string& name) {
-    const char* env = std::getenv("VELLORUM_ASSETS");
-    const std::string base = env && *env ? env : VELLORUM_SOURCE_ASSETS;
-    std::ifstream in(base + "/data/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class CombatWorld : public ::testing::Test {
+class CombatWorld : public testdata::LibraryTest {
   protected:
     engine::MDisplayObjectContainer* layer = nullptr;
     std::mt19937_64 rng{20240611};
 
     void SetUp() override {
-        engine::Lib::reset();
-        engine::reest::Reests::reset();
-        engine::reest::Reests::oreest.fromXML(readDataFile("classes.xml"));
-        engine::Lib::reflectionsFromXML(readDataFile("reflections.xml"));
-        engine::reest::Reests::oreest.initClassesData(
-            [](const std::string& n) -> const void* { return engine::system::ClassTable::find(n); });
-        engine::Lib::fromXML(readDataFile("scenes.xml"), readDataFile("objects.xml"));
-        Unit::reset();
-        gameObjects::Battlefield::reset();
-        gameObjects::scenes::GameplayScene::resetState();
+        testdata::LibraryTest::SetUp();
         gameObjects::Gun::reset();
         gameObjects::Resource::reset();
         savedRandom_ = engine::MMovieClip::platformRandom;
@@ -60,13 +39,9 @@ class CombatWorld : public ::testing::Test {
     void TearDown() override {
         engine::MMovieClip::platformRandom = savedRandom_;
         layer->remove();
-        Unit::reset();
-        gameObjects::Battlefield::reset();
-        gameObjects::scenes::GameplayScene::resetState();
         gameObjects::Gun::reset();
         gameObjects::Resource::reset();
-        engine::Lib::reset();
-        engine::reest::Reests::reset();
+        testdata::LibraryTest::TearDown();
     }
 
     // A unit of class T on the main layer at (x, y), with its globals computed.
@@ -79,6 +54,16 @@ class CombatWorld : public ::testing::Test {
         layer->addChild(u);
         u->recalcGlobals();
         return u;
+    }
+    // A resource of the library on the main layer, free.
+    gameObjects::Resource* resourceAt(const std::string& lib, double x, double y) {
+        auto* r = engine::Lib::loadObjectAs<gameObjects::Resource>(lib);
+        r->x = x;
+        r->y = y;
+        layer->addChild(r);
+        r->recalcGlobals();
+        r->addtolist();
+        return r;
     }
     // One logic step of the main layer's tree, as the stage runs it.
     void step(int n = 1) {

@@ -8,6 +8,7 @@
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
 #include "gameObjects/Background.h"
+#include "gameObjects/LevelColours.h"
 #include "platform/Services.h"
 
 namespace gameObjects::scenes {
@@ -54,6 +55,7 @@ void MainMenu::onShow() {
     engine::MEngine::onContextCreatedCallback = &MainMenu::repairAfterContextLoss;
     if (needIit) {
         Galaxy::init();
+        LevelColours::install();
         Player::init();
         needIit = false;
     }

@@ -1,10 +1,11 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names
+//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD
 #include "AlienSettings.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "Player.h"
 #include "Random.h"
+#include "ShipCommand.h"
 #include "Wave.h"
 #include "engine/Lib.h"
 #include "engine/TextureCreator.h"
@@ -34,7 +35,7 @@ using gameObjects::Module;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names"
+    "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
 
@@ -330,6 +331,16 @@ int main(int argc, char** argv) {
         if (from > to) usage("FROM must not be above TO");
         loadTexts();
         out = map(from, to);
+    } else if (a[0] == "ship" && a.size() == 2) {
+        try {
+            galaxy::readLibrary(assetsDir());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
+        galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
+        std::cout << answer.json.dump(2) << "\n";
+        return answer.exitCode;
     } else if (a[0] == "names" && a.size() == 1) {
         loadTexts();
         out = names();

@@ -4,6 +4,8 @@
 //   vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...
 //     every frame of every NAME (one row each) on the space colour, optionally painted
 //   vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]
+//   vellorum-pictures [--dir DIR] art OUT.png [SCALE]
+//     the generated module art, rockets and title letters, painted on the CPU
 //     the alien bodies and hands of level (X, Y) as the level repaint paints them
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 using platform::Picture;
 
 int aliensSheet(const std::vector<std::string>& args); // Aliens.cpp
+int artSheet(const std::vector<std::string>& args);    // ArtSheet.cpp
 
 namespace {
 
@@ -98,7 +101,8 @@ int usage() {
         << "usage: vellorum-pictures [--dir DIR] info NAME\n"
            "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
            "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
-           "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n";
+           "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
+           "       vellorum-pictures [--dir DIR] art OUT.png [SCALE]\n";
     return 2;
 }
 
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
         if (args[0] == "aliens" && args.size() >= 4) return aliensSheet(args);
+        if (args[0] == "art" && args.size() >= 2) return artSheet(args);
         auto pic = Picture::create(args[1]);
         if (!pic) {
             std::cerr << "no picture named " << args[1] << "\n";
