@@ -18,6 +18,7 @@
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
+#include "support/Files.h"
 
 namespace leveltest {
 
@@ -129,9 +130,9 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    const std::string dir = ::testing::TempDir() + "/level_revisit";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: test programs of other checkouts may run at the same time.
+    const testsupport::ScratchDir scratch("level-revisit");
+    const std::string dir = scratch.dir().string();
     launch(13, 1, dir);
     EXPECT_EQ(GameplayScene::H, 98);
     const std::vector<uint8_t> rock = GameplayScene::map;
