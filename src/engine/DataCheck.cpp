@@ -7,6 +7,7 @@
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/text/Utf8.h"
 #include "engine/tween/TimelineText.h"
 
 #include "platform/Assets.h"
@@ -130,36 +131,6 @@ struct Checker {
 
     // ---------------------------------------------------------------- texts
     system::MLocale::Table table;
-
-    // Code points of a UTF-8 text; a broken sequence gives -1.
-    static std::vector<long> codePoints(const std::string& s) {
-        std::vector<long> out;
-        for (size_t i = 0; i < s.size();) {
-            unsigned char c = (unsigned char)s[i];
-            int n = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-            bool ok = n >= 0 && i + size_t(n) < s.size();
-            long cp = ok ? (n == 0 ? long(c) : long(c & (0x3F >> n))) : 0;
-            for (int k = 1; ok && k <= n; ++k) {
-                unsigned char d = (unsigned char)s[i + size_t(k)];
-                if ((d & 0xC0) != 0x80)
-                    ok = false;
-                else
-                    cp = (cp << 6) | (d & 0x3F);
-            }
-            if (!ok) {
-                out.push_back(-1);
-                ++i;
-                continue;
-            }
-            out.push_back(cp);
-            i += size_t(n) + 1;
-        }
-        return out;
-    }
 
     void texts() {
         std::string text;
@@ -643,22 +614,29 @@ struct Checker {
             for (int need : {48, 33})
                 if (!codes.count(need))
                     error(DataFiles::FONTS, where, "glyph " + std::to_string(need) + " is required");
-            // Every character of every text must be drawable.
-            std::set<long> reported;
+            // Every character of every text must be drawable: the 16-bit code units the text
+            // layout looks glyphs up by (system/text/Utf8.h, the decoder the game uses).
+            std::set<int> reported;
             for (size_t l = 0; l < table.keys.size(); ++l)
-                for (const auto& [key, value] : table.languages[l])
-                    for (long cp : codePoints(value)) {
-                        if (cp == 32 || cp == '\n' || cp == '\r' || cp == '\t' || codes.count(int(cp)) ||
-                            !reported.insert(cp).second)
-                            continue;
-                        if (cp < 0)
+                for (const auto& [key, value] : table.languages[l]) {
+                    bool valid = true;
+                    system::text::decodeUtf8(value, &valid);
+                    if (!valid) {
+                        if (reported.insert(-1).second)
                             error(DataFiles::TEXTS, "language " + table.keys[l] + " key " + key,
                                   "the text is not valid UTF-8");
-                        else
-                            error(DataFiles::FONTS, where,
-                                  "no glyph for character " + std::to_string(cp) + " used by \"" + key +
-                                      "\" in language " + table.keys[l]);
+                        continue;
                     }
+                    for (char16_t unit : system::text::toUtf16(value)) {
+                        const int code = unit;
+                        if (code == 32 || code == '\n' || code == '\r' || code == '\t' || codes.count(code) ||
+                            !reported.insert(code).second)
+                            continue;
+                        error(DataFiles::FONTS, where,
+                              "no glyph for character " + std::to_string(code) + " used by \"" + key +
+                                  "\" in language " + table.keys[l]);
+                    }
+                }
         }
         if (count == 0) error(DataFiles::FONTS, "", "no font");
     }

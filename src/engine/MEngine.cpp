@@ -2,13 +2,24 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/Context.h"
+#include "engine/Lib.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/reest/Reests.h"
+#include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
 #include "engine/system/Log.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/MT.h"
+#include "engine/system/TouchPoint.h"
+#include "engine/system/text/MFont.h"
+#include "platform/Audio.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -31,6 +42,50 @@ template <class F> void guarded(const char* where, F&& f) {
     } catch (...) {
         MEngine::handleException(std::current_exception(), MEngine::Guard::Input, where);
     }
+}
+
+// ---- the first render-context set-up reads the data texts. An engine started without data (the
+// engine's own tests) has no texts to read: each step then leaves its part empty, as it was
+// before any data.
+void readTextTable(const std::string& text) {
+    if (text.empty()) return;
+    if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
+    system::MLocale::init(text);
+}
+
+void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
+    if (!textures.empty()) reest::Reests::greest.fromXML(textures);
+    if (!classes.empty()) reest::Reests::oreest.fromXML(classes);
+    if (!sounds.empty()) reest::Reests::sreest.fromXML(sounds);
+}
+
+void readReflections(const std::string& text) {
+    if (!text.empty()) Lib::reflectionsFromXML(text);
+}
+
+void readLibraries(const std::string& scenes, const std::string& objects) {
+    if (!scenes.empty() || !objects.empty())
+        Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
+}
+
+void readFonts(const std::string& text) {
+    // A missing font file was reported when it was read; the game then runs without text.
+    if (text.empty()) return;
+    try {
+        system::text::MFont::fromXML(text);
+    } catch (const std::exception& e) {
+        system::problem(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+    }
+    MTextField::resetFonts();
+}
+
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
 }
 
 } // namespace
@@ -179,16 +234,16 @@ void MEngine::contextCreated() {
         contextEverCreated_ = true;
         resizeScreen(_width, _height);
         if (firstCall) {
-            links::readTextTable(c_text);
-            links::readRegistries(c_greest, c_classes, c_sounds);
-            links::readReflections(c_reflections);
-            links::resolveRegistries();
-            links::readLibraries(c_sceneslib, c_objectslib);
+            readTextTable(c_text);
+            readRegistries(c_greest, c_classes, c_sounds);
+            readReflections(c_reflections);
+            Lib::resolveRegistries();
+            readLibraries(c_sceneslib, c_objectslib);
         }
-        links::createTextures();
+        system::MT::initAll();
         if (firstCall) {
-            links::setUpSoundTable();
-            links::readFonts(c_fonts);
+            sound::Sounder::initAllSounds();
+            readFonts(c_fonts);
             init();
         }
         frameHandler_ = FrameHandler::Main;
@@ -256,7 +311,7 @@ void MEngine::frameHandler() {
         if (active) requestContext();
         return;
     }
-    links::soundFrameTick();
+    soundFrameTick();
     double now = platform_->now();
     if (slowMotionLevel < 1) {
         slowMotionLevel *= 1.018;
@@ -343,10 +398,10 @@ void MEngine::onDeactivate() {
     if (active) {
         active = false;
         keyPresed = -1;
-        guarded("deactivation", [] { links::musicDeactivate(); });
+        guarded("deactivation", [] { sound::Music::deactivate(); });
     }
-    links::touchClear();
-    links::keysResetAll();
+    system::TouchPoint::clear();
+    system::Keys::resetAll();
     links::flushStores();
     // The held press is released (and may click its button, whose callback may throw).
     guarded("input", [] {
@@ -363,7 +418,7 @@ void MEngine::onActivate() {
         keepAwake(platform_, false);
     guarded("activation", [] {
         if (onActivateCallBack) onActivateCallBack();
-        links::musicActivate();
+        sound::Music::activate();
     });
     resetTimer();
 }
@@ -413,20 +468,20 @@ void MEngine::onResize(int width, int height) {
 void MEngine::onKeyDown(int code) {
     if (!inputListening_ || ended()) return;
     guarded("input", [code] {
-        links::keysDown(code);
+        keyPresed = system::Keys::keyDown(code);
         MStage::onKeyDown(code);
     });
 }
 
 void MEngine::onKeyUp(int code) {
     if (!inputListening_ || ended()) return;
-    guarded("input", [code] { links::keysUp(code); });
+    guarded("input", [code] { system::Keys::keyUp(code); });
 }
 
 void MEngine::onPointerDown(double x, double y) {
     if (!inputListening_ || ended()) return;
     guarded("input", [x, y] {
-        links::keysPointer(true);
+        system::Keys::pointerDown();
         MStage::onMouseDown(x, y, true);
     });
 }
@@ -439,7 +494,7 @@ void MEngine::onPointerMove(double x, double y) {
 void MEngine::onPointerUp(double x, double y) {
     if (!inputListening_ || ended()) return;
     guarded("input", [x, y] {
-        links::keysPointer(false);
+        system::Keys::pointerUp();
         MStage::onMouseUp(x, y, true);
     });
 }

@@ -144,6 +144,11 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
          "#OK\nOK \u20ac\n",
          {"data/fonts.xml", "no glyph for character 8364", "\"OK\""}},
         {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \xff\n", {"data/texts.txt", "not valid UTF-8"}},
+        // Above U+FFFF the check asks for the glyphs the text layout looks up: a surrogate pair.
+        {"data/texts.txt",
+         "#OK\nOK\n",
+         "#OK\nOK \xf0\x9f\x98\x80\n",
+         {"data/fonts.xml", "no glyph for character 55357", "\"OK\""}},
         {"data/objects.xml",
          "</objects>",
          "<node ueuaaie=\"cave\" classID=\"17\" image=\"26\" tileW=\"50\" tileH=\"50\" wField=\"7\" "
