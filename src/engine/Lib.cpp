@@ -1,3 +1,5 @@
+// Sections: helpers · reading and building · saving, cloning, disposing · the library itself ·
+// reflection records · start-up and reset.
 #include "engine/Lib.h"
 
 #include "engine/MDisplayObject.h"
@@ -30,6 +32,8 @@ std::map<int, ReflectionRecord> Lib::reflections;
 std::vector<Lib::QueuedMove> Lib::innerConstructors;
 std::vector<std::string> Lib::building;
 bool Lib::needInit = true;
+
+// ---------------------------------------------------------------- helpers
 
 namespace {
 
@@ -104,6 +108,8 @@ void runQueuedMoves() {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- reading and building
 
 void Lib::setTimelineHandler(const ClassInfo& cls, Attachment a) {
     timelineHandlers()[&cls] = std::move(a);
@@ -233,6 +239,8 @@ MScene* Lib::loadScene(const std::string& name) {
     return scene;
 }
 
+// ---------------------------------------------------------------- saving, cloning, disposing
+
 PrototypeRecord Lib::takeBack(MDisplayObject* obj) {
     const ReflectionRecord* refl = getReflection(obj);
     if (!refl)
@@ -285,6 +293,8 @@ void Lib::disposeObjectAndChildrens(MDisplayObject* obj) {
     MDisplayObject::disposeObjectAndChildrens(obj);
 }
 
+// ---------------------------------------------------------------- the library itself
+
 void Lib::clearStaticScenes() {
     std::map<std::string, MScene*> old = std::move(staticScenes);
     staticScenes.clear();
@@ -335,6 +345,8 @@ void Lib::changeSceneClass(const std::string& p, const std::string& c) {
     changeClass(scenes, p, c);
 }
 
+// ---------------------------------------------------------------- reflection records
+
 std::string Lib::getClassName(const Reflected* obj) {
     return obj ? obj->className() : std::string();
 }
@@ -360,6 +372,8 @@ std::string Lib::toObjectsXML() {
 std::string Lib::toScenesXML() {
     return LibFiles::write("scenes", scenes);
 }
+
+// ---------------------------------------------------------------- start-up and reset
 
 void Lib::readDataTexts(const StartUp& data) {
     using reest::Reests;

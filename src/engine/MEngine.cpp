@@ -1,3 +1,4 @@
+// Sections: reading the data texts · start-up · frames · background and return · quit · input.
 #include "engine/MEngine.h"
 
 #include <cmath>
@@ -44,9 +45,9 @@ template <class F> void guarded(const char* where, F&& f) {
     }
 }
 
-// ---- the first render-context set-up reads the data texts. An engine started without data (the
-// engine's own tests) has no texts to read: each step then leaves its part empty, as it was
-// before any data.
+// ---------------------------------------------------------------- reading the data texts
+// The first render-context set-up reads them. An engine started without data (the engine's own
+// tests) has no texts to read: each step then leaves its part empty, as it was before any data.
 void readTextTable(const std::string& text) {
     if (text.empty()) return;
     if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();

@@ -1,3 +1,4 @@
+// Sections: state and reset · scenes · steps and frames · dialogs · input routing.
 #include "engine/MStage.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "platform/RenderContext.h"
 
 namespace engine {
+
+// ---------------------------------------------------------------- state and reset
 
 MScene* MStage::currentScene = nullptr;
 std::vector<MScene*> MStage::showStack;

@@ -1,3 +1,4 @@
+// Sections: set-up · frames · input · output · the command line.
 #include "harness/Harness.h"
 
 #include "harness/Pilot.h"
@@ -66,6 +67,8 @@ void reportDataErrors(const std::string& assets) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- set-up
 
 Options Harness::testOptions() {
     Options o;

@@ -1,5 +1,8 @@
 // The engine's life: start-up order, screen fit, the fixed-step frame loop with its catch-up
 // limit and slow motion, the background, context loss and the exception guard.
+//
+// Sections: a test engine · start-up and screen fit · catch-up and slow motion · the background ·
+// the exception guard · context loss and errors · quitting and refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +26,8 @@ using engine::MStage;
 using harness::ManualPlatform;
 
 namespace enginetest {
+
+// ---------------------------------------------------------------- a test engine
 
 // A scene that counts its logic steps and can be told to throw in one of them.
 class CountingScene : public engine::MScene {
@@ -113,6 +118,8 @@ class FrameLoop : public ::testing::Test {
     std::unique_ptr<TestEngine> engine_;
 };
 
+// ---------------------------------------------------------------- start-up and screen fit
+
 TEST_F(FrameLoop, StartsSixFramesAfterPlacementAndSetsUpTheContextOnce) {
     platform_ = std::make_unique<ManualPlatform>();
     engine_ = std::make_unique<TestEngine>(*platform_);
@@ -168,6 +175,8 @@ TEST_F(FrameLoop, ResizingTheWindowRefitsAtOnce) {
     EXPECT_EQ(platform_->lastContext()->backBufferWidth(), 1125);
 }
 
+// ---------------------------------------------------------------- catch-up and slow motion
+
 struct CatchUpCase {
     double lateMs;
     int steps;
@@ -210,6 +219,8 @@ TEST_F(FrameLoop, SlowMotionRunsFewStepsAndRecoversByItself) {
     platform_->frameAfter(17);
     EXPECT_EQ(MEngine::slowMotionLevel, 1) << "back at full speed after 142 display frames";
 }
+
+// ---------------------------------------------------------------- the background
 
 TEST_F(FrameLoop, TheBackgroundRunsNoStepsAndCausesNoCatchUp) {
     boot();
@@ -255,6 +266,8 @@ TEST_F(FrameLoop, AHidingDialogFadesOutInElevenStepsEvenInTheBackground) {
         EXPECT_FALSE(MStage::modalHidding);
     }
 }
+
+// ---------------------------------------------------------------- the exception guard
 
 TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     boot();
@@ -319,6 +332,8 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
         GameMain::resetForNewRun();
     }
 }
+
+// ---------------------------------------------------------------- context loss and errors
 
 TEST_F(FrameLoop, AContextLossPausesTheLoopUntilANewContextIsSetUp) {
     boot();
@@ -394,6 +409,8 @@ TEST_F(FrameLoop, AContextErrorBeforeAnyContextOnlyReportsAfterwardsQuits) {
     EXPECT_TRUE(platform_->quitRequested());
     EXPECT_TRUE(engine_->ended());
 }
+
+// ---------------------------------------------------------------- quitting and refusals
 
 TEST_F(FrameLoop, OrderlyQuitRunsTheExitCallbackOnce) {
     boot();

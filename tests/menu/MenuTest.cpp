@@ -1,5 +1,7 @@
 // The shipped menus played through the in-process harness: the start-up transition,
 // menu -> settings -> back, the exit question, and presses that must not click.
+//
+// Sections: the menus · the backdrop · the logo aligner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,6 +83,8 @@ class Menu : public ::testing::Test {
     RecordingAnalytics analytics;
     std::unique_ptr<harness::Harness> h;
 };
+
+// ---------------------------------------------------------------- the menus
 
 TEST_F(Menu, StartUpSwapsOnceUnderAnOpaqueCoverIntoAPreparedMenu) {
     h = std::make_unique<harness::Harness>();

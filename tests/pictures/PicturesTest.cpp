@@ -1,5 +1,7 @@
 // The picture library: reading the authoring convention, placing parts, measuring and
 // drawing pictures, and the bitmap operations the painters rely on.
+//
+// Sections: structure · transforms · bounds and drawing · bitmaps.
 #include <gtest/gtest.h>
 
 #include <cmath>

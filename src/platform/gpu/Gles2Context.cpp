@@ -1,3 +1,4 @@
+// Sections: GL resources · the context · state · drawing and reading back.
 #include "platform/gpu/Gles2Context.h"
 
 #include <GLES2/gl2.h>
@@ -21,6 +22,8 @@ struct Gles2Context::Object {
     Gles2Context* ctx;
     GLuint name = 0;
 };
+
+// ---------------------------------------------------------------- GL resources
 
 namespace {
 
@@ -304,6 +307,8 @@ Gles2Context::~Gles2Context() {
     if (!disposed()) dispose();
 }
 
+// ---------------------------------------------------------------- the context
+
 void Gles2Context::resetGlState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -379,6 +384,8 @@ void Gles2Context::forgetNames() {
     for (auto& a : attributes_)
         a.dirty = true;
 }
+
+// ---------------------------------------------------------------- state
 
 void Gles2Context::doDispose() {
     // Free every GL object while the names are still ours; afterwards the handles are dead.
@@ -472,6 +479,8 @@ void Gles2Context::clear(double red, double green, double blue, double alpha) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (bars) glDisable(GL_SCISSOR_TEST);
 }
+
+// ---------------------------------------------------------------- drawing and reading back
 
 void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
                                    int numTriangles) {

@@ -1,3 +1,4 @@
+// Sections: recorded resources · the log and its problems · resources · state · drawing.
 #include "platform/gpu/RecordingContext.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <stdexcept>
 
 namespace platform {
+// ---------------------------------------------------------------- recorded resources
+
 namespace {
 
 const char* blendName(BlendFactor f) {
@@ -286,6 +289,8 @@ std::array<float, 4> registerOf(const std::vector<float>& file, int reg) {
 
 } // namespace
 
+// ---------------------------------------------------------------- the log and its problems
+
 std::array<float, 4> DrawRecord::vc(int reg) const {
     return registerOf(vertexConstants, reg);
 }
@@ -332,6 +337,8 @@ void RecordingContext::clearLog() {
     draws_.clear();
     problems_.clear();
 }
+
+// ---------------------------------------------------------------- resources
 
 void RecordingContext::configureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) {
     if (disposed()) return;
@@ -388,6 +395,8 @@ std::shared_ptr<Program> RecordingContext::createProgram() {
     log("createProgram -> " + std::to_string(p->id));
     return p;
 }
+
+// ---------------------------------------------------------------- state
 
 void RecordingContext::doDispose() {
     log("dispose");
@@ -463,6 +472,8 @@ void RecordingContext::clear(double red, double green, double blue, double alpha
     clearColour_ = {red, green, blue, alpha};
     cleared_ = true;
 }
+
+// ---------------------------------------------------------------- drawing
 
 void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
                                        int numTriangles) {

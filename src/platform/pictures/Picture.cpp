@@ -1,5 +1,7 @@
 // Pictures: SVG (or PNG) files turned into trees of clips and shapes, drawn with librsvg
 // and cairo. The authoring convention is described in docs/CONTENT.md, "Pictures".
+//
+// Sections: class store · SVG reading · drawing · builder bits · Picture.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
