@@ -12,6 +12,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev
   libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev
+  libcpp-httplib-dev libsqlite3-dev
   libfreetype-dev fonts-play fonts-dejavu-core
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -12,6 +12,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/achievements/HiscoreManager.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -108,5 +109,7 @@ void GameMain::initSettings() {
 GameMain::~GameMain() {
     platform::Storage::unlockRoot();
 }
-void GameMain::initScoreService() {}
+void GameMain::initScoreService() {
+    engine::achievements::HiscoreManager::init();
+}
 void GameMain::initAnalytics() {}

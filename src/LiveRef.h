@@ -1,17 +1,14 @@
 #pragma once
-// A reference to a pooled display object that lets go of it by itself once the object is
-// destroyed or taken again from its class's free list for something else.
+// A reference to a pooled object that lets go of it by itself once the object is destroyed or
+// taken again from its class's free list for something else.
 //
 // Objects are never freed: a removed object waits in its free list and the next creation of
 // its class hands it out again with fresh fields. A plain pointer kept by a turret, a
 // projectile or a claw would then follow the new object. A LiveRef remembers the object's
-// life stamp (renewed at every creation) and reads as null when the stamp has changed or the
-// object is in its free list.
+// recycle count and reads as null when the count has changed or the object is in its free list.
 //
-//     LiveRef<Unit> target = someUnit;   // stamps
+//     LiveRef<Unit> target = someUnit;   // remembers
 //     if (Unit* t = target) ...          // null once someUnit was removed or reused
-//
-// T needs `uint32_t lifeStamp() const` and `bool isInFreeList() const`.
 #include <cstdint>
 
 template <class T> class LiveRef {
@@ -20,10 +17,10 @@ template <class T> class LiveRef {
     LiveRef(T* p) { *this = p; } // NOLINT: assigning a pointer is the point
     LiveRef& operator=(T* p) {
         p_ = p;
-        life_ = p ? p->lifeStamp() : 0;
+        recycles_ = p ? p->recycleCount() : 0;
         return *this;
     }
-    T* get() const { return p_ && p_->lifeStamp() == life_ && !p_->isInFreeList() ? p_ : nullptr; }
+    T* get() const { return p_ && p_->recycleCount() == recycles_ && !p_->isInFreeList() ? p_ : nullptr; }
     operator T*() const { return get(); } // NOLINT: reads like the pointer it stands for
     T* operator->() const { return get(); }
     // Whether something was set that is now gone (removed or reused).
@@ -31,11 +28,5 @@ template <class T> class LiveRef {
 
   private:
     T* p_ = nullptr;
-    uint32_t life_ = 0;
+    uint32_t recycles_ = 0;
 };
-
-// The stamp source: every pooled game object takes a fresh number at each creation.
-inline uint32_t nextLifeStamp() {
-    static uint32_t clock = 0;
-    return ++clock;
-}

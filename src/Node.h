@@ -6,18 +6,13 @@
 // The grid is class-wide and made once, on first use; later uses only clear it. Nodes are never
 // freed, so a node pointer stays valid for the whole run. getNode answers null outside the grid,
 // and every neighbour beyond the edge is null: nothing here throws.
+#include "engine/system/State.h"
+
 #include <vector>
 
 namespace gameObjects {
 class Module;
 }
-class Node;
-
-// The grid's class-wide values (Node::st).
-struct NodeState {
-    std::vector<Node*> all; // creation order: column by column, top to bottom; kept for the run
-    int w = 0, h = 0;
-};
 
 class Node {
   public:
@@ -36,7 +31,11 @@ class Node {
     static constexpr int W = 9;
     static constexpr int H = 5;
 
-    using State = NodeState;
+    struct State {
+        State() {}
+        std::vector<Node*> all; // creation order: column by column, top to bottom; kept for the run
+        int w = 0, h = 0;
+    };
     static inline State st;
     static inline auto& all = st.all;
 
@@ -46,6 +45,9 @@ class Node {
     static Node* getNode(int X, int Y);
     // Every node unlinked, empty and unvisited.
     static void clear();
+    // A new run finds the grid cleared (the grid itself is the same in every run).
+    static void reset() { clear(); }
+    VELLORUM_STATE(Node)
     static void unflagAll();
 
     // +1 right neighbour linked, +2 upper linked, +4 left linked, +8 lower linked.

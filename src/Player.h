@@ -145,6 +145,7 @@ class Player {
 
       private:
         enum class Kind { NONE, MODULE, TURRET };
+        int claim(Kind kind, int frame);
         Kind kind_ = Kind::NONE;
         int frame_ = -1;
         uint32_t generation_ = 0;

@@ -4,6 +4,7 @@
 #include "ModuleArt.h"
 #include "Player.h"
 #include "Random.h"
+#include "engine/DataCheck.h"
 #include "engine/MEngine.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
@@ -58,34 +59,40 @@ void Player::resetAllFrames() {
     ++generation;
 }
 
-void Player::releaseModuleFrame(int frame, uint32_t claimed) {
-    if (claimed != generation || frame < 0 || frame >= st.modules.size()) return;
-    int& n = st.modules.holders[static_cast<size_t>(frame)];
+namespace {
+
+void releaseClaim(PlayerFrameCache& cache, int frame, uint32_t claimed, uint32_t current) {
+    if (claimed != current || frame < 0 || frame >= cache.size()) return;
+    int& n = cache.holders[static_cast<size_t>(frame)];
     if (n > 0) --n;
 }
 
+} // namespace
+
+void Player::releaseModuleFrame(int frame, uint32_t claimed) {
+    releaseClaim(st.modules, frame, claimed, generation);
+}
+
 void Player::releaseGunTextureFrame(int frame, uint32_t claimed) {
-    if (claimed != generation || frame < 0 || frame >= st.turrets.size()) return;
-    int& n = st.turrets.holders[static_cast<size_t>(frame)];
-    if (n > 0) --n;
+    releaseClaim(st.turrets, frame, claimed, generation);
+}
+
+int Player::ArtFrame::claim(Kind kind, int frame) {
+    ++(kind == Kind::MODULE ? st.modules : st.turrets).holders[static_cast<size_t>(frame)];
+    frame_ = frame;
+    generation_ = generation;
+    kind_ = kind;
+    return frame;
 }
 
 int Player::ArtFrame::module(int base, int seed, int level) {
     release();
-    frame_ = getModuleFrame(base, seed, level);
-    ++st.modules.holders[static_cast<size_t>(frame_)];
-    generation_ = generation;
-    kind_ = Kind::MODULE;
-    return frame_;
+    return claim(Kind::MODULE, getModuleFrame(base, seed, level));
 }
 
 int Player::ArtFrame::turret(int base, int seed, int level) {
     release();
-    frame_ = getGunTextureFrame(base, seed, level);
-    ++st.turrets.holders[static_cast<size_t>(frame_)];
-    generation_ = generation;
-    kind_ = Kind::TURRET;
-    return frame_;
+    return claim(Kind::TURRET, getGunTextureFrame(base, seed, level));
 }
 
 void Player::ArtFrame::release() {
@@ -149,6 +156,15 @@ const std::vector<std::string>& Player::vectorParts() {
                                                 "_ship_detail_s", "_rocket_details", "_alien_details1"};
     return parts;
 }
+
+namespace {
+// The data check looks for the vector parts in the content.
+const bool partsListed = [] {
+    for (const std::string& name : Player::vectorParts())
+        engine::DataCheck::requirePicture({name});
+    return true;
+}();
+} // namespace
 
 int Player::rocketFrame(int launcherLevel, bool inFlight) {
     const int level = std::clamp(launcherLevel, 1, ROCKET_LEVELS);

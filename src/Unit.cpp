@@ -97,7 +97,6 @@ Unit* Unit::findRedirectionTarget(double X, double Y) {
 
 void Unit::newPreConstruction() {
     MSprite::newPreConstruction();
-    life_ = nextLifeStamp();
     target = nullptr;
     currentHP = HP = damage = 0;
     isEnemy = false;

@@ -19,6 +19,8 @@
 #include "LiveRef.h"
 #include "engine/MSprite.h"
 
+#include "engine/system/State.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ class Unit : public engine::MSprite {
 
     // ---- the side lists (living units in start order)
     struct State {
+        State() {}                  // needed: g++ refuses the defaults of a nested struct otherwise
         std::vector<Unit*> friends; // modules of the ship in play
         std::vector<Unit*> enemies; // aliens, base pieces, bosses
     };
@@ -39,6 +42,7 @@ class Unit : public engine::MSprite {
     static inline std::vector<Unit*>& friends = st.friends;
     static inline std::vector<Unit*>& enemies = st.enemies;
     static void reset() { st = {}; }
+    VELLORUM_STATE(Unit)
 
     static constexpr int NO_FIRE_DELAY = 1000000;
 
@@ -60,7 +64,6 @@ class Unit : public engine::MSprite {
     bool isShooter = false;    // fires projectiles (searches can prefer such units)
     double size = 1;           // mass for knockback; must be above 0
 
-    uint32_t lifeStamp() const { return life_; }
     bool isAlive() const { return currentHP > 0; }
 
     // ---- class operations
@@ -118,7 +121,4 @@ class Unit : public engine::MSprite {
     // The list of this unit's side.
     std::vector<Unit*>& sideList() { return isEnemy ? enemies : friends; }
     std::vector<Unit*>& opponents() { return isEnemy ? friends : enemies; }
-
-  private:
-    uint32_t life_ = 0;
 };

@@ -93,12 +93,14 @@ void Wave::spawnOne() {
 
 void Wave::spawn() {
     Random::seed(state);
-    while ((host ? host->enemiesAlive() : 0) < 130 && !isEmpty())
+    while ((host ? host->enemiesAlive() : 0) < ENEMY_CAP && !isEmpty())
         spawnOne();
     state = Random::r;
 }
 
 void Wave::release() {
+    // The trickle waits while the cave holds the cap of enemies; its own sequence is untouched.
+    if (host && host->enemiesAlive() >= ENEMY_CAP) return;
     Random::seed(state);
     // Negative counts are none, also for the spacing of the releases.
     const double remaining = std::max(0, big) + std::max(0, middle) + std::max(0, small);

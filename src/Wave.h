@@ -22,6 +22,9 @@ class Wave {
         virtual void lockScreen(int frames) = 0;            // hold the camera
     };
 
+    // No wave brings more enemies than this into the cave at once.
+    static constexpr int ENEMY_CAP = 130;
+
     double pos = 0;
     int big = 0;
     int middle = 0;

@@ -27,6 +27,28 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+std::vector<DataCheck::SourcePicture>& sourceList() {
+    static std::vector<DataCheck::SourcePicture> list;
+    return list;
+}
+} // namespace
+
+const std::vector<DataCheck::SourcePicture>& DataCheck::sourcePictures() {
+    return sourceList();
+}
+
+bool DataCheck::requirePicture(const SourcePicture& picture) {
+    for (SourcePicture& known : sourceList())
+        if (known.name == picture.name) {
+            known.minFrames = std::max(known.minFrames, picture.minFrames);
+            known.evenFrames = known.evenFrames || picture.evenFrames;
+            return true;
+        }
+    sourceList().push_back(picture);
+    return true;
+}
+
 std::function<bool(const std::string&)> DataCheck::classExists = [](const std::string& name) {
     return system::ClassTable::find(name) != nullptr;
 };
@@ -38,6 +60,18 @@ std::string DataFiles::read(const std::string& assetsDir, const char* file) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+Lib::StartUp DataFiles::startUp(const std::string& assetsDir, bool picturesAndSounds) {
+    Lib::StartUp data;
+    data.texts = read(assetsDir, TEXTS);
+    data.textures = picturesAndSounds ? read(assetsDir, TEXTURES) : "<item name=\"textures\"/>";
+    data.classes = read(assetsDir, CLASSES);
+    data.sounds = picturesAndSounds ? read(assetsDir, SOUNDS) : "<item name=\"sounds\"/>";
+    data.reflections = read(assetsDir, REFLECTIONS);
+    data.scenes = read(assetsDir, SCENES);
+    data.objects = read(assetsDir, OBJECTS);
+    return data;
 }
 
 std::string DataCheck::Problem::line() const {
@@ -202,12 +236,17 @@ struct Checker {
         return false;
     }
 
-    // A picture that is there must load.
-    void picture(const std::string& pic, const char* file, const std::string& where) {
+    // A picture that is there must load, with frames that make textures.
+    void picture(const std::string& pic, const std::string& name, const char* file,
+                 const std::string& where) {
         try {
-            if (!platform::Picture::create(pic)) error(file, where, "picture \"" + pic + "\" does not load");
+            platform::PictureRef p = platform::Picture::create(pic);
+            if (!p)
+                error(file, where, "picture \"" + name + "\" does not load");
+            else
+                pictureFrames(file, where, name, *p, true);
         } catch (const std::exception& e) {
-            error(file, where, "picture \"" + pic + "\" is unusable: " + e.what());
+            error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
         }
     }
 
@@ -280,7 +319,7 @@ struct Checker {
                                 "picture \"" + name + "\" is missing from content/pictures");
                     } else {
                         present(pic, file, where, "picture \"" + name + "\"");
-                        if (!options.quick) picture(pic, file, where);
+                        if (!options.quick) picture(pic, name, file, where);
                     }
                 }
             } else if (kind == Registry::Sounds) {
@@ -299,6 +338,72 @@ struct Checker {
                 if (!name.empty() &&
                     !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
                     notYet(file, where, "class \"" + name + "\" is not built yet");
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------- picture frames
+    // Every part of the picture, at every frame and any depth, has a frame ("draw mod frame
+    // count" must never divide by 0); a registry picture also needs a frame that makes a texture.
+    void pictureFrames(const char* file, const std::string& where, const std::string& name,
+                       platform::Picture& pic, bool textured) {
+        std::vector<std::string> empty;
+        partFrames(pic, name, 0, empty);
+        for (const std::string& part : empty)
+            error(file, where, "picture \"" + name + "\": part \"" + part + "\" has no frames");
+        if (!textured) return;
+        int usable = 0;
+        for (int f = 0; f < pic.totalFrames(); ++f) {
+            pic.gotoFrame(f);
+            if (!pic.getChildByName("loopFrameMarker")) ++usable;
+        }
+        if (pic.totalFrames() > 0 && usable == 0)
+            error(file, where, "picture \"" + name + "\": every frame is a loop marker, no texture is made");
+    }
+    static void partFrames(platform::Picture& pic, const std::string& path, int depth,
+                           std::vector<std::string>& out) {
+        if (depth > 32) return;
+        if (pic.totalFrames() < 1) {
+            out.push_back(path);
+            return;
+        }
+        for (int f = 0; f < pic.totalFrames(); ++f) {
+            pic.gotoFrame(f);
+            for (int i = 0; i < pic.numChildren(); ++i)
+                if (platform::Picture* c = pic.childAt(i); c && c->isClip())
+                    partFrames(*c, path + " > " + (c->name.empty() ? "#" + std::to_string(i) : c->name),
+                               depth + 1, out);
+        }
+        pic.gotoFrame(0);
+    }
+
+    void sourcePictures() {
+        const char* file = DataFiles::TEXTURES;
+        for (const DataCheck::SourcePicture& need : DataCheck::sourcePictures()) {
+            const std::string where = "source picture \"" + need.name + "\"";
+            if (!pictureExists(need.name)) {
+                missing(need.name, file, where,
+                        "picture \"" + need.name + "\" is missing from content/pictures");
+                continue;
+            }
+            present(need.name, file, where, "picture \"" + need.name + "\"");
+            if (options.quick) continue;
+            try {
+                platform::PictureRef p = platform::Picture::create(need.name);
+                if (!p) {
+                    error(file, where, "picture \"" + need.name + "\" does not load");
+                    continue;
+                }
+                pictureFrames(file, where, need.name, *p, false);
+                if (p->totalFrames() < need.minFrames)
+                    error(file, where,
+                          std::to_string(p->totalFrames()) + " frame(s), the game needs at least " +
+                              std::to_string(need.minFrames));
+                if (need.evenFrames && p->totalFrames() % 2 != 0)
+                    error(file, where,
+                          std::to_string(p->totalFrames()) + " frames, the game uses them in pairs");
+            } catch (const std::exception& e) {
+                error(file, where, "picture \"" + need.name + "\" is unusable: " + e.what());
             }
         }
     }
@@ -687,6 +792,7 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, const DataRequire
     } restore{searchDirs};
     c.texts();
     c.registry(DataFiles::TEXTURES, c.textures, Registry::Textures);
+    c.sourcePictures();
     c.registry(DataFiles::CLASSES, c.classes, Registry::Classes);
     c.registry(DataFiles::SOUNDS, c.sounds, Registry::Sounds);
     c.reflectionFile();

@@ -9,13 +9,17 @@
 //   class registry lacks; a field the class's reflection record lacks; a malformed value; a
 //   required text key, scene or object that is missing; a registry id named twice; a reference
 //   to a registry id or library object that does not exist; a picture or sound that the data
-//   names and that is missing or unusable.
+//   names and that is missing or unusable; a picture with a part of no frames or without any
+//   frame that makes a texture; a source picture with fewer (or an odd number of) frames than
+//   the game needs.
 // - Not built or authored yet: a class of the registry the program does not have yet, and
 //   missing content that the requirements list as not authored yet (DataRequirements::notYet).
 //   Their own short list; never errors, in strict mode neither.
 // - Warnings: everything else that is dubious but works (a row given twice, an untranslated
 //   text, a timeline on a class that ignores it). Strict mode counts them as errors.
 #pragma once
+
+#include "engine/Lib.h"
 
 #include <functional>
 #include <set>
@@ -37,6 +41,10 @@ struct DataFiles {
 
     // The whole file as text; throws std::runtime_error naming the file when it cannot be read.
     static std::string read(const std::string& assetsDir, const char* file);
+    // The texts Lib::readDataTexts reads at start-up. Without pictures and sounds (tools, tests
+    // and benchmarks of game logic) the texture and sound registries stay empty: objects keep
+    // their picture ids, nothing is rendered or decoded. Throws as read does.
+    static Lib::StartUp startUp(const std::string& assetsDir, bool picturesAndSounds = true);
 };
 
 // What a program requires of its data. Adding a requirement is adding a name to its list.
@@ -88,6 +96,18 @@ class DataCheck {
     // Whether a qualified class name is in the class table (by default: the
     // classes of this program); unset means no class counts as built.
     static std::function<bool(const std::string&)> classExists;
+
+    // A picture the game makes by name with no registry row (a part it paints other pictures
+    // from), with what it needs of the picture's frames.
+    struct SourcePicture {
+        std::string name;
+        int minFrames = 1;
+        bool evenFrames = false; // used in pairs of frames
+    };
+    // The source pictures the game asks for. Game code registers its own at start-up:
+    //     const bool listed = engine::DataCheck::requirePicture({"_module_fire"});
+    static const std::vector<SourcePicture>& sourcePictures();
+    static bool requirePicture(const SourcePicture& picture);
 
     static Report run(const std::string& assetsDir, const DataRequirements& required, Options options = {});
     // Runs the check and prints every error and warning, the short list of what is not built or

@@ -59,7 +59,9 @@ void MButton::constructor() {
 void MButton::leaveButtonState() {
     if (overedButton == this) overedButton = nullptr;
     if (downedButton == this) downedButton = nullptr;
-    if (clickedButton == this) clickedButton = nullptr;
+    // A click callback that destroys its own button: the click's call path still asks which
+    // button was clicked, so clickedButton stays until the click ends.
+    if (clickedButton == this && st.clicking != this) clickedButton = nullptr;
     allButtons.erase(std::remove(allButtons.begin(), allButtons.end(), this), allButtons.end());
     system::TouchPoint::forgetOwner(this);
     ownedTouch = nullptr;
@@ -147,8 +149,13 @@ bool MButton::isHit() {
 void MButton::executeOnClick() {
     if (transitionRunning()) return;
     struct Reset {
-        ~Reset() { clickedButton = nullptr; }
-    } reset;
+        MButton* outer;
+        ~Reset() {
+            clickedButton = nullptr;
+            st.clicking = outer;
+        }
+    } reset{st.clicking};
+    st.clicking = this;
     clickedButton = this;
     if (callback) callback();
     if (!onClick.empty()) system::call(onClick, this);

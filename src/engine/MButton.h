@@ -40,6 +40,7 @@ class MButton : public MSprite {
     struct State {
         State() {}                        // lets the defaults below be used inside the class
         MButton* clickedButton = nullptr; // the button whose click runs
+        MButton* clicking = nullptr;      // executeOnClick runs for it: its destruction keeps clickedButton
         MButton* overedButton = nullptr;
         MButton* downedButton = nullptr;
         std::vector<MButton*> allButtons; // clickable this step, topmost first

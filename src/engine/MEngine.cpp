@@ -18,9 +18,11 @@
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
+#include "engine/system/TextInput.h"
 #include "engine/system/TouchPoint.h"
 #include "engine/system/text/MFont.h"
 #include "platform/Audio.h"
+#include "platform/Http.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
@@ -67,17 +69,6 @@ void readReflections(const std::string& text) {
 void readLibraries(const std::string& scenes, const std::string& objects) {
     if (!scenes.empty() || !objects.empty())
         Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
-}
-
-void readFonts(const std::string& text) {
-    // A missing font file was reported when it was read; the game then runs without text.
-    if (text.empty()) return;
-    try {
-        system::text::MFont::fromXML(text);
-    } catch (const std::exception& e) {
-        system::problem(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
-    }
-    MTextField::resetFonts();
 }
 
 void soundFrameTick() {
@@ -244,7 +235,7 @@ void MEngine::contextCreated() {
         system::MT::initAll();
         if (firstCall) {
             sound::Sounder::initAllSounds();
-            readFonts(c_fonts);
+            links::readFonts(c_fonts);
             init();
         }
         frameHandler_ = FrameHandler::Main;
@@ -292,6 +283,8 @@ void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
 // ---------------------------------------------------------------- frames
 
 void MEngine::onFrame() {
+    // Web answers arrive between frames, like every other notification.
+    guarded("http", [] { platform::Http::pollInUse(); });
     switch (frameHandler_) {
     case FrameHandler::Placement:
         placementHandler();
@@ -470,8 +463,14 @@ void MEngine::onKeyDown(int code) {
     if (!inputListening_ || ended()) return;
     guarded("input", [code] {
         keyPresed = system::Keys::keyDown(code);
+        if (system::TextInput::deliverKey(code)) return; // an editing key of the text being typed
         MStage::onKeyDown(code);
     });
+}
+
+void MEngine::onTextInput(const std::string& text) {
+    if (!inputListening_ || ended()) return;
+    guarded("input", [&text] { system::TextInput::deliver(text); });
 }
 
 void MEngine::onKeyUp(int code) {

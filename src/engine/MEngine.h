@@ -156,6 +156,7 @@ class MEngine : public platform::PlatformListener {
     void onActivate() override;
     void onDeactivate() override;
     void onKeyDown(int code) override;
+    void onTextInput(const std::string& text) override;
     void onKeyUp(int code) override;
     void onPointerDown(double x, double y) override;
     void onPointerMove(double x, double y) override;

@@ -10,14 +10,17 @@
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/MTextField.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/SoundVols.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
+#include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/MT.h"
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
+#include "engine/system/text/MFont.h"
 
 namespace engine::links {
 
@@ -40,6 +43,19 @@ void connect() {
         return std::make_pair(MStage::currentScene->music_intro, MStage::currentScene->music_loop);
     };
     MScene::musicVolumeListener() = [](MScene&, double factor) { sound::Music::setSceneMusVol(factor); };
+}
+
+// --- the font table (the first set-up, and tools that draw texts)
+void readFonts(const std::string& text) {
+    // A missing font file was reported when it was read; the game then runs without text.
+    if (text.empty()) return;
+    try {
+        for (const std::string& problem : system::text::MFont::fromXML(text))
+            system::problem("Font table: " + problem); // that font is refused, the others work
+    } catch (const std::exception& e) {
+        system::problem(std::string("Font table error: ") + e.what()); // texts stay blank; the game goes on
+    }
+    MTextField::resetFonts();
 }
 
 // --- scenes

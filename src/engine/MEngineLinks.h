@@ -19,6 +19,10 @@ namespace links {
 // ask for the engine's state.
 void connect();
 
+// --- the font table: read it (a font that does not read is refused and reported, the others
+// serve) and let the text fields take the fonts; an empty text leaves the game without text
+void readFonts(const std::string& text);
+
 // --- scenes and library objects
 MScene* loadScene(const std::string& name); // the library's scene of that name
 bool hasScene(const std::string& name);     // loadScene would build a scene of that name (not an empty one)

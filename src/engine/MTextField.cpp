@@ -87,6 +87,7 @@ void MTextField::newPreConstruction() {
     MDisplayObject::newPreConstruction();
     giveBackBuffer();
     align_ = CENTER;
+    space_ = DEFAULT_SPACE;
     colR = colG = colB = 1;
     borderR = borderG = borderB = 0;
     borderAlpha = 1;
@@ -192,9 +193,16 @@ void MTextField::recalcGlobals() {
 }
 
 void MTextField::render() {
-    if (!visible || outOfScreen()) return;
+    if (!visible) return;
+    // The off-screen test needs the field's size, which only a layout gives: a field anchored
+    // off screen whose text reaches the screen is drawn from its first frame on.
+    if (needsLayout_) {
+        checkBuffersAndUpdateView();
+        w_Global = fieldWidth / 2 * scale_Global;
+        h_Global = fullHeight / 2 * scale_Global;
+    }
+    if (outOfScreen()) return;
     if (!contextUsable()) return;
-    if (needsLayout_) checkBuffersAndUpdateView();
     if (Context::currentPROGRAMM != Context::D_TEXT_PROGRAMM) setTextProgramm();
     if (!vertexBuffer_) checkBuffersAndUpdateView();
     if (triangles_ == 0 || !currentFont_) return;

@@ -75,7 +75,8 @@ class MTextField : public MDisplayObject {
 
   private:
     int32_t align_ = CENTER;
-    double space_ = -0.08; // set once when made; not reset
+    static constexpr double DEFAULT_SPACE = -0.08;
+    double space_ = DEFAULT_SPACE; // again at pre-construction: a recycled field keeps no old spacing
     int32_t font_ = 0;
     std::string translatableID_;
     std::string text_;

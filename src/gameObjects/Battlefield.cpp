@@ -4,6 +4,7 @@
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MMovieClip.h"
 #include "engine/sound/Sounder.h"
+#include "gameObjects/Module.h"
 #include "gameObjects/Resource.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
@@ -82,6 +83,12 @@ std::vector<scenes::SavedResource> resourcesToSave() {
         if (auto* r = dynamic_cast<Resource*>(o)) r->addtolist();
     };
     GameplayScene::resourceListing = resourcesToSave;
+    // Leaving the level: what every living grabber carries goes to the base.
+    GameplayScene::hangar().deliverLoaded = [] {
+        for (Unit* f : Unit::friends)
+            if (auto* m = dynamic_cast<Module*>(f); m && m->currentHP > 0)
+                Resource::applyCollectedResourcesToBase(m->loadedItems);
+    };
     return true;
 }();
 

@@ -14,6 +14,8 @@
 // Nothing here throws except spawnExplode, which throws what the library throws for a name it
 // does not hold. Without a main layer (no level shown) spawnExplode and addToBulletsLayer add
 // nothing and leave what they made unattached.
+#include "engine/system/State.h"
+
 #include <string>
 
 namespace engine {
@@ -26,13 +28,15 @@ namespace gameObjects {
 class Battlefield {
   public:
     struct State {
+        State() {}               // needed: g++ refuses the defaults of a nested struct otherwise
         int improveShield = 0;   // living armour cabins of the ship in play
         int improveFirerate = 0; // living fire-rate cabins
         bool dragTime = false;   // a building screen is shown
         engine::MDisplayObject* attacker = nullptr;
     };
-    static State st;
-    static void reset();
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Battlefield)
 
     // ---- the level
     static engine::MDisplayObjectContainer* mainLayer();
@@ -68,10 +72,5 @@ class Battlefield {
     // The platform's non-deterministic uniform random numbers in [0, 1).
     static double random();
 };
-
-inline Battlefield::State Battlefield::st{};
-inline void Battlefield::reset() {
-    st = {};
-}
 
 } // namespace gameObjects

@@ -21,7 +21,6 @@ constexpr double FADED = 1e-9;
 
 void Bullet::newPreConstruction() {
     MSprite::newPreConstruction();
-    life_ = nextLifeStamp();
     target = nullptr;
     module = nullptr;
     speed = 0;

@@ -28,8 +28,6 @@ class Bullet : public engine::MSprite {
     int32_t damage = 0;
     LiveRef<Unit> module; // the unit that fired it (named projectiles)
 
-    uint32_t lifeStamp() const { return life_; }
-
     void newPreConstruction() override;
     // Starts at the global point (X, Y) heading ang; kind is the bullet type.
     virtual void init(double X, double Y, double ang, int32_t kind);
@@ -45,9 +43,6 @@ class Bullet : public engine::MSprite {
     engine::MSprite* spawnHitEffect(const char* name, double effectScale, int32_t effectFrame = -1);
     // Squared distance between the centres, in reals.
     double squaredDistanceTo(const Unit& u) const;
-
-  private:
-    uint32_t life_ = 0;
 };
 
 } // namespace gameObjects

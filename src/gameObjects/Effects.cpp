@@ -13,6 +13,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Helpers.h"
 #include "gameObjects/LevelPlacing.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
@@ -56,8 +57,10 @@ void NuclearExplode::explode() {
     const double x = b ? b->x_Global : 375, y = b ? b->y_Global : 240;
     engine::MDisplayObject* o = GameplayScene::spawnExplode(name, x, y);
     if (auto* s = dynamic_cast<engine::MSprite*>(o)) {
-        s->xSpeed = GameplayScene::shipNumber("xSpeed", 0);
-        s->ySpeed = GameplayScene::shipNumber("ySpeed", 0);
+        if (gameObjects::Ship* ship = GameplayScene::ship) {
+            s->xSpeed = ship->xSpeed;
+            s->ySpeed = ship->ySpeed;
+        }
     }
     GameplayScene::tryas(80);
     if (module) engine::system::call("this" + SEP + "buttonUsed", module);

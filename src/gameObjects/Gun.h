@@ -14,6 +14,8 @@
 #include "Player.h"
 #include "engine/MSprite.h"
 
+#include "engine/system/State.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -36,13 +38,15 @@ class Gun : public engine::MSprite {
     static constexpr double DEFAULT_ROTATION_SPEED = 0.07;
 
     struct State {
+        State() {}             // needed: g++ refuses the defaults of a nested struct otherwise
         bool lockAll = false;  // building screens and the reward panel freeze every turret
         std::vector<Gun*> all; // every turret that exists
     };
-    static State st;
+    static inline State st;
     static inline bool& lockAll = st.lockAll;
     static inline std::vector<Gun*>& all = st.all;
-    static void reset();
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Gun)
 
     int32_t type = 0;  // the module's type
     int32_t level = 0; // and level
@@ -71,10 +75,5 @@ class Gun : public engine::MSprite {
     void destructor() override;
     void update() override;
 };
-
-inline Gun::State Gun::st{};
-inline void Gun::reset() {
-    st = {};
-}
 
 } // namespace gameObjects

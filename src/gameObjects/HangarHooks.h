@@ -4,6 +4,8 @@
 // it is shown; an empty hook means "no hangar": the ship has no port modules, a sale refunds
 // through the level's hangar link and removes the module, a premium module stays where it is.
 // Tests fill them to observe.
+#include "engine/system/State.h"
+
 #include <functional>
 #include <vector>
 
@@ -19,6 +21,7 @@ class Ship;
 class HangarHooks {
   public:
     struct State {
+        State() {}
         std::function<std::vector<Module*>()> hangarShipModules;       // the modules on its ports
         std::function<Ship*()> hangarShip;                             // its ship (links, cabin)
         std::function<engine::MDisplayObjectContainer*()> hangarScene; // while it is current
@@ -27,6 +30,7 @@ class HangarHooks {
     };
     static inline State st;
     static void reset() { st = {}; }
+    VELLORUM_STATE(HangarHooks)
 
     static std::vector<Module*> shipModules() {
         return st.hangarShipModules ? st.hangarShipModules() : std::vector<Module*>{};

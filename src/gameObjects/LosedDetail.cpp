@@ -4,7 +4,8 @@
 
 #include "gameObjects/Battlefield.h"
 
-VELLORUM_REFLECT(gameObjects::LosedDetail, "gameObjects.LosedDetail", engine::MSprite, V_METHOD(remove))
+VELLORUM_REFLECT(gameObjects::LosedDetail, "gameObjects.LosedDetail", engine::MSprite,
+                 V_METHOD(makeLosedAllChildrens) V_METHOD(makeLosedIt))
 
 namespace gameObjects {
 

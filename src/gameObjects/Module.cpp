@@ -18,8 +18,10 @@
 #include "gameObjects/Acceptor.h"
 #include "gameObjects/Battlefield.h"
 #include "gameObjects/Gun.h"
+#include "gameObjects/LosedDetail.h"
 #include "gameObjects/Resource.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/Taker.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
@@ -207,15 +209,19 @@ int Module::parseField(const std::string& f) {
     return static_cast<int32_t>(v);
 }
 
-Module::Record Module::parseRecord(const std::string& text) {
-    std::vector<std::string> f;
+std::vector<std::string> Module::splitRecord(const std::string& text, char separator) {
+    std::vector<std::string> out;
     size_t start = 0;
     while (true) {
-        size_t comma = text.find(',', start);
-        f.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+        const size_t at = text.find(separator, start);
+        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
     }
+}
+
+Module::Record Module::parseRecord(const std::string& text) {
+    const std::vector<std::string> f = splitRecord(text, ',');
     auto at = [&](size_t i) { return i < f.size() ? parseField(f[i]) : 0; };
     Record r;
     r.type = at(0);
@@ -268,16 +274,6 @@ MDisplayObject* loadPart(const std::string& name) {
     } catch (const engine::LibError& e) {
         engine::system::log(std::string("Module: ") + e.what());
         return nullptr;
-    }
-}
-
-// A stored field of another part (turret, claw, resource) set by name; a part without it is
-// logged, so a class that changes its fields shows up in the log rather than as a crash.
-void setPartField(MDisplayObject* o, const char* field, const Value& v) {
-    try {
-        o->classInfo().setField(o, field, v);
-    } catch (const std::exception& e) {
-        engine::system::log(std::string("Module: ") + o->className() + "." + field + ": " + e.what());
     }
 }
 
@@ -451,14 +447,19 @@ void Module::updateView() {
 }
 
 void Module::addClaw(const ClawPlan& c) {
-    MDisplayObject* claw = loadPart(c.name);
-    if (!claw) return;
-    claw->x = c.x;
-    claw->y = c.y;
-    setPartField(claw, "module", Value(this));
-    setPartField(claw, "takersCount", Value(c.takersCount));
-    setPartField(claw, "baseX", Value(c.x));
-    setPartField(claw, "baseY", Value(c.y));
+    MDisplayObject* part = loadPart(c.name);
+    auto* claw = dynamic_cast<Taker*>(part);
+    if (!claw) {
+        if (part) {
+            engine::system::log("Module: the library object " + c.name + " is not a claw");
+            part->remove();
+        }
+        return;
+    }
+    claw->x = claw->baseX = c.x;
+    claw->y = claw->baseY = c.y;
+    claw->module = this;
+    claw->takersCount = c.takersCount;
     addChild(claw);
     claws_.push_back(claw);
 }
@@ -559,11 +560,7 @@ void Module::onDie() {
     animSpeed = 0;
     if (gun && !gun->isInFreeList()) gun->remove();
     gun = nullptr;
-    if (engine::system::ClassInfo* debris = engine::system::ClassTable::find("gameObjects.LosedDetail"))
-        if (const engine::system::MethodInfo* m = debris->findMethod("makeLosedAllChildrens")) {
-            const Value self(this);
-            m->invoke(nullptr, &self);
-        }
+    LosedDetail::makeLosedAllChildrens(this);
     claws_.clear();
     button = nullptr;
     sound(37);

@@ -22,6 +22,7 @@
 // library name, so a missing piece is logged and left out.
 #include "Player.h"
 #include "Unit.h"
+#include "engine/system/State.h"
 #include "gameObjects/Battlefield.h"
 
 #include <functional>
@@ -38,14 +39,6 @@ class Acceptor;
 class Gun;
 class Module;
 class Ship;
-
-// The modules' class-wide values (Module::st).
-
-struct ModuleState {
-    int fuelSeed = 54330;     // art seed of fuel tanks
-    Ship* ship = nullptr;     // the ship in play
-    std::vector<Module*> all; // every module that exists, each once
-};
 
 class Module : public Unit {
     VELLORUM_CLASS(Module)
@@ -106,7 +99,12 @@ class Module : public Unit {
     int artBaseImage = 0;        // inputs of the generated body art
     int artSeed = 0;
 
-    using State = ModuleState;
+    struct State {
+        State() {}
+        int fuelSeed = 54330;     // art seed of fuel tanks
+        Ship* ship = nullptr;     // the ship in play
+        std::vector<Module*> all; // every module that exists, each once
+    };
     static inline State st;
     // A building screen is shown (cabins still, buttons off); shared with the combat code.
     static inline bool& dragTime = Battlefield::st.dragTime;
@@ -120,6 +118,7 @@ class Module : public Unit {
         dragTime = false;
         attacker = nullptr;
     }
+    VELLORUM_STATE(Module)
 
     // -- making, saving, loading
     // A module from the library class "gameObjects.Module" with its view built, upright, placed
@@ -144,6 +143,9 @@ class Module : public Unit {
     static Record parseRecord(const std::string& text);
     // One record field: an optional "-" then decimal digits, wrapped to 32 bits; else 0.
     static int parseField(const std::string& field);
+    // The pieces of a record text between separators (',' in a module record, '#' in a ship or
+    // store record), empty pieces kept: "a,,b" gives "a", "", "b"; "" gives one empty piece.
+    static std::vector<std::string> splitRecord(const std::string& text, char separator);
 
     // -- the view
     void updateView();

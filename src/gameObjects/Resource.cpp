@@ -9,6 +9,7 @@
 #include "engine/system/Log.h"
 #include "gameObjects/Battlefield.h"
 #include "gameObjects/Taker.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 VELLORUM_REFLECT(gameObjects::Resource, "gameObjects.Resource", engine::MSprite,
                  V_FIELD(moving) V_METHOD(addtolist) V_METHOD(dispose) V_METHOD(clear))
@@ -94,16 +95,26 @@ void Resource::applyCollectedResourcesToBase(std::vector<std::string>& names) {
         if (b.addContainer)
             b.addContainer(content);
         else
-            engine::system::log("Resource: no base to take a box (" + std::to_string(content) + ")");
+            engine::system::log("Resource: no hangar to take a box (" + std::to_string(content) + ")");
     };
     auto crystal = [&](char colour) {
-        if (b.addCrystal)
+        if (b.addCrystal) {
             b.addCrystal(colour);
-        else
-            engine::system::log(std::string("Resource: no base to take a crystal ") + colour);
+            return;
+        }
+        using scenes::GameplayScene; // the player's coloured crystals
+        (colour == 'R'   ? GameplayScene::crystalsR
+         : colour == 'G' ? GameplayScene::crystalsG
+                         : GameplayScene::crystalsB) += 1;
     };
     auto award = [&](const std::string& key) {
-        if (b.giveIt) b.giveIt(key);
+        if (b.giveIt)
+            b.giveIt(key);
+        else
+            engine::system::call("engine.achievements.AchievementButton" +
+                                     std::string(engine::system::CALL_SEPARATOR) + "giveIt" +
+                                     std::string(engine::system::CALL_SEPARATOR) + key,
+                                 nullptr);
     };
     for (const std::string& n : names) {
         if (n == "res_cont")
@@ -130,7 +141,6 @@ void Resource::applyCollectedResourcesToBase(std::vector<std::string>& names) {
 
 void Resource::newPreConstruction() {
     MSprite::newPreConstruction();
-    life_ = nextLifeStamp();
     moving = false;
 }
 

@@ -14,6 +14,8 @@
 #include "LiveRef.h"
 #include "engine/MSprite.h"
 
+#include "engine/system/State.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,8 +35,9 @@ class Resource : public engine::MSprite {
         std::string name;
     };
 
-    // What a load does at the base. The hangar and the achievements fill these in; an unset
-    // hook logs what it could not deliver.
+    // What a load does at the base; the hangar fills these in. Unset: coloured crystals go to
+    // the player's crystal counts of the level state, achievement progress through the
+    // achievements' call path, and a box is logged as undelivered.
     struct BaseHooks {
         std::function<void(int content)> addContainer;      // a box; -20 pilot box, -30 engineer box
         std::function<void(char colour)> addCrystal;        // 'R', 'G' or 'B'
@@ -42,6 +45,7 @@ class Resource : public engine::MSprite {
     };
 
     struct State {
+        State() {}                      // needed: g++ refuses the defaults of a nested struct otherwise
         std::vector<Resource*> all;     // free resources
         std::vector<Resource*> inLevel; // free, chased and held ones
         BaseHooks base;
@@ -49,14 +53,13 @@ class Resource : public engine::MSprite {
     static inline State st;
     static inline std::vector<Resource*>& all = st.all;
     static void reset() { st = {}; }
+    VELLORUM_STATE(Resource)
 
     static constexpr int PILOT_BOX = -20;
     static constexpr int ENGINEER_BOX = -30;
     static constexpr int DEFAULT_BOX = 0;
 
     bool moving = false; // drifts and slows down
-
-    uint32_t lifeStamp() const { return life_; }
 
     // Empties the lists (level start, hangar start).
     static void clear();
@@ -79,9 +82,6 @@ class Resource : public engine::MSprite {
     void newPreConstruction() override;
     void destructor() override;
     void update() override;
-
-  private:
-    uint32_t life_ = 0;
 };
 
 // A resource with a take call (fuel cans): taking it calls `onTakeCall` with the resource;

@@ -45,26 +45,6 @@ namespace gameObjects {
 
 using scenes::GameplayScene;
 
-namespace {
-// The gameplay scene hands its layer's ship to the ship code at its first show, and tells it
-// on every show that this is the ship in play; it leaves the building mode on every show.
-const bool levelWired = [] {
-    GameplayScene::prepareShip = [](engine::MDisplayObjectContainer* view) {
-        if (auto* s = dynamic_cast<Ship*>(view)) s->prepareForLevel();
-    };
-    GameplayScene::shipReady = [] {
-        auto* s = dynamic_cast<Ship*>(GameplayScene::st.shipView);
-        GameplayScene::ship = s;
-        Module::ship = s;
-    };
-    GameplayScene::leaveDragMode = [] {
-        Module::dragTime = false;
-        Gun::lockAll = false;
-    };
-    return true;
-}();
-} // namespace
-
 using engine::Lib;
 using engine::MDisplayObject;
 using engine::MSprite;
@@ -117,11 +97,17 @@ void Ship::prepareForLevel() {
 }
 
 void Ship::startEffect(const std::string& name) {
-    if (!cabin || cabin->isInFreeList()) return;
+    // From the cabin, or from the first module left when the cabin was torn off.
+    Module* from = cabin && !cabin->isInFreeList() && cabin->parent == modules ? cabin : nullptr;
+    if (!from) {
+        const std::vector<Module*> list = modulesInPlay();
+        if (list.empty()) return;
+        from = list.front();
+    }
     try {
         auto* wave = dynamic_cast<ShipWave*>(Lib::loadObject(name));
         if (!wave) return;
-        cabin->addChild(wave);
+        from->addChild(wave);
     } catch (const engine::LibError& e) {
         engine::system::log(std::string("Ship: ") + e.what());
     }
@@ -345,14 +331,7 @@ void Ship::save(const std::vector<Module*>& list) {
 }
 
 std::vector<Module*> Ship::modulesOfRecord(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (true) {
-        size_t hash = text.find('#', start);
-        pieces.push_back(text.substr(start, hash == std::string::npos ? std::string::npos : hash - start));
-        if (hash == std::string::npos) break;
-        start = hash + 1;
-    }
+    const std::vector<std::string> pieces = Module::splitRecord(text, '#');
     // Built from the last record to the first, handed back in record order.
     std::vector<Module*> built(pieces.size(), nullptr);
     for (size_t i = pieces.size(); i-- > 0;) {

@@ -17,6 +17,7 @@
 // "#"; a module outside the 9 by 5 grid has no node and takes no part in links, engines or wings
 // (it still counts in the stats). Nothing else here throws.
 #include "engine/MDisplayObjectContainer.h"
+#include "engine/system/State.h"
 #include "gameObjects/Battlefield.h"
 
 #include <string>
@@ -31,16 +32,15 @@ namespace gameObjects {
 
 class Module;
 
-// Shared by every ship object: they describe the ship whose stats were computed last.
-struct ShipState {
-    double SPEED = 0.015;  // thrust per step; x 1.3 per living CABIN_3
-    bool fuelIsGo = false; // engines running
-};
-
 class Ship : public engine::MDisplayObjectContainer {
     VELLORUM_CLASS(Ship)
 
-    using State = ShipState;
+    // Shared by every ship object: they describe the ship whose stats were computed last.
+    struct State {
+        State() {}
+        double SPEED = 0.015;  // thrust per step; x 1.3 per living CABIN_3
+        bool fuelIsGo = false; // engines running
+    };
     static inline State st;
     static inline auto& SPEED = st.SPEED;
     // Living CABIN_1 and CABIN_2: the combat code reads them as the cabin bonuses.
@@ -51,6 +51,7 @@ class Ship : public engine::MDisplayObjectContainer {
         st = {};
         IMPROVE_FIRERATE = IMPROVE_SHIELD = 0;
     }
+    static inline const bool stateRegistered_ = engine::system::StateRegistry::add("Ship", &Ship::resetState);
 
     static constexpr const char* RECORD_KEY = "SHIP";
 

@@ -40,7 +40,6 @@ constexpr int SEARCH_PAUSE = 15;
 
 void Taker::newPreConstruction() {
     MSprite::newPreConstruction();
-    life_ = nextLifeStamp();
     module = nullptr;
     target = nullptr;
     baseX = baseY = 0;

@@ -35,8 +35,6 @@ class Taker : public engine::MSprite {
     int32_t takersCount = 0;      // 1 for the two claws of a level-3 grabber
     int32_t currentDelay = 10;    // steps to wait
 
-    uint32_t lifeStamp() const { return life_; }
-
     // Delivers the resource to the grabber; true when the claw retires (its grabber is full).
     virtual bool onTake(Resource* resource);
     // One movement step toward the target, or home.
@@ -54,9 +52,6 @@ class Taker : public engine::MSprite {
     Module* liveModule() const;
     // The angle from the claw to a global point, less its layer's global rotation.
     double headingTo(double X, double Y) const;
-
-  private:
-    uint32_t life_ = 0;
 };
 
 // The steered claw: it keeps its course in the world while the ship moves, turns toward its

@@ -1,6 +1,7 @@
 #include "generators/AlienBodies.h"
 
 #include "AlienSettings.h"
+#include "Galaxy.h"
 #include "Random.h"
 #include "engine/system/Arith.h"
 
@@ -19,9 +20,10 @@ platform::PictureRef make(const std::string& name) {
     return p;
 }
 
-// Shows the variant frame of a draw (frames count from 1: 1 + draw mod count).
+// Shows the variant frame of a draw (frames count from 1: 1 + draw mod count). A picture
+// without frames keeps what it shows.
 void showVariant(platform::Picture& p, int draw) {
-    p.gotoFrame(draw % p.totalFrames());
+    if (p.totalFrames() > 0) p.gotoFrame(draw % p.totalFrames());
 }
 
 // Every child of the picture at its current frame goes to its second frame.
@@ -43,33 +45,23 @@ bool AlienBodies::onBody(const platform::Bitmap& mask, double x, double y) {
     return mask.alphaAt(ix, iy) != 0;
 }
 
-int AlienBodies::measureAttackPoint(const platform::Bitmap& painted) {
-    const int W = painted.width(), H = painted.height();
-    const int row = H / 2;
-    int x = W / 2;
-    while (x < W && painted.alphaAt(x, row) != 0)
-        ++x;
-    return arith::toInt(x - 4 - W / 2.0);
-}
-
-int AlienBodies::paintOffscreen(const AlienPaintJob& job, int W, int H) {
+int AlienBodies::paintOffscreen(const AlienPaintJob& job, int W, int H, int sizing,
+                                const std::array<double, 20>& f) {
     if (!job.source) return 0;
-    platform::Picture& src = *job.source;
-    if (src.totalFrames() > 1) showVariant(src, job.handFrame);
-    platform::Bitmap bmp(W, H);
-    src.removeChildrenWithPrefix("point_");
-    src.draw(bmp);
-    if (job.border == 2) {
-        platform::GlowFilter glow;
-        glow.color = 0x640000;
-        glow.alpha = 1;
-        glow.blurX = 1;
-        glow.blurY = 1.1;
-        glow.strength = 11;
-        glow.quality = 1;
-        bmp.applyGlow(glow);
-    }
-    return job.measure ? measureAttackPoint(bmp) : 0;
+    Galaxy::PaintJob p;
+    p.f = f;
+    p.addBorder = job.border;
+    p.sources = {job.source};
+    p.W = W;
+    p.H = H;
+    p.mathAttackPoint = job.measure;
+    p.sizing = sizing;
+    const int keep = Galaxy::handFrame;
+    Galaxy::handFrame = job.handFrame;
+    int reach = 0;
+    Galaxy::paintBitmap(p, &reach);
+    Galaxy::handFrame = keep;
+    return reach;
 }
 
 AlienBodyLook AlienBodies::generateBody(const AlienTexture& t, int z, int eyes, const AlienPainter& paint) {
@@ -198,8 +190,7 @@ AlienBodyLook AlienBodies::generateBody(const AlienTexture& t, int z, int eyes, 
 AliensLook AlienBodies::paintLevelAliens(int eyes, bool middle, bool big,
                                          const std::function<AlienTexture(int id)>& texture,
                                          const std::vector<std::string>& armDesigns, int levelSeed,
-                                         const AlienPainter& paint,
-                                         const std::function<void(const ArmPlan&)>& buildArms) {
+                                         const AlienPainter& paint, const BigAlienBuilder& builder) {
     AliensLook out;
     out.small = generateBody(texture(SMALL_TEXTURE), 2, eyes, paint);
     AlienSettings::settingsSmall.attackPoint = out.small.attackPoint;
@@ -225,13 +216,17 @@ AliensLook AlienBodies::paintLevelAliens(int eyes, bool middle, bool big,
     job.frame = 1;
     if (paint) paint(job);
 
-    out.arms = BigAlienArms::planAfterHand(handFrame, levelSeed, armDesigns);
-    if (out.arms->segments > 0) {
-        if (buildArms)
-            buildArms(*out.arms);
-        else
-            BigAlienArms::construct(levelSeed, out.arms->phaseShift, 0, 1);
+    if (builder.loadBody) {
+        builder.loadBody();
+    } else {
+        for (int i = 0; i < BODY_CONSTRUCTION_DRAWS; ++i)
+            Random::g();
     }
+    out.arms = BigAlienArms::planAfterHand(handFrame, levelSeed, armDesigns);
+    if (builder.addArms)
+        builder.addArms(*out.arms);
+    else if (out.arms->segments > 0)
+        BigAlienArms::construct(levelSeed, out.arms->phaseShift, 0, 1);
     return out;
 }
 

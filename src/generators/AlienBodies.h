@@ -17,6 +17,7 @@
 #include "generators/BigAlienArms.h"
 #include "platform/Pictures.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,16 @@ struct AlienBodyLook {
     platform::PictureRef picture; // the assembled body in its other look, as last painted
 };
 
+// How the big alien is put together in the object library. Unset members are stood in for by
+// the draws they take, so a plan made without the library (the inspector) matches the game's.
+struct BigAlienBuilder {
+    // Loads the body ("enemyBody"); its construction draws the alien's two offsets.
+    std::function<void()> loadBody;
+    // Adds the planned arms to the loaded body and stores it; every segment's construction
+    // re-seeds the generator with the plan's seed and draws five values.
+    std::function<void(const ArmPlan&)> addArms;
+};
+
 // What the level repaint's alien step made.
 struct AliensLook {
     AlienBodyLook small;
@@ -78,30 +89,28 @@ class AlienBodies {
     // eye choice, painting its frames 0 and 1.
     static AlienBodyLook generateBody(const AlienTexture& t, int z, int eyes, const AlienPainter& paint);
 
+    // Draws the alien's construction takes (its two offsets from the global target).
+    static constexpr int BODY_CONSTRUCTION_DRAWS = 2;
+
     // The level repaint's alien step: the small body, the middle and big ones when present
-    // (their attack points go into the stat records), then the big alien's hand pictures and
-    // arm plan. `texture` gives the registry's picture and rectangle of an id. `buildArms`
-    // assembles the big alien from the plan (its segments' constructors re-seed the generator);
-    // unset, the generator is left as the segments' construction would leave it.
+    // (their attack points go into the stat records), then the big alien's hand pictures, body
+    // and arms. `texture` gives the registry's picture and rectangle of an id; `armDesigns` the
+    // library's "enemyHand_" objects in library order.
     static AliensLook paintLevelAliens(int eyes, bool middle, bool big,
                                        const std::function<AlienTexture(int id)>& texture,
                                        const std::vector<std::string>& armDesigns, int levelSeed,
-                                       const AlienPainter& paint,
-                                       const std::function<void(const ArmPlan&)>& buildArms = {});
+                                       const AlienPainter& paint, const BigAlienBuilder& builder = {});
 
     // Whether a point of a mask lies on the body: inside the bitmap and not fully transparent.
     // Points outside (negative coordinates included) are off the body.
     static bool onBody(const platform::Bitmap& mask, double x, double y);
 
-    // The attack point of a body bitmap painted at picture units (one pixel per unit): on the
-    // middle row, from the centre to the right while the pixels are not fully transparent,
-    // less 4 and half the width.
-    static int measureAttackPoint(const platform::Bitmap& painted);
-
-    // A painter without a texture store: draws the job's source at picture units with the
-    // outline the painter adds, and measures it. Used where no render context exists (the
-    // generation inspector, tests).
-    static int paintOffscreen(const AlienPaintJob& job, int W, int H);
+    // A painter without a texture store: the game's painting of the job (W by H picture units
+    // at `sizing` pixels per unit, in the colours of `f`) and its measure; the bitmap is dropped.
+    // Used where no render context exists (the generation inspector, tests).
+    static int paintOffscreen(const AlienPaintJob& job, int W, int H, int sizing = 1,
+                              const std::array<double, 20>& f = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                                                 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
 };
 
 } // namespace generators

@@ -8,11 +8,6 @@
 
 namespace generators {
 
-ArmPlan BigAlienArms::plan(int levelSeed, const std::vector<std::string>& designs) {
-    const int handFrame = Random::g();
-    return planAfterHand(handFrame, levelSeed, designs);
-}
-
 ArmPlan BigAlienArms::planAfterHand(int handFrame, int levelSeed, const std::vector<std::string>& designs) {
     ArmPlan p;
     p.handFrame = handFrame;

@@ -31,11 +31,10 @@ struct ArmPhases {
 
 class BigAlienArms {
   public:
-    // Continues the level repaint's draws after the big body: the hand's frame chooser, then
-    // the arms. designs must be in a stable order (the library's sorted names). With no design
-    // the plan has no segments and takes no draw after the hand's.
-    static ArmPlan plan(int levelSeed, const std::vector<std::string>& designs);
-    // The same after the hand's frame chooser was drawn.
+    // Continues the level repaint's draws once the hand's frame chooser is drawn and the big
+    // body loaded: the arm design, the segment count and the arm's angles. designs must be in a
+    // stable order (the library's order). With no design the plan has no segments and takes no
+    // draw.
     static ArmPlan planAfterHand(int handFrame, int levelSeed, const std::vector<std::string>& designs);
     // What a segment's constructor draws: re-seeds with the segment seed.
     static ArmPhases construct(int seed, double phaseShift, double rotation, double scaleY);

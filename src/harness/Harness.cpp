@@ -231,6 +231,11 @@ void Harness::key(int code) {
 void Harness::keyUp(int code) {
     platform_->post(platform::PlatformEvent(EventType::KeyUp, code));
 }
+void Harness::text(const std::string& typed) {
+    platform::PlatformEvent e(EventType::TextInput);
+    e.text = typed;
+    platform_->post(e);
+}
 void Harness::touchBegin(int id, double x, double y) {
     touches_[id] = {x, y};
     post(static_cast<int>(EventType::TouchBegin), id, x, y);
@@ -324,6 +329,9 @@ void Harness::deliverScripted(long long frame) {
         case T::Call:
             call(e.path);
             break;
+        case T::Text:
+            text(e.path);
+            break;
         }
     }
     scripted_.erase(first, last);
@@ -361,6 +369,11 @@ void Harness::afterFrame(long long frame) {
     for (auto it = first; it != last; ++it) {
         nlohmann::json dump = dumpTree();
         dump["frame"] = frame;
+        if (it->second == "-") { // standard output
+            std::cout << dump.dump(1) << '\n' << std::flush;
+            if (!std::cout) outputErrors_.push_back("dump-tree: cannot write to standard output");
+            continue;
+        }
         std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
         out << dump.dump(1) << '\n';
         if (!out) outputErrors_.push_back("dump-tree: cannot write '" + it->second + "'");

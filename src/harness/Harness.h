@@ -64,6 +64,8 @@ class Harness {
     void click(double x, double y);
     void key(int code);
     void keyUp(int code);
+    // Typed text (UTF-8), as a keyboard's text input delivers it.
+    void text(const std::string& typed);
     void touchBegin(int id, double x, double y);
     void touchMove(int id, double x, double y);
     void touchEnd(int id);
@@ -75,7 +77,8 @@ class Harness {
     void call(const std::string& path);
     // Schedules script events at their frames (relative to frame 0 of the run).
     void schedule(const std::vector<ScriptEvent>& events);
-    // After that frame (once it has rendered) a PNG of the back buffer / a JSON dump.
+    // After that frame (once it has rendered) a PNG of the back buffer (the fitted screen without
+    // the letterbox bars) / a JSON dump ("-": standard output).
     void screenshotAt(long long frame, const std::string& file);
     void dumpAt(long long frame, const std::string& file);
     // Files asked for that could not be written (or frames that never came), one line each.

@@ -72,7 +72,14 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.script = takeValue();
             if (o.script.empty()) throw UsageError("--script: the file name is empty");
         } else if (arg == "--screenshot") {
-            o.screenshots.push_back(parseFrameFile(arg, takeValue()));
+            FrameFile shot = parseFrameFile(arg, takeValue());
+            // The file is PNG data whatever its name: any other ending would mislabel it.
+            const std::string& f = shot.file;
+            if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0)
+                throw UsageError(
+                    "--screenshot: the file is written as PNG, so its name must end in .png, got '" + f +
+                    "'");
+            o.screenshots.push_back(shot);
         } else if (arg == "--dump-tree") {
             o.dumps.push_back(parseFrameFile(arg, takeValue()));
         } else if (arg == "--size") {
@@ -162,9 +169,11 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
                           (the default when headless)
   --frames N              run N display frames, flush the stores, exit 0
   --script FILE           scripted input, one event a line: FRAME EVENT ARGS (logical units)
-  --screenshot FRAME:FILE write a PNG of the back buffer after that frame (repeatable)
+  --screenshot FRAME:FILE write a PNG (FILE ends in .png) of the game's picture after that frame:
+                          the back buffer, that is the fitted 750x480 screen without the letterbox
+                          bars (repeatable)
   --dump-tree FRAME:FILE  write the current scene, dialog and transition trees as JSON after that
-                          frame (repeatable)
+                          frame; FILE - is standard output (repeatable)
   --size WxH              device size in pixels (default 750x480)
   --data-dir DIR          folder of the persistent stores
   --lang CODE             device language code (e.g. en, ru)

@@ -36,6 +36,7 @@ const std::map<std::string, Shape>& shapes() {
         {"activate", {T::Activate, 0, 0, "activate"}},
         {"lose-context", {T::LoseContext, 0, 0, "lose-context"}},
         {"call", {T::Call, 1, 1, "call PATH"}},
+        {"text", {T::Text, 1, 1, "text TEXT"}},
     };
     return table;
 }
@@ -81,12 +82,13 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         e.type = shape.type;
         std::vector<std::string> args(w.begin() + 2, w.end());
 
-        if (e.type == ScriptEvent::Type::Call) {
-            // The path is the rest of the line (call paths hold no spaces, but keep what is there).
-            auto pos = raw.find("call");
+        if (e.type == ScriptEvent::Type::Call || e.type == ScriptEvent::Type::Text) {
+            // The path or text is the rest of the line (keep what is there).
+            const bool isCall = e.type == ScriptEvent::Type::Call;
+            auto pos = raw.find(isCall ? "call" : "text");
             std::string rest = raw.substr(pos + 4);
             auto first = rest.find_first_not_of(" \t");
-            if (first == std::string::npos) fail("expected 'call PATH'");
+            if (first == std::string::npos) fail(isCall ? "expected 'call PATH'" : "expected 'text TEXT'");
             rest = rest.substr(first);
             auto last = rest.find_last_not_of(" \t");
             e.path = rest.substr(0, last + 1);

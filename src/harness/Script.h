@@ -22,6 +22,7 @@ struct ScriptEvent {
         Activate,
         LoseContext,
         Call, // a call path run from the current scene
+        Text, // typed text (the rest of the line, UTF-8)
     };
     long long frame = 0;
     Type type = Type::Click;
@@ -29,8 +30,8 @@ struct ScriptEvent {
     double x = 0;
     double y = 0;
     bool hasPosition = false;
-    std::string path;
-    int line = 0; // line number in the script, from 1
+    std::string path; // Call: the call path; Text: the typed text
+    int line = 0;     // line number in the script, from 1
 };
 
 // Parses a script. Throws UsageError "NAME:LINE: what is wrong" on the first malformed line.

@@ -98,6 +98,9 @@ void Platform::deliver(const PlatformEvent& e) {
     case T::KeyUp:
         if (l) l->onKeyUp(e.code);
         return;
+    case T::TextInput:
+        if (l) l->onTextInput(e.text);
+        return;
     case T::PointerDown:
         if (l) l->onPointerDown(e.x, e.y);
         return;

@@ -68,6 +68,9 @@ class PlatformListener {
 
     virtual void onKeyDown(int /*code*/) {}
     virtual void onKeyUp(int /*code*/) {}
+    // Text typed by the user (UTF-8: one or more characters as the keyboard or input method made
+    // them), apart from the key codes above; never control characters.
+    virtual void onTextInput(const std::string& /*text*/) {}
 
     // Mouse, or the first finger of a touch (see below), in device pixels.
     virtual void onPointerDown(double /*x*/, double /*y*/) {}
@@ -111,7 +114,8 @@ struct PlatformEvent {
         Deactivate,
         Resize,
         CloseRequest,
-        Action, // runs `action` when delivered (the harness's own steps between other events)
+        Action,    // runs `action` when delivered (the harness's own steps between other events)
+        TextInput, // typed text in `text`
     };
     PlatformEvent() = default;
     explicit PlatformEvent(Type t, int c = 0, double px = 0, double py = 0)
@@ -122,6 +126,7 @@ struct PlatformEvent {
     double x = 0; // device pixels; for Resize the new width and height
     double y = 0;
     std::function<void()> action;
+    std::string text; // TextInput: UTF-8
 };
 
 // How the render context is made.

@@ -43,17 +43,12 @@ const char* kRegistry = R"(<item name="textures">
 class FramesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::Picture::setSearchDirs({std::string(VELLORUM_TEST_DIR) + "/fixtures"});
-        Reests::reset();
-        Reests::greest.fromXML(kRegistry);
-        Reests::greest.initTextureRectangleData(TextureCreator::resolvePicture);
-        MT::reset();
+        store =
+            std::make_unique<testgpu::PixelStore>(std::string(VELLORUM_TEST_DIR) + "/fixtures", kRegistry);
         Galaxy::resetPaintState();
         Player::reset();
         Player::repairHolders = nullptr;
-        TextureCreator::textureSizing = 1;
         platform::setDebugLogSink([this](const std::string& line) { log.push_back(line); });
-        newContext();
         Player::init();
     }
     void TearDown() override {
@@ -63,23 +58,15 @@ class FramesTest : public ::testing::Test {
         Player::repairHolders = nullptr;
         Player::reset();
         gameObjects::Gun::reset();
-        MT::reset();
-        engine::Context::context = nullptr;
         Galaxy::resetPaintState();
-        Reests::reset();
-        platform::Picture::setSearchDirs({});
+        store.reset();
     }
-    // A new context, as after a loss: the store rebuilds every set from its picture.
-    void newContext() {
-        ctx = std::make_unique<testgpu::PixelContext>();
-        engine::Context::context = ctx.get();
-        MT::initAll();
-    }
+    void newContext() { store->newContext(); }
     static size_t frames(int id) { return MT::getAnim(id)->size(); }
     static std::vector<uint32_t> pixels(int id, int frame) {
         return testgpu::pixelsOf((*MT::getAnim(id))[size_t(frame)]).pixels;
     }
-    std::unique_ptr<testgpu::PixelContext> ctx;
+    std::unique_ptr<testgpu::PixelStore> store;
     std::vector<std::string> log;
 };
 

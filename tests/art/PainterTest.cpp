@@ -51,27 +51,15 @@ Rgba at(const Bitmap& bmp, int x, int y) {
 class PainterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Picture::setSearchDirs({std::string(VELLORUM_TEST_DIR) + "/fixtures"});
-        Reests::reset();
-        Reests::greest.fromXML(kRegistry);
-        Reests::greest.initTextureRectangleData(TextureCreator::resolvePicture);
-        MT::reset();
+        store =
+            std::make_unique<testgpu::PixelStore>(std::string(VELLORUM_TEST_DIR) + "/fixtures", kRegistry);
         Galaxy::resetPaintState();
         Galaxy::isGrayScale = false;
-        TextureCreator::textureSizing = 1;
-        engine::MEngine::sizeMultiplier = 1;
-        ctx = std::make_unique<testgpu::PixelContext>();
-        engine::Context::context = ctx.get();
-        MT::initAll();
     }
     void TearDown() override {
-        MT::reset();
-        engine::Context::context = nullptr;
-        TextureCreator::textureSizing = 1;
         Galaxy::isGrayScale = false;
         Galaxy::resetPaintState();
-        Reests::reset();
-        Picture::setSearchDirs({});
+        store.reset();
     }
     static PictureRef make(const std::string& name) {
         auto cls = Galaxy::getClassByName(name);
@@ -89,7 +77,7 @@ class PainterTest : public ::testing::Test {
         job.sizing = sizing;
         return Galaxy::paintBitmap(job);
     }
-    std::unique_ptr<testgpu::PixelContext> ctx;
+    std::unique_ptr<testgpu::PixelStore> store;
 };
 
 TEST_F(PainterTest, MasksTakeTheMatrixColours) {

@@ -27,13 +27,7 @@ class Units : public CombatWorld {
         auto* u = new ProbeUnit(); // test-only instances, kept out of the free lists
         probes_.emplace_back(u);
         u->newPreConstruction();
-        u->x = x;
-        u->y = y;
-        u->bounds = bounds;
-        u->HP = hp;
-        layer->addChild(u);
-        u->recalcGlobals();
-        return u;
+        return place(u, x, y, bounds, hp);
     }
     void TearDown() override {
         for (auto& p : probes_)
@@ -81,6 +75,7 @@ TEST_F(Units, TinyHitsOnArmouredFriendsAreIgnoredAboutOneTimeInFour) {
     for (int i = 0; i < hits; ++i)
         u->damageIt(1, 0, 0);
     const double ignored = static_cast<double>(u->currentHP - (1000000 - hits)) / hits;
+    RecordProperty("ignored", std::to_string(ignored));
     EXPECT_NEAR(ignored, 0.25, 0.015);
 }
 

@@ -52,6 +52,16 @@ class Weapons : public CombatWorld {
         if (type == Module::ROCKET) s.gun->rotationSpeed /= 2;
         return s;
     }
+    // A friendly rocket launcher of that level at (0, 0).
+    Unit* launcher(int level, int damage = 0, int range = 0) {
+        Unit* u = unitAt(0, 0);
+        u->bulletName = "rocket";
+        u->level = level;
+        u->damage = damage;
+        u->range = range;
+        u->init(false);
+        return u;
+    }
     void aimOff(Gun* g, double off) {
         g->r = off;
         g->recalcGlobals();
@@ -280,11 +290,7 @@ TEST_F(Weapons, ABulletLetsGoOfATargetThatWasRemovedAndReused) {
 // ---- rockets
 
 TEST_F(Weapons, ARocketDropsSidewaysThenTurnsOntoItsTarget) {
-    Unit* u = unitAt(0, 0);
-    u->bulletName = "rocket";
-    u->level = 3;
-    u->damage = 6;
-    u->init(false);
+    Unit* u = launcher(3, 6);
     Unit* e = unitAt(400, 0, 20, 100);
     e->init(true);
     u->target = e;
@@ -307,11 +313,7 @@ TEST_F(Weapons, ARocketDropsSidewaysThenTurnsOntoItsTarget) {
 }
 
 TEST_F(Weapons, ARocketFromTheFreeListDoesNotExplodeWhereItsLastLifeEnded) {
-    Unit* u = unitAt(0, 0);
-    u->bulletName = "rocket";
-    u->level = 1;
-    u->damage = 5;
-    u->init(false);
+    Unit* u = launcher(1, 5);
     Unit* e = unitAt(500, 0, 20, 100);
     e->init(true);
     u->target = e;
@@ -326,11 +328,7 @@ TEST_F(Weapons, ARocketFromTheFreeListDoesNotExplodeWhereItsLastLifeEnded) {
 }
 
 TEST_F(Weapons, ARocketSurvivesThreeLossesThenSpinsAndFades) {
-    Unit* u = unitAt(0, 0);
-    u->bulletName = "rocket";
-    u->level = 1;
-    u->range = 2000;
-    u->init(false);
+    Unit* u = launcher(1, 0, 2000);
     std::vector<Unit*> es;
     for (int i = 0; i < 4; ++i) {
         Unit* e = unitAt(1000 + 100 * i, 0, 10, 10);
@@ -357,11 +355,7 @@ TEST_F(Weapons, ARocketSurvivesThreeLossesThenSpinsAndFades) {
 }
 
 TEST_F(Weapons, ARocketRedirectsToTheEnemyNearestToItself) {
-    Unit* u = unitAt(0, 0);
-    u->bulletName = "rocket";
-    u->level = 1;
-    u->range = 5000;
-    u->init(false);
+    Unit* u = launcher(1, 0, 5000);
     Unit* first = unitAt(600, 0, 10, 10);
     first->init(true);
     Unit* nearLauncher = unitAt(50, 50, 30, 10); // the launcher's biggest target

@@ -316,6 +316,7 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
         engine_->scene->throwOnInput = std::string(k.what).find("hook") != std::string::npos;
         platform_->frameAfter(17); // the button takes its place among the clickable ones
         log_.lines.clear();
+        const long long caught = MEngine::caughtExceptions;
         for (const auto& e : k.events)
             platform_->post(e);
         const int before = steps();
@@ -324,7 +325,7 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
         EXPECT_TRUE(log_.has(k.message));
         EXPECT_TRUE(log_.has("input"));
         EXPECT_EQ(MEngine::caught(MEngine::Guard::Input), 1);
-        EXPECT_EQ(MEngine::caughtExceptions, 1);
+        EXPECT_EQ(MEngine::caughtExceptions, caught + 1) << "counted with what the frame loop catches";
         EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
         EXPECT_FALSE(platform_->quitRequested());
         EXPECT_EQ(steps(), before + 3);

@@ -2,6 +2,7 @@
 // the random source, and the desktop key codes of the SDL back end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,37 @@ TEST(SdlPlatform, TheSystemLeavesTheBackKeyToTheGame) {
     o.context = platform::ContextKind::Gpu;
     auto p = platform::createPlatform(o);
     EXPECT_EQ(platform::sdl::hintValue("SDL_ANDROID_TRAP_BACK_BUTTON"), "1");
+}
+
+// F11 without a window manager: nobody but the game sizes the window. Going fullscreen passes
+// the new drawable size on at once, and going back restores the window's own size.
+TEST(SdlPlatform, FullscreenAndBackRestoreTheWindowsSize) {
+    struct Sizes : platform::PlatformListener {
+        std::vector<std::pair<int, int>> seen;
+        void onResize(int w, int h) override { seen.emplace_back(w, h); }
+    } sizes;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1); // a window driver without a window manager
+    platform::PlatformOptions o;                 // a window (not headless)
+    o.width = 750;
+    o.height = 480;
+    o.context = platform::ContextKind::Recording;
+    auto p = platform::createPlatform(o);
+    p->setListener(&sizes);
+    p->runFrame();
+    p->toggleFullscreen();
+    p->runFrame();
+    p->runFrame();
+    EXPECT_TRUE(p->fullscreen());
+    ASSERT_FALSE(sizes.seen.empty()) << "going fullscreen passes a size on";
+    EXPECT_NE(sizes.seen.back(), std::make_pair(750, 480));
+    p->toggleFullscreen();
+    p->runFrame();
+    p->runFrame();
+    EXPECT_FALSE(p->fullscreen());
+    EXPECT_EQ(sizes.seen.back(), std::make_pair(750, 480)) << "the second F11 restores the window";
+    EXPECT_EQ(p->stageWidth(), 750);
+    EXPECT_EQ(p->stageHeight(), 480);
+    p->setListener(nullptr);
 }
 
 } // namespace platformtest

@@ -64,16 +64,6 @@ TEST(AlienBodyMask, PointsOutsideTheMaskAreOffTheBody) {
     EXPECT_FALSE(AlienBodies::onBody(mask, 2.7, 1.2));
 }
 
-TEST(AlienBodyMask, AttackPointIsTheReachAlongTheMiddleRow) {
-    platform::Bitmap painted(64, 64);
-    for (int x = 0; x < 50; ++x)
-        painted.setPixel32(x, 32, 0x40000000);
-    painted.setPixel32(55, 32, 0xFF000000); // not reached: the walk stops at the first gap
-    EXPECT_EQ(AlienBodies::measureAttackPoint(painted), 50 - 4 - 32);
-    platform::Bitmap none(64, 64);
-    EXPECT_EQ(AlienBodies::measureAttackPoint(none), -4);
-}
-
 TEST_F(AlienBodiesTest, LegsComeInMirroredPairsThatEndOnTheOutline) {
     for (int seed : {1, 77, 4321}) {
         Random::seed(seed);

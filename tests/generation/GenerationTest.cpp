@@ -644,7 +644,7 @@ TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
     int seen[5] = {0, 0, 0, 0, 0};
     for (int s = 0; s < 400; ++s) {
         Random::seed(s * 13 + 5);
-        generators::ArmPlan p = generators::BigAlienArms::plan(777, designs);
+        generators::ArmPlan p = generators::BigAlienArms::planAfterHand(0, 777, designs);
         ASSERT_GE(p.segments, 1);
         ASSERT_LE(p.segments, 4);
         ++seen[p.segments];
@@ -656,18 +656,16 @@ TEST(BigAlienArms, OneToFourSegmentPairsAndSameDrawsAfterTheSameSeed) {
     }
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[4], 0);
-    // Without a design the big alien goes without arms: only the hand's draw is taken.
+    // Without a design the big alien goes without arms, and the plan takes no draw.
     Random::seed(9);
-    const generators::ArmPlan none = generators::BigAlienArms::plan(1, {});
+    const generators::ArmPlan none = generators::BigAlienArms::planAfterHand(5, 1, {});
     EXPECT_EQ(none.segments, 0);
     EXPECT_TRUE(none.parts.empty());
     EXPECT_TRUE(none.design.empty());
+    EXPECT_EQ(none.handFrame, 5);
+    const uint32_t untouched = Random::r;
     Random::seed(9);
-    Random::g();
-    const uint32_t afterHand = Random::r;
-    Random::seed(9);
-    generators::BigAlienArms::plan(1, {});
-    EXPECT_EQ(Random::r, afterHand);
+    EXPECT_EQ(Random::r, untouched);
 
     const auto a = generators::BigAlienArms::construct(266226, 2.5, -1.2, -1);
     const uint32_t stateAfter = Random::r;

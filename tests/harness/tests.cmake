@@ -29,3 +29,8 @@ set_tests_properties(harness.data_folder_must_be_usable_and_free
 # The in-process runs are compared with a run of the game binary itself.
 target_compile_definitions(test_harness PRIVATE VELLORUM_GAME="$<TARGET_FILE:vellorum>")
 add_dependencies(test_harness vellorum)
+add_test(NAME harness.command_lines_of_the_game_and_tools
+  COMMAND sh ${dir}/command_line.sh $<TARGET_FILE:vellorum> $<TARGET_FILE:vellorum-galaxy>
+          $<TARGET_FILE:vellorum-pictures> $<TARGET_FILE:vellorum-synth> $<TARGET_FILE:vellorum-fontbake>)
+set_tests_properties(harness.command_lines_of_the_game_and_tools
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")

@@ -36,12 +36,14 @@ std::vector<std::string> journal;
 class Screen : public MScene {
     VELLORUM_CLASS(Screen)
     void heard() { journal.push_back("heard " + std::to_string(engine::sound::Sounder::lastSnd)); }
-    void clicked() {
+    void clicked() { noted(); }
+    static void noted() {
         journal.push_back("path " +
                           (MButton::clickedButton ? MButton::clickedButton->name : std::string("none")));
     }
 };
-VELLORUM_REFLECT(itest::Screen, "test.input.Screen", engine::MScene, V_METHOD(clicked) V_METHOD(heard))
+VELLORUM_REFLECT(itest::Screen, "test.input.Screen", engine::MScene,
+                 V_METHOD(clicked) V_METHOD(heard) V_METHOD(noted))
 
 } // namespace itest
 
@@ -310,6 +312,18 @@ TEST_F(Buttons, ClickRunsCallbackThenPathThenSoundWithClickedButtonSet) {
     // A callback that throws still leaves no clicked button behind.
     b->callback = [] { throw std::runtime_error("bad click"); };
     EXPECT_THROW(b->executeOnClick(), std::runtime_error);
+    EXPECT_EQ(MButton::clickedButton, nullptr);
+}
+
+// A click callback that destroys its own button (a panel closing itself): the click's call path
+// still learns which button was clicked; after the click no button is clicked.
+TEST_F(Buttons, AButtonDestroyedByItsOwnCallbackStaysTheClickedOneUntilTheClickEnds) {
+    MButton* b = button("close", 100, 100);
+    b->onClick = "test.input.Screen\xE2\x90\x9Enoted";
+    b->callback = [b] { b->remove(); };
+    b->executeOnClick();
+    EXPECT_TRUE(b->isInFreeList());
+    EXPECT_EQ(journal, (std::vector<std::string>{"path close"}));
     EXPECT_EQ(MButton::clickedButton, nullptr);
 }
 

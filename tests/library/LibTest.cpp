@@ -474,7 +474,11 @@ TEST(LibStartUp, ReadsTheShippedDataInStartUpOrder) {
     data.objects = DataFiles::read(dir, DataFiles::OBJECTS);
     Lib::readDataTexts(data);
     EXPECT_EQ(MLocale::g("TROPHYROOM").empty(), false);
-    EXPECT_EQ(Lib::reflections.size(), 75u);
+    // One record per class of the registry (75 below id 160, the engineers' own from 160 up).
+    EXPECT_EQ(std::count_if(Lib::reflections.begin(), Lib::reflections.end(),
+                            [](auto& r) { return r.first < 160; }),
+              75);
+    EXPECT_EQ(Lib::reflections.size(), reest::Reests::oreest.IDs.size());
     EXPECT_TRUE(Lib::hasScene("mainMenu"));
     EXPECT_TRUE(Lib::hasObject("defaultFader"));
     // Classes that exist resolve at once.

@@ -124,7 +124,11 @@ TEST(ShippedRegistries, HoldTheGameVocabulary) {
     auto count = [](const Reest& r) {
         return std::count_if(r.items.begin(), r.items.end(), [](auto& i) { return bool(i); });
     };
-    EXPECT_EQ(count(Reests::oreest), 75);
+    // The 75 classes of the game's registry; the engineers' own classes take ids from 160 up.
+    const auto& classes = Reests::oreest.items;
+    EXPECT_EQ(std::count_if(classes.begin(), classes.begin() + std::min<std::ptrdiff_t>(160, classes.size()),
+                            [](auto& i) { return bool(i); }),
+              75);
     EXPECT_EQ(count(Reests::sreest), 62);
     EXPECT_EQ(Reests::oreest.getIdByClassName("engine.MDisplayObjectContainer"), 3);
     EXPECT_EQ(Reests::oreest.getIdByClassName("gameObjects.LogoAligner"), 151);

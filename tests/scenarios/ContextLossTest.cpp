@@ -47,4 +47,36 @@ TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
     EXPECT_NE(lost.at(375, 300), lost.at(20, 20));
 }
 
+// The exit question is not see-through: inside its panel the screen is the same whatever the
+// scene under it shows (the main menu with its Play button, or the same scene emptied).
+TEST(ExitQuestion, ThePanelHidesTheSceneUnderIt) {
+    harness::Options o = harness::Harness::testOptions();
+    o.noGpu = false;
+    harness::Harness h(o);
+    ASSERT_TRUE(h.boot());
+    auto shotWithQuestion = [&h](const std::string& name) {
+        MStage::exitQuestion();
+        const std::string file = h.dataDir() + "/" + name + ".png";
+        h.screenshotAt(h.frame() + 2, file);
+        h.step(3);
+        EXPECT_TRUE(h.outputErrors().empty());
+        MStage::modalDialogRemove();
+        return platform::readPng(file);
+    };
+    const platform::PixelImage overMenu = shotWithQuestion("menu");
+    for (engine::MDisplayObject* c : h.scene()->childrens)
+        c->visible = false;
+    h.scene()->bgR = 1; // and another background colour
+    const platform::PixelImage overNothing = shotWithQuestion("empty");
+    ASSERT_EQ(overMenu.width, 750);
+    ASSERT_EQ(overNothing.width, 750);
+    // The panel spans about 202..548 by 144..336; its rim is left out.
+    int differing = 0;
+    for (int y = 156; y < 325; ++y)
+        for (int x = 214; x < 536; ++x)
+            differing += overMenu.at(x, y) != overNothing.at(x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the panel that show the scene under it";
+    EXPECT_NE(overMenu.at(375, 20), overNothing.at(375, 20)) << "outside the panel the scenes differ";
+}
+
 } // namespace scenarios

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/SoundVols.h"
 #include "harness/Harness.h"
@@ -50,6 +51,29 @@ TEST(GameMusic, TheMainMenuPlaysItsIntroThenItsLoopAndResumesAfterTheBackground)
     EXPECT_TRUE(m->playing);
     EXPECT_TRUE(m->positionInLoop) << "resumed in the loop";
     EXPECT_NEAR(Music::currentPos(), m->position + 3 * 1000.0 / 60, 60);
+}
+
+// After a trip to the settings (a scene with music of its own) the menu's music starts again from
+// the beginning of its intro, not where it was left.
+TEST(GameMusic, TheMenuMusicStartsAgainAfterATripToTheSettings) {
+    harness::Harness h;
+    platform::Audio::open(platform::Audio::Mode::Loopback);
+    ASSERT_TRUE(h.boot());
+    Music* menu = Music::currentMusic;
+    ASSERT_NE(menu, nullptr);
+    h.step(90);
+    ASSERT_GT(Music::currentPos(), 1000);
+    engine::MStage::showItSceneNow("settings");
+    ASSERT_TRUE(h.boot());
+    ASSERT_EQ(h.scene()->nameInLib, "settings");
+    ASSERT_TRUE(h.stepUntil([menu] { return !menu->playing; }, 200)) << "the menu's music fades out";
+    engine::MStage::closeCurrentScene();
+    ASSERT_TRUE(h.boot());
+    ASSERT_EQ(h.scene()->nameInLib, "mainMenu");
+    EXPECT_EQ(Music::currentMusic, menu);
+    EXPECT_TRUE(menu->playing);
+    EXPECT_FALSE(menu->positionInLoop) << "in its intro again";
+    EXPECT_LT(Music::currentPos(), 500) << "from the beginning";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Music pairs: intro and loop, fades, dialogs, background, switches, settings.
+#include <algorithm>
+
 #include "SoundFixture.h"
 
 #include "engine/MScene.h"
@@ -188,13 +190,23 @@ TEST_F(MusicPairs, APieceWithoutLoopEndsAndStaysSilentUntilRewound) {
     EXPECT_TRUE(m->playing);
 }
 
-TEST_F(MusicPairs, ResetPositionRewindsOnlyAPairThatIsNotPlaying) {
+// The stage rewinds the pair of the scene it leaves while that pair still plays: the rewind
+// takes effect once the pair has faded out, so the scene's music starts again from its beginning.
+TEST_F(MusicPairs, ARewindAskedWhilePlayingTakesEffectOnceThePairIsSilent) {
     Music::playMusic(0, LONG);
     frames(30);
     Music* m = current();
     Music::resetPosition(0, LONG);
-    EXPECT_GT(Music::currentPos(), 300) << "playing: not rewound";
+    EXPECT_GT(Music::currentPos(), 300) << "it plays on meanwhile";
     Music::resetPosition(9, 9); // no such pair
+    Music::stop();
+    frames(80);
+    ASSERT_FALSE(m->playing);
+    EXPECT_EQ(m->position, 0) << "rewound at silence";
+    EXPECT_FALSE(m->positionInLoop);
+    // Stopped without a rewind it keeps its place; a rewind of a silent pair is at once.
+    Music::playMusic(0, LONG);
+    frames(30);
     Music::stop();
     frames(80);
     ASSERT_FALSE(m->playing);
@@ -278,6 +290,35 @@ TEST_F(StoredVolumes, TheSoundTableLoadsTheStoredVolumes) {
     EXPECT_TRUE(SoundVols::fxON);
     Music::playMusic(INTRO, LOOP);
     EXPECT_EQ(current(), nullptr);
+}
+
+// An edited or damaged store: volumes outside 0..1 are clamped, values of the wrong kind fall back
+// to the default, and the log names each.
+TEST_F(Volumes, StoredValuesOutOfRangeOrOfTheWrongKindAreMendedAndLogged) {
+    struct Case {
+        const char* key;
+        Settings::Value stored;
+        double musVol, fxVol;
+        bool musON;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"MUSVOL", -1.0, 0, 1, true, "Stored value MUSVOL -1.0 is outside 0.0..1.0; 0.0 is used"},
+        {"FXVOL", 7.0, 1, 1, true, "Stored value FXVOL 7.0 is outside 0.0..1.0; 1.0 is used"},
+        {"MUSVOL", "loud", 1, 1, true, "Stored value MUSVOL is \"loud\", not a number; 1.0 is used"},
+        {"MUSENABLED", 0.0, 1, 1, true, "Stored value MUSENABLED is 0.0, not true or false; true is used"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.logged);
+        Settings::clearAll(true);
+        Settings::write(k.key, k.stored);
+        log.clear();
+        SoundVols::loadSettings();
+        EXPECT_EQ(SoundVols::musVol, k.musVol);
+        EXPECT_EQ(SoundVols::fxVol, k.fxVol);
+        EXPECT_EQ(SoundVols::musON, k.musON);
+        EXPECT_NE(std::find(log.begin(), log.end(), k.logged), log.end());
+    }
 }
 
 } // namespace

@@ -46,7 +46,10 @@ class CombatWorld : public testdata::LibraryTest {
 
     // A unit of class T on the main layer at (x, y), with its globals computed.
     template <class T = Unit> T* unitAt(double x, double y, int bounds = 10, int hp = 10) {
-        T* u = engine::system::ClassTable::make<T>();
+        return place(engine::system::ClassTable::make<T>(), x, y, bounds, hp);
+    }
+    // The same for a unit made otherwise.
+    template <class T> T* place(T* u, double x, double y, int bounds, int hp) {
         u->x = x;
         u->y = y;
         u->bounds = bounds;

@@ -20,20 +20,10 @@
 namespace testdata {
 
 inline void readShippedLibrary() {
-    using engine::DataFiles;
     engine::system::MLocale::reset();
     engine::Lib::reset();
     engine::reest::Reests::reset();
-    const std::string dir = VELLORUM_SOURCE_ASSETS;
-    engine::Lib::StartUp data;
-    data.texts = DataFiles::read(dir, DataFiles::TEXTS);
-    data.textures = "<item name=\"textures\"/>"; // ids only; no picture is rendered
-    data.classes = DataFiles::read(dir, DataFiles::CLASSES);
-    data.sounds = DataFiles::read(dir, DataFiles::SOUNDS);
-    data.reflections = DataFiles::read(dir, DataFiles::REFLECTIONS);
-    data.scenes = DataFiles::read(dir, DataFiles::SCENES);
-    data.objects = DataFiles::read(dir, DataFiles::OBJECTS);
-    engine::Lib::readDataTexts(data);
+    engine::Lib::readDataTexts(engine::DataFiles::startUp(VELLORUM_SOURCE_ASSETS, false));
 }
 
 class LibraryTest : public ::testing::Test {

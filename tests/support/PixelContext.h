@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/MTexture.h"
+#include "engine/TextureCreator.h"
+#include "engine/reest/Reests.h"
+#include "engine/system/MT.h"
+#include "platform/Pictures.h"
 #include "platform/RenderContext.h"
 
 namespace testgpu {
@@ -71,5 +76,35 @@ class PixelContext final : public platform::RenderContext {
 inline const PixelContext::Tex& pixelsOf(const engine::MTexture* t) {
     return *static_cast<const PixelContext::Tex*>(t->t.get());
 }
+
+// A texture store on a PixelContext, built from a test registry whose pictures are in `dir`.
+class PixelStore {
+  public:
+    PixelStore(const std::string& dir, const char* registry) {
+        platform::Picture::setSearchDirs({dir});
+        engine::reest::Reests::reset();
+        engine::reest::Reests::greest.fromXML(registry);
+        engine::reest::Reests::greest.initTextureRectangleData(engine::TextureCreator::resolvePicture);
+        engine::system::MT::reset();
+        engine::TextureCreator::textureSizing = 1;
+        newContext();
+    }
+    ~PixelStore() {
+        engine::system::MT::reset();
+        engine::Context::context = nullptr;
+        engine::TextureCreator::textureSizing = 1;
+        engine::reest::Reests::reset();
+        platform::Picture::setSearchDirs({});
+    }
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+    // A new context, as after a loss: the store rebuilds every set from its picture.
+    void newContext() {
+        ctx = std::make_unique<PixelContext>();
+        engine::Context::context = ctx.get();
+        engine::system::MT::initAll();
+    }
+    std::unique_ptr<PixelContext> ctx;
+};
 
 } // namespace testgpu

@@ -67,40 +67,58 @@ TEST(FontTable, FontsTakeTheirTexturesFromTheStore) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(MFont::fonts[1].texture), 16u * 16);
     EXPECT_EQ(asked[0], 1);
     EXPECT_EQ(asked[1], 1);
-    // a broken table leaves the fonts as they were
-    EXPECT_THROW(MFont::fromXML("<fonts><font id=\"0\" texture=\"1\"/></fonts>"), FontTableError);
+    // a table that does not read leaves the fonts as they were
+    EXPECT_THROW(MFont::fromXML("<fonts><font id=\"0\""), FontTableError);
     EXPECT_EQ(MFont::fonts.size(), 2u);
     MFont::fonts.clear();
 }
 
-TEST(FontTable, RefusesBrokenTables) {
+TEST(FontTable, RefusesTablesThatDoNotRead) {
+    for (const char* xml : {"<fonts><font", "<glyphs/>"}) {
+        SCOPED_TRACE(xml);
+        EXPECT_THROW(MFont::parse(xml), FontTableError);
+    }
+}
+
+// One broken font is refused alone and reported; the others, and the ids of the table, stay.
+TEST(FontTable, RefusesOnlyTheBrokenFont) {
+    const std::string good1 =
+        "<font id=\"1\" texture=\"16\"><c id=\"48\" l=\"0\" r=\"0.5\" t=\"0.5\" b=\"0.75\"/>"
+        "<c id=\"33\" l=\"0\" r=\"0.1\" t=\"0\" b=\"0.25\"/></font>";
     struct Case {
-        const char* xml;
+        std::string font0; // what stands in the table as font 0, before the good font 1
         const char* mentions;
+        bool font0Kept;
     };
     const Case cases[] = {
-        {"<fonts><font id=\"0\" texture=\"15\"><c id=\"33\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font></fonts>",
-         "digit zero"},
-        {"<fonts><font id=\"0\" texture=\"15\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font></fonts>",
-         "code 33"},
-        {"<fonts><font id=\"0\" texture=\"15\"><c id=\"48\" l=\"x\" r=\"1\" t=\"0\" b=\"1\"/></font></fonts>",
-         "glyph 48: attribute \"l\""},
-        {"<fonts><font id=\"1\" texture=\"15\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/>"
-         "<c id=\"33\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font></fonts>",
-         "font 0 is missing"},
-        {"<fonts><font texture=\"15\"/></fonts>", "\"id\""},
-        {"<fonts><font", "does not parse"},
-        {"<glyphs/>", "root"},
+        {"<font id=\"0\" texture=\"15\"><c id=\"33\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font>", "digit zero",
+         false},
+        {"<font id=\"0\" texture=\"15\"><c id=\"48\" l=\"x\" r=\"1\" t=\"0\" b=\"1\"/></font>",
+         "glyph 48: attribute \"l\"", false},
+        {"<font texture=\"15\"/>", "\"id\"", false},
+        {"", "font 0 is missing", false},
+        {"<font id=\"0\" texture=\"15\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"0.1\"/></font>", "code 33",
+         true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.xml);
-        try {
-            MFont::parse(c.xml);
-            ADD_FAILURE() << "accepted";
-        } catch (const FontTableError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
-        }
+        SCOPED_TRACE(c.font0);
+        std::vector<std::string> problems;
+        auto fonts = MFont::parse("<fonts>" + c.font0 + good1 + "</fonts>", &problems);
+        ASSERT_EQ(fonts.size(), 2u) << "every font id of the table has a font";
+        EXPECT_EQ(fonts[1].textureID, 16);
+        EXPECT_DOUBLE_EQ(fonts[1].height, 2.0);
+        EXPECT_EQ(fonts[0].textureID, c.font0Kept ? 15 : 16)
+            << "a refused font's id gets the first usable font";
+        std::string all;
+        for (const auto& p : problems)
+            all += p + "\n";
+        EXPECT_NE(all.find(c.mentions), std::string::npos) << all;
+        EXPECT_EQ(all.find("font 0 is missing; font 1 stands in for it") != std::string::npos, !c.font0Kept)
+            << all;
     }
+    std::vector<std::string> problems;
+    EXPECT_TRUE(MFont::parse("<fonts><font id=\"0\" texture=\"1\"/></fonts>", &problems).empty());
+    EXPECT_EQ(problems.back(), "no usable font: texts show nothing");
 }
 
 TEST(TextLayoutTest, LineWidthsFollowAlignmentAndSpacing) {

@@ -78,6 +78,34 @@ TEST_F(TextFieldTest, LaysOutOnlyAfterAChange) {
     f->remove();
 }
 
+// The off-screen test uses the laid-out size: a field anchored off screen whose text reaches the
+// screen is drawn at its first frame (before its first layout its size is still 0).
+TEST_F(TextFieldTest, AFieldAnchoredOffScreenIsLaidOutBeforeTheCullingTest) {
+    MTextField* reaching = field("00000000", MTextField::LEFT);
+    reaching->x = -50; // 77 units of text reach to x 27
+    reaching->recalcGlobals();
+    MTextField* away = field("0", MTextField::LEFT);
+    away->x = -60;
+    away->recalcGlobals();
+    const size_t before = ctx->draws().size();
+    reaching->render();
+    EXPECT_EQ(ctx->draws().size(), before + 1);
+    away->render();
+    EXPECT_EQ(ctx->draws().size(), before + 1) << "a field wholly off screen is still culled";
+    reaching->remove();
+    away->remove();
+}
+
+TEST_F(TextFieldTest, ARecycledFieldStartsWithTheDefaultSpacing) {
+    MTextField* f = field("00");
+    f->setSpace(0.5);
+    f->remove();
+    MTextField* again = ClassTable::make<MTextField>();
+    ASSERT_EQ(again, f) << "the free list hands the same field back";
+    EXPECT_EQ(again->getSpace(), -0.08);
+    again->remove();
+}
+
 TEST_F(TextFieldTest, FontIdBeyondTheTableTakesTheLastFont) {
     struct Case {
         int asked, used;

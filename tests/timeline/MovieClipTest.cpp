@@ -14,6 +14,18 @@ using engine::system::ClassTable;
 
 namespace cliptest {
 
+// A constructed clip of class T with the timeline of that text (the library's copies come from
+// the pools, the parsed tracks go back there).
+template <class T = MMovieClip> T* clip(const std::string& tl) {
+    auto* c = ClassTable::make<T>();
+    auto tracks = MMovieClip::lineFromXML(tl);
+    c->setTimeLine(tracks);
+    for (auto* t : tracks)
+        t->dispose();
+    c->constructorInner();
+    return c;
+}
+
 // A game clip with fields of its own, animated by name.
 class Pulse : public MMovieClip {
     VELLORUM_CLASS(Pulse)
@@ -49,13 +61,8 @@ class Stage : public MMovieClip {
         engine::MDisplayObjectContainer* p = parent;
         const int next = launch + 1;
         remove();
-        auto* c = ClassTable::make<Stage>(); // the free list hands this very object back
-        auto tracks = MMovieClip::lineFromXML(nextTimeline);
-        c->setTimeLine(tracks);
-        for (auto* t : tracks)
-            t->dispose();
+        auto* c = clip<Stage>(nextTimeline); // the free list hands this very object back
         c->launch = next;
-        c->constructorInner();
         p->addChild(c);
     }
 };
@@ -71,22 +78,14 @@ namespace {
 
 const std::string SEP = "\xe2\x90\x9e";
 
-MMovieClip* clip(const std::string& tl) {
-    auto* c = ClassTable::make<MMovieClip>();
-    auto tracks = MMovieClip::lineFromXML(tl);
-    c->setTimeLine(tracks);
-    for (auto* t : tracks)
-        t->dispose();
-    c->constructorInner();
-    return c;
-}
-
 void steps(MMovieClip* c, int n) {
     for (int i = 0; i < n; ++i)
         c->updateInner();
 }
 
 } // namespace
+
+using cliptest::clip;
 
 TEST(MovieClip, StopKeyframeStopsOnItsStepAndValuesStay) {
     MMovieClip* c = clip("x{0{0{}0}0}2{this" + SEP + "stop}60}30}0|y{0{0{}0}0}2{}90}30}2");
@@ -162,12 +161,7 @@ TEST(MovieClip, AKeyframeCallThatRebuildsItsOwnClipStartsTheNewOneCleanly) {
         Stage::nextTimeline = k.next;
         auto* holder = ClassTable::make<engine::MDisplayObjectContainer>();
         auto* sibling = ClassTable::make<cliptest::Pulse>();
-        auto* first = ClassTable::make<Stage>();
-        auto tracks = MMovieClip::lineFromXML(launch);
-        first->setTimeLine(tracks);
-        for (auto* t : tracks)
-            t->dispose();
-        first->constructorInner();
+        auto* first = cliptest::clip<Stage>(launch);
         holder->addChild(first);
         holder->addChild(sibling);
         auto* root = ClassTable::make<engine::MDisplayObjectContainer>();
@@ -195,13 +189,8 @@ TEST(MovieClip, ASiblingAfterAClipThatRebuildsItselfIsNotSkipped) {
     using cliptest::Stage;
     Stage::nextTimeline = "x{0{0{}0}0}2";
     auto* holder = ClassTable::make<engine::MDisplayObjectContainer>();
-    auto* first = ClassTable::make<Stage>();
-    auto tracks = MMovieClip::lineFromXML("x{0{0{this" + SEP + "relaunch}0}0}2");
-    first->setTimeLine(tracks);
-    for (auto* t : tracks)
-        t->dispose();
-    first->constructorInner();
-    auto* sibling = clip("x{0{0{}0}0}2{}10}10}2");
+    auto* first = cliptest::clip<Stage>("x{0{0{this" + SEP + "relaunch}0}0}2");
+    auto* sibling = cliptest::clip("x{0{0{}0}0}2{}10}10}2");
     holder->addChild(first);
     holder->addChild(sibling);
     auto* root = ClassTable::make<engine::MDisplayObjectContainer>();

@@ -50,6 +50,7 @@ void Music::playMusic(int introId, int loopId) {
 
 void Music::start() {
     stoper = false;
+    rewindWhenSilent = false; // played on: the next scene uses the same pair
     if (!SoundVols::musON) return;
     targetVol = SoundVols::musVol * sceneMusVol;
     if (intro || currentMusic == this)
@@ -124,6 +125,7 @@ void Music::onEnd(Channel c) {
         platform::Audio::stop(next);
         positionInLoop = loop != nullptr;
         release();
+        if (rewindWhenSilent) rewind();
     }
 }
 
@@ -131,21 +133,34 @@ void Music::stop() {
     Music* m = currentMusic;
     if (m) {
         m->stoper = true;
-        if (m->volume != 0 && !m->positionInFinish)
+        if (m->volume != 0 && !m->positionInFinish) {
             m->move();
-        else
+        } else {
             m->release();
+            if (m->rewindWhenSilent) m->rewind();
+        }
     }
     currentMusic = nullptr;
 }
 
+// The stage rewinds the pair of every scene it leaves. At that moment the pair is still playing
+// (the next scene's music has not started yet): it is rewound when it has faded out, unless the
+// next scene plays the same pair on without a break.
 void Music::resetPosition(int introId, int loopId) {
     Music* m = find(introId, loopId);
-    if (!m || m->playing) return;
-    m->position = 0;
-    m->positionInLoop = false;
-    m->positionInFinish = false;
-    m->volume = SoundVols::musVol;
+    if (!m) return;
+    if (m->playing)
+        m->rewindWhenSilent = true;
+    else
+        m->rewind();
+}
+
+void Music::rewind() {
+    rewindWhenSilent = false;
+    position = 0;
+    positionInLoop = false;
+    positionInFinish = false;
+    volume = SoundVols::musVol;
 }
 
 void Music::setSceneMusVol(double factor) {
@@ -211,6 +226,7 @@ void Music::fadeStep() {
         if (volume < 0.03) {
             if (channel) position = platform::Audio::position(channel);
             release();
+            if (stoper && rewindWhenSilent) rewind();
         }
     } else {
         volume += volume < target ? 0.05 : -0.05;

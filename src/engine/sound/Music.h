@@ -31,6 +31,9 @@ class Music {
     double volume = 0;
     bool playing = false;
     bool stoper = false; // being stopped (fading to silence)
+    // Rewound while it was still playing (the stage left its scene): it goes back to its start
+    // once it has faded to silence, unless the next scene plays it on.
+    bool rewindWhenSilent = false;
 
     // ---- process-wide state (reset for every new run, engine/system/State.h)
     struct State {
@@ -86,6 +89,7 @@ class Music {
     void fadeStep();
     void onEnd(Channel c);
     void release();
+    void rewind();
     void move();
     void stopMoving();
     void apply();

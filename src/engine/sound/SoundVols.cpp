@@ -30,8 +30,10 @@ void SoundVols::enableFX(bool on, bool save) {
 }
 
 void SoundVols::loadSettings() {
-    setFXVol(Settings::readNumber("FXVOL", 1), false);
-    setMusicVol(Settings::readNumber("MUSVOL", 1), false);
+    // A volume outside 0..1 (an edited or damaged store) would show a frame the volume button
+    // does not have: it is clamped.
+    setFXVol(Settings::readNumberInRange("FXVOL", 1, 0, 1), false);
+    setMusicVol(Settings::readNumberInRange("MUSVOL", 1, 0, 1), false);
     enableFX(Settings::readBool("FXENABLED", true), false);
     enableMusic(Settings::readBool("MUSENABLED", true), false);
 }

@@ -163,19 +163,44 @@ Settings::Value Settings::readPermanent(const std::string& key, const Value& def
     }
 }
 
+namespace {
+// A stored value of another kind than the reader expects is not used; the log says so.
+void wrongKind(const std::string& key, const Settings::Value& v, const char* wanted,
+               const Settings::Value& def) {
+    if (v.is_null()) return;
+    say("Stored value " + key + " is " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        ", not " + wanted + "; " + def.dump() + " is used");
+}
+} // namespace
+
 double Settings::readNumber(const std::string& key, double def) {
     Value v = read(key);
-    return v.is_number() ? v.get<double>() : def;
+    if (v.is_number()) return v.get<double>();
+    wrongKind(key, v, "a number", def);
+    return def;
+}
+
+double Settings::readNumberInRange(const std::string& key, double def, double lo, double hi) {
+    const double v = readNumber(key, def);
+    if (v >= lo && v <= hi) return v;
+    const double clamped = v < lo ? lo : hi;
+    say("Stored value " + key + " " + Value(v).dump() + " is outside " + Value(lo).dump() + ".." +
+        Value(hi).dump() + "; " + Value(clamped).dump() + " is used");
+    return clamped;
 }
 
 bool Settings::readBool(const std::string& key, bool def) {
     Value v = read(key);
-    return v.is_boolean() ? v.get<bool>() : def;
+    if (v.is_boolean()) return v.get<bool>();
+    wrongKind(key, v, "true or false", def);
+    return def;
 }
 
 std::string Settings::readString(const std::string& key, const std::string& def) {
     Value v = read(key);
-    return v.is_string() ? v.get<std::string>() : def;
+    if (v.is_string()) return v.get<std::string>();
+    wrongKind(key, v, "a text", def);
+    return def;
 }
 
 void Settings::write(const std::string& key, const Value& value) {

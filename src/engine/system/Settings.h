@@ -38,8 +38,11 @@ class Settings {
 
     static Value read(const std::string& key, const Value& def = nullptr);
     static Value readPermanent(const std::string& key, const Value& def = nullptr);
-    // Typed reads for the common cases: the default also stands in for a value of another kind.
+    // Typed reads for the common cases: the default also stands in for a value of another kind
+    // (which the log reports).
     static double readNumber(const std::string& key, double def = 0);
+    // A number that must lie in lo..hi: one outside is clamped into it, and the log says so.
+    static double readNumberInRange(const std::string& key, double def, double lo, double hi);
     static bool readBool(const std::string& key, bool def = false);
     static std::string readString(const std::string& key, const std::string& def = "");
 

@@ -554,6 +554,10 @@ void Gles2Context::doPresent() {
         swap_();
     else
         glFlush();
+    if (finishAfterPresent_ && !disposed() && ++presentsSinceFinish_ >= 16) {
+        presentsSinceFinish_ = 0;
+        glFinish();
+    }
 }
 
 void Gles2Context::finish() {

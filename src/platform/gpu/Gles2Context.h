@@ -44,6 +44,9 @@ class Gles2Context final : public RenderContext {
 
     // Waits until the GPU has finished everything drawn so far (for measuring).
     void finish();
+    // Waits for each frame at its presentation. Without a display nothing paces an offscreen
+    // driver: it keeps queueing frames, and a long headless run grows without bound.
+    void setFinishAfterPresent(bool on) { finishAfterPresent_ = on; }
 
     // Number of GL objects this context holds now (buffers, textures, programs).
     int liveObjects() const { return static_cast<int>(objects_.size()); }
@@ -66,6 +69,8 @@ class Gles2Context final : public RenderContext {
     void doPresent() override;
 
   private:
+    bool finishAfterPresent_ = false;
+    int presentsSinceFinish_ = 0;
     void applyViewport();
     void resetGlState();
 

@@ -26,7 +26,11 @@ namespace platform {
 // Shapes are rendered by librsvg from small documents of their own, laid out so that
 // document units are picture units: the viewBox equals the viewport.
 namespace {
-constexpr double kField = 4096;
+// Half-widths of the measuring field, tried in turn: librsvg allocates scratch layers the size
+// of the viewport while measuring, so a field sized for the largest picture (16384 units a
+// side) costs a gigabyte for every shape. Most shapes fit the first field; a shape whose ink
+// reaches a field's edge is measured again on the next.
+constexpr double kFields[] = {256, 1024, 4096};
 constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
@@ -226,24 +230,31 @@ std::string svgOpen(const Source& src, const Rect& box) {
 
 // A shape's own document. Its viewBox hugs the shape (librsvg sizes its scratch layers by
 // the viewport, and a huge one fails once scaled), so it is laid out twice: first shifted
-// onto a wide field at the origin to learn the shape's extent (librsvg reports extents of
-// layers with opacity wrongly under a viewport offset), then on that extent.
+// onto a field around the origin to learn the shape's extent (librsvg reports extents of
+// layers with opacity wrongly under a viewport offset), then on that extent. The field
+// grows only for shapes that reach its edge or show no ink on it.
 std::shared_ptr<const Picture::Impl> makeSvgShape(const Source& src, const std::string& body) {
     auto impl = std::make_shared<Picture::Impl>();
-    const Rect field{0, 0, 4 * kField, 4 * kField};
-    std::ostringstream shifted;
-    shifted << "<g transform=\"translate(" << 2 * kField << ' ' << 2 * kField << ")\">" << body << "</g>";
-    impl->handle = parseShape(src, svgOpen(src, field) + shifted.str() + "</svg>");
     RsvgRectangle ink{}, logical{};
-    const RsvgRectangle vp{field.x, field.y, field.width, field.height};
-    GError* err = nullptr;
-    if (!rsvg_handle_get_geometry_for_layer(impl->handle, nullptr, &vp, &ink, &logical, &err)) {
-        std::string why = err ? err->message : "unknown error";
-        if (err) g_error_free(err);
-        throw std::runtime_error(src.file + ": " + why);
+    for (const double half : kFields) {
+        const Rect field{0, 0, 4 * half, 4 * half};
+        std::ostringstream shifted;
+        shifted << "<g transform=\"translate(" << 2 * half << ' ' << 2 * half << ")\">" << body << "</g>";
+        if (impl->handle) g_object_unref(impl->handle);
+        impl->handle = parseShape(src, svgOpen(src, field) + shifted.str() + "</svg>");
+        const RsvgRectangle vp{field.x, field.y, field.width, field.height};
+        GError* err = nullptr;
+        if (!rsvg_handle_get_geometry_for_layer(impl->handle, nullptr, &vp, &ink, &logical, &err)) {
+            std::string why = err ? err->message : "unknown error";
+            if (err) g_error_free(err);
+            throw std::runtime_error(src.file + ": " + why);
+        }
+        ink.x -= 2 * half;
+        ink.y -= 2 * half;
+        const bool inside = ink.x > -2 * half + 1 && ink.y > -2 * half + 1 &&
+                            ink.x + ink.width < 2 * half - 1 && ink.y + ink.height < 2 * half - 1;
+        if (inside && ink.width > 0 && ink.height > 0) break;
     }
-    ink.x -= 2 * kField;
-    ink.y -= 2 * kField;
     if (!(ink.width > 0 && ink.height > 0)) return impl; // draws nothing
     const double margin = 4 + 0.1 * std::max(ink.width, ink.height);
     impl->box = {std::floor(ink.x - margin), std::floor(ink.y - margin), std::ceil(ink.width + 2 * margin),

@@ -58,6 +58,18 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) : options_(options) {
     applyKeyHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    if (!options.headless) {
+        // Without a display SDL falls back to a driver that shows nothing: the game would run
+        // for ever without a window. Only a driver asked for by name is taken as meant.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("no display to open a window on (SDL found only its \"" + driver +
+                                     "\" video driver): start the game where a display is available, or "
+                                     "run it with --headless");
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -127,7 +139,16 @@ void SdlPlatform::applyPlacement() {
 void SdlPlatform::toggleFullscreen() {
     if (!window_ || options_.headless) return;
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nobody restores the window's size, and the size events may never
+    // come: the window is given its size back, and the new drawable size is passed on at once.
+    if (!fullscreen_ && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    const int oldW = drawableW_, oldH = drawableH_;
+    readDrawableSize();
+    if (drawableW_ != oldW || drawableH_ != oldH)
+        post(PlatformEvent{PlatformEvent::Type::Resize, 0, static_cast<double>(drawableW_),
+                           static_cast<double>(drawableH_)});
 }
 
 void SdlPlatform::requestContext() {
@@ -169,7 +190,9 @@ void SdlPlatform::makeContext() {
         try {
             Gles2Placement placement{static_cast<int>(layerX()), static_cast<int>(layerY()), drawableW_,
                                      drawableH_};
-            context_ = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            auto gl2 = std::make_shared<Gles2Context>(placement, [window] { SDL_GL_SwapWindow(window); });
+            gl2->setFinishAfterPresent(options_.headless);
+            context_ = std::move(gl2);
         } catch (const std::exception& e) {
             dropGlContext();
             if (listener()) listener()->onContextError(std::string("Context creation failed: ") + e.what());
@@ -302,6 +325,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
         }
         if (e.key.repeat) break;
         if (int code = desktopKeyCode(k)) post(PlatformEvent{T::KeyDown, code, 0, 0});
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        PlatformEvent t{T::TextInput};
+        t.text = e.text.text;
+        post(t);
         break;
     }
     case SDL_KEYUP: {

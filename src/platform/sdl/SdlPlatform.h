@@ -57,6 +57,7 @@ class SdlPlatform : public Platform {
     int drawableW_ = 0;
     int drawableH_ = 0;
     bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0; // the window's size before it went fullscreen
     bool focused_ = true;
     double virtualNow_ = 0;
     std::chrono::steady_clock::time_point start_;

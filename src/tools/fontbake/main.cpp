@@ -234,6 +234,11 @@ void writeText(const fs::path& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static const char* const USAGE = "usage: vellorum-fontbake --font FILE.ttf --root DIR\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("%s", USAGE);
+        return 0;
+    }
     std::string fontFile, root;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -243,7 +248,7 @@ int main(int argc, char** argv) {
             root = argv[i + 1];
     }
     if (fontFile.empty() || root.empty()) {
-        std::fprintf(stderr, "usage: vellorum-fontbake --font FILE.ttf --root DIR\n");
+        std::fprintf(stderr, "%s", USAGE);
         return 2;
     }
     try {

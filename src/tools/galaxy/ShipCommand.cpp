@@ -25,33 +25,11 @@ using gameObjects::Module;
 using gameObjects::Ship;
 
 void readLibrary(const std::string& dir) {
-    using engine::DataFiles;
     engine::system::MLocale::reset();
-    engine::Lib::StartUp data;
-    data.texts = DataFiles::read(dir, DataFiles::TEXTS);
-    data.textures = "<item name=\"textures\"/>"; // pictures are not needed
-    data.classes = DataFiles::read(dir, DataFiles::CLASSES);
-    data.sounds = "<item name=\"sounds\"/>";
-    data.reflections = DataFiles::read(dir, DataFiles::REFLECTIONS);
-    data.scenes = DataFiles::read(dir, DataFiles::SCENES);
-    data.objects = DataFiles::read(dir, DataFiles::OBJECTS);
-    engine::Lib::readDataTexts(data);
+    engine::Lib::readDataTexts(engine::DataFiles::startUp(dir, false));
 }
 
 namespace {
-
-std::vector<std::string> pieces(const std::string& record) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t hash = record.find('#', start);
-        std::string p = record.substr(start, hash == std::string::npos ? std::string::npos : hash - start);
-        if (!p.empty()) out.push_back(p);
-        if (hash == std::string::npos) break;
-        start = hash + 1;
-    }
-    return out;
-}
 
 json orNull(int v, bool present) {
     return present ? json(v) : json(nullptr);
@@ -155,9 +133,9 @@ json moduleEntry(int index, const Module& m, const Module::Record& r) {
 
 ShipAnswer shipCommand(const std::string& record) {
     ShipAnswer answer;
-    const std::vector<std::string> recs = pieces(record);
     std::vector<Module::Record> parsed;
-    for (const std::string& p : recs) {
+    for (const std::string& p : Module::splitRecord(record, '#')) {
+        if (p.empty()) continue; // not a level-0 cabin
         parsed.push_back(Module::parseRecord(p));
         if (!Module::isKnownType(parsed.back().type)) {
             answer.json = {{"error", "Unknown module type"}};
@@ -186,19 +164,14 @@ ShipAnswer shipCommand(const std::string& record) {
     for (size_t i = 0; i < list.size(); ++i)
         modules.push_back(moduleEntry(static_cast<int>(i), *list[i], parsed[i]));
 
+    // The flight preparation as the level runs it (the layers start at the ship's origin).
     json normalize = nullptr;
     if (!list.empty()) {
-        double minX = list[0]->x, maxX = minX, minY = list[0]->y, maxY = minY;
-        for (const Module* m : list) {
-            minX = std::min(minX, m->x);
-            maxX = std::max(maxX, m->x);
-            minY = std::min(minY, m->y);
-            maxY = std::max(maxY, m->y);
-        }
-        normalize = {{"offsetX", arith::toInt(-(maxX + minX) / 2)},
-                     {"offsetY", arith::toInt(-(maxY + minY) / 2)},
-                     {"width", (maxX - minX) / 2 + 25},
-                     {"height", (maxY - minY) / 2 + 25}};
+        ship->normalize();
+        normalize = {{"offsetX", arith::toInt(ship->modules->x)},
+                     {"offsetY", arith::toInt(ship->modules->y)},
+                     {"width", ship->width},
+                     {"height", ship->height}};
     }
     json hitCost = json::object();
     for (int d : {1, 2, 3, 4, 5, 6, 8, 10, 16, 100})

@@ -1,14 +1,15 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD
+//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD | placing X Y [...]
 #include "AlienSettings.h"
+#include "ArtCommand.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
+#include "PlacingCommand.h"
 #include "Player.h"
 #include "Random.h"
 #include "ShipCommand.h"
 #include "Wave.h"
 #include "engine/Lib.h"
-#include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
 #include "engine/system/MLocale.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
+    " | placing X Y [--ship-height H] [--engineers N] [--port N] [--saved LIST] [--noise FILE]"
+    " | art RECORD [--inputs JSON] | art rockets"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
 
@@ -153,13 +156,12 @@ json level(int X, int Y, int textureScale) {
     // The aliens' look: the level repaint's alien step with a painter that has no texture store,
     // at the texture scale of the screen asked for; bodies are fitted and measured in picture
     // units, so the scale must not change the answer.
-    engine::TextureCreator::textureSizing = textureScale;
     std::optional<generators::AliensLook> look;
     const std::vector<std::string> designs = engine::Lib::getObjectsList("enemyHand_");
     Galaxy::painter = [&](const LevelRepaint& rp) {
-        auto paint = [](const generators::AlienPaintJob& job) {
+        auto paint = [&](const generators::AlienPaintJob& job) {
             const generators::AlienTexture t = alienTexture(job.textureId);
-            return generators::AlienBodies::paintOffscreen(job, t.w, t.h);
+            return generators::AlienBodies::paintOffscreen(job, t.w, t.h, textureScale, rp.A);
         };
         look = generators::AlienBodies::paintLevelAliens(rp.eyes, Galaxy::midPresent, Galaxy::bigPresent,
                                                          alienTexture, designs, S, paint);
@@ -313,6 +315,10 @@ json names() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
+        std::cout << kUsage << "\n";
+        return 0;
+    }
     if (a.empty()) usage();
     json out;
     if (a[0] == "level" && (a.size() == 3 || (a.size() == 5 && a[3] == "--size"))) {
@@ -341,6 +347,35 @@ int main(int argc, char** argv) {
         galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
         std::cout << answer.json.dump(2) << "\n";
         return answer.exitCode;
+    } else if (a[0] == "placing") {
+        try {
+            galaxy::readLibrary(assetsDir());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
+        try {
+            out = galaxy::placingCommand(std::vector<std::string>(a.begin() + 1, a.end()));
+        } catch (const galaxy::PlacingUsage& e) {
+            usage(e.what());
+        }
+    } else if (a[0] == "art" && (a.size() == 2 || (a.size() == 4 && a[2] == "--inputs"))) {
+        try {
+            galaxy::readArtData(assetsDir());
+            if (a[1] == "rockets" && a.size() == 2) {
+                out = galaxy::artRockets();
+            } else {
+                galaxy::ArtAnswer answer =
+                    galaxy::artCommand(a[1], a.size() == 4 ? std::optional<std::string>(a[3]) : std::nullopt);
+                std::cout << answer.json.dump(2) << "\n";
+                return answer.exitCode;
+            }
+        } catch (const galaxy::ArtUsageError& e) {
+            usage(e.what());
+        } catch (const std::exception& e) {
+            std::cerr << "vellorum-galaxy: " << e.what() << "\n";
+            return 1;
+        }
     } else if (a[0] == "names" && a.size() == 1) {
         loadTexts();
         out = names();

@@ -2,6 +2,7 @@
 // paints them (small, middle and big bodies in both looks, then the hand's two looks), one row
 // each on the space colour, for looking at the alien content.
 #include "Galaxy.h"
+#include "Sheet.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
 #include "generators/AlienBodies.h"
@@ -65,28 +66,10 @@ int aliensSheet(const std::vector<std::string>& args) {
     };
     Galaxy::generate(X, Y, false, LevelInput{});
     Galaxy::painter = nullptr;
-    const int gap = 8;
-    int width = 0, height = gap;
-    for (auto& [id, frames] : painted) {
-        int w = gap, h = 0;
-        for (auto& f : frames) {
-            w += f.width() + gap;
-            h = std::max(h, f.height());
-        }
-        width = std::max(width, w);
-        height += h + gap;
-    }
-    platform::Bitmap out(width, height, 0xFF0A1020);
-    int y = gap;
-    for (auto& [id, frames] : painted) {
-        int x = gap, h = 0;
-        for (auto& f : frames) {
-            out.draw(f, platform::Matrix::translation(x, y), false);
-            x += f.width() + gap;
-            h = std::max(h, f.height());
-        }
-        y += h + gap;
-    }
+    sheets::Rows rows;
+    for (auto& [id, frames] : painted)
+        rows.push_back(std::move(frames));
+    const platform::Bitmap out = sheets::stack(rows, 8);
     out.savePNG(args[3]);
     std::printf("%s: %dx%d\n", args[3].c_str(), out.width(), out.height());
     return 0;

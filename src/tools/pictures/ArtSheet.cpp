@@ -6,6 +6,7 @@
 #include "Galaxy.h"
 #include "ModuleArt.h"
 #include "Random.h"
+#include "Sheet.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
@@ -61,7 +62,7 @@ int artSheet(const std::vector<std::string>& args) {
     const int scale = args.size() > 2 ? std::max(1, std::stoi(args[2])) : 2;
     engine::reest::Reests::greest.fromXML(readTextures());
     engine::reest::Reests::greest.initTextureRectangleData(engine::TextureCreator::resolvePicture);
-    std::vector<std::vector<platform::Bitmap>> rows;
+    sheets::Rows rows;
     const int levels[] = {1, 2, 5, 10, 20};
 
     for (int type : {Module::FUEL, Module::SHIELD, Module::SHIELD2}) {
@@ -122,28 +123,7 @@ int artSheet(const std::vector<std::string>& args) {
             if (const size_t n = std::stoul(item); n < rows.size()) kept.push_back(std::move(rows[n]));
         rows = std::move(kept);
     }
-    const int gap = 6 * scale;
-    int width = 0, height = gap;
-    for (auto& row : rows) {
-        int w = gap, h = 0;
-        for (auto& c : row) {
-            w += c.width() + gap;
-            h = std::max(h, c.height());
-        }
-        width = std::max(width, w);
-        height += h + gap;
-    }
-    platform::Bitmap out(width, height, 0xFF0A1020);
-    int y = gap;
-    for (auto& row : rows) {
-        int x = gap, h = 0;
-        for (auto& c : row) {
-            out.draw(c, platform::Matrix::translation(x, y), false);
-            x += c.width() + gap;
-            h = std::max(h, c.height());
-        }
-        y += h + gap;
-    }
+    const platform::Bitmap out = sheets::stack(rows, 6 * scale);
     out.savePNG(args[1]);
     std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
     return 0;

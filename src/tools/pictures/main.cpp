@@ -6,6 +6,10 @@
 //   vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]
 //   vellorum-pictures [--dir DIR] art OUT.png [SCALE]
 //     the generated module art, rockets and title letters, painted on the CPU
+//   vellorum-pictures modules OUT.png
+//     every module type at levels 1, 2, 5, 10 and 20, drawn by the engine on OpenGL
+//   vellorum-pictures ship RECORD OUT.png
+//     a ship record assembled with its links, engines and wings, drawn by the engine
 //     the alien bodies and hands of level (X, Y) as the level repaint paints them
 #include <algorithm>
 #include <cmath>
@@ -14,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "Sheet.h"
 #include "platform/Pictures.h"
 
 using platform::Picture;
 
-int aliensSheet(const std::vector<std::string>& args); // Aliens.cpp
-int artSheet(const std::vector<std::string>& args);    // ArtSheet.cpp
+int aliensSheet(const std::vector<std::string>& args);  // Aliens.cpp
+int artSheet(const std::vector<std::string>& args);     // ArtSheet.cpp
+int modulesSheet(const std::vector<std::string>& args); // Modules.cpp
+int shipPicture(const std::vector<std::string>& args);  // Modules.cpp
 
 namespace {
 
@@ -52,8 +59,7 @@ int sheet(const std::vector<std::string>& args) {
         }
         first = 5;
     }
-    std::vector<std::vector<platform::Bitmap>> rows;
-    int width = 0, height = 0;
+    sheets::Rows rows;
     const int gap = 8;
     for (size_t n = first; n < args.size(); ++n) {
         auto pic = Picture::create(args[n]);
@@ -62,7 +68,6 @@ int sheet(const std::vector<std::string>& args) {
             return 1;
         }
         std::vector<platform::Bitmap> row;
-        int w = gap, h = 0;
         for (int f = 0; f < pic->totalFrames(); ++f) {
             pic->gotoFrame(f);
             platform::Matrix m = platform::Matrix::scaling(scale, scale);
@@ -72,37 +77,27 @@ int sheet(const std::vector<std::string>& args) {
             m.translate(-std::floor(b.x) + 1, -std::floor(b.y) + 1);
             pic->draw(cell, m);
             if (paint) cell.applyColorMatrix(cm);
-            w += cell.width() + gap;
-            h = std::max(h, cell.height());
             row.push_back(std::move(cell));
         }
-        width = std::max(width, w);
-        height += h + gap;
         rows.push_back(std::move(row));
     }
-    platform::Bitmap out(width, height + gap, 0xFF0A1020);
-    int y = gap;
-    for (auto& row : rows) {
-        int x = gap, h = 0;
-        for (auto& cell : row) {
-            out.draw(cell, platform::Matrix::translation(x, y), false);
-            x += cell.width() + gap;
-            h = std::max(h, cell.height());
-        }
-        y += h + gap;
-    }
+    const platform::Bitmap out = sheets::stack(rows, gap);
     out.savePNG(args[1]);
     std::printf("%s: %dx%d\n", args[1].c_str(), out.width(), out.height());
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: vellorum-pictures [--dir DIR] info NAME\n"
+    "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
+    "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
+    "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
+    "       vellorum-pictures [--dir DIR] art OUT.png [SCALE [ROWS]]\n"
+    "       vellorum-pictures modules OUT.png\n"
+    "       vellorum-pictures ship RECORD OUT.png\n";
+
 int usage() {
-    std::cerr
-        << "usage: vellorum-pictures [--dir DIR] info NAME\n"
-           "       vellorum-pictures [--dir DIR] render NAME FRAME OUT.png [SCALE [ROTATION_DEG [MIRROR]]]\n"
-           "       vellorum-pictures [--dir DIR] sheet OUT.png SCALE [--matrix m0,...,m19] NAME...\n"
-           "       vellorum-pictures [--dir DIR] aliens X Y OUT.png [SCALE]\n"
-           "       vellorum-pictures [--dir DIR] art OUT.png [SCALE]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -110,6 +105,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (args.size() >= 2 && args[0] == "--dir") {
         Picture::setSearchDirs({args[1]});
         args.erase(args.begin(), args.begin() + 2);
@@ -119,6 +118,8 @@ int main(int argc, char** argv) {
         if (args[0] == "sheet" && args.size() >= 4) return sheet(args);
         if (args[0] == "aliens" && args.size() >= 4) return aliensSheet(args);
         if (args[0] == "art" && args.size() >= 2) return artSheet(args);
+        if (args[0] == "modules" && args.size() == 2) return modulesSheet(args);
+        if (args[0] == "ship" && args.size() == 3) return shipPicture(args);
         auto pic = Picture::create(args[1]);
         if (!pic) {
             std::cerr << "no picture named " << args[1] << "\n";

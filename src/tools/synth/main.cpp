@@ -14,6 +14,8 @@
 #include "platform/audio/SoundFile.h"
 #include "tools/synth/Recipes.h"
 
+static const char* const USAGE = "usage: vellorum-synth --out DIR [--only NAME]... | --list\n";
+
 int main(int argc, char** argv) {
     std::string out;
     std::vector<std::string> only;
@@ -26,8 +28,11 @@ int main(int argc, char** argv) {
             only.push_back(argv[++i]);
         else if (a == "--list")
             list = true;
-        else {
-            std::fprintf(stderr, "usage: vellorum-synth --out DIR [--only NAME]... | --list\n");
+        else if (a == "--help" || a == "-h") {
+            std::printf("%s", USAGE);
+            return 0;
+        } else {
+            std::fprintf(stderr, "%s", USAGE);
             return 2;
         }
     }

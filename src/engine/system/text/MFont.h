@@ -48,13 +48,15 @@ class MFont {
     // All fonts by font id (ids are 0, 1, ... as the table gives them).
     static inline auto& fonts = st.fonts;
 
-    // Reads a font table. Throws FontTableError for text that does not parse,
-    // a font without the digit zero or without "!" (the space width), a
-    // duplicate or negative font id, or a glyph attribute that is not a number.
-    static std::vector<MFont> parse(std::string_view xml);
+    // Reads a font table. Throws FontTableError for text that does not parse or has no
+    // "fonts" root. A broken font (no digit zero, a duplicate or negative id, an attribute
+    // that is not a number) is refused alone; a font id without a usable font (a gap, a
+    // refused font) gets a copy of the first usable one; a font without "!" keeps spaces
+    // without width. Each of these is appended to `problems` as a readable line.
+    static std::vector<MFont> parse(std::string_view xml, std::vector<std::string>* problems = nullptr);
     // Rebuilds `fonts` from the table and takes each font's texture from the
-    // texture store. On error `fonts` is left as it was.
-    static void fromXML(std::string_view xml);
+    // texture store; returns the problems parse found. On error `fonts` is left as it was.
+    static std::vector<std::string> fromXML(std::string_view xml);
     // How the font's texture is found: registry id to member 0 of its set.
     // Set by the texture store; without it fonts have no texture.
     static MTexture* (*textureLookup)(int32_t textureID);

@@ -1,0 +1,270 @@
+#include "engine/achievements/RecordsRoom.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/Lib.h"
+#include "engine/MButton.h"
+#include "engine/MEngineLinks.h"
+#include "engine/MMovieClip.h"
+#include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/achievements/MScrollLayer.h"
+#include "engine/achievements/SubmitDialogue.h"
+#include "engine/system/Helpers.h"
+#include "engine/system/Log.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/Settings.h"
+
+namespace engine::achievements {
+
+using system::Settings;
+
+VELLORUM_REFLECT(engine::achievements::RecordsRoom, "engine.achievements.RecordsRoom", engine::MScene,
+                 V_SLOT(waiter) V_SLOT(layer) V_SLOT(notice) V_METHOD(show) V_METHOD(showDaily)
+                     V_METHOD(showOweral) V_METHOD(showPage) V_METHOD(showScore))
+
+namespace {
+std::string ownKey(int32_t page) {
+    return "myRecords_" + std::to_string(page);
+}
+} // namespace
+
+// ---- opening
+
+void RecordsRoom::open(const std::string& name, const std::string& score) {
+    st.room = nullptr;
+    st.pageShown = -1;
+    st.pages.reset();
+    st.waiting = true;
+    st.failure = WebFailure::None;
+    HiscoreManager::_submitWebScore(name, score, &RecordsRoom::answered);
+    MStage::showItSceneNow(LIB_NAME);
+}
+
+void RecordsRoom::show() {
+    open("", "");
+}
+
+void RecordsRoom::answered(const WebResult& r) {
+    st.waiting = false;
+    st.failure = r.failure;
+    if (r.pages) {
+        st.pages = r.pages;
+    } else {
+        system::log("Records: " + r.detail + "; showing the local records");
+        st.pages = localPages();
+    }
+    if (st.room) {
+        st.room->showNotice();
+        st.room->showPage(0);
+    }
+}
+
+std::vector<scores::Page> RecordsRoom::localPages() {
+    std::vector<scores::Page> pages(2);
+    const long long now = static_cast<long long>(std::time(nullptr));
+    int n = 0;
+    for (const LocalRecord& r : HiscoreManager::localRecords()) {
+        // Local ids never look like the service's: they are not kept as "your records" of a page.
+        scores::Record rec{"local" + std::to_string(++n), r.name, r.score};
+        if (now - r.time < 24 * 3600) pages[0].records.push_back(rec);
+        pages[1].records.push_back(rec);
+    }
+    return pages;
+}
+
+std::string RecordsRoom::noticeKey(WebFailure failure, bool waiting) {
+    if (waiting) return "SCORES_WAIT";
+    switch (failure) {
+    case WebFailure::None:
+        return "";
+    case WebFailure::Offline:
+        return "SCORES_OFFLINE";
+    case WebFailure::Unreachable:
+        return "SCORES_UNREACHABLE";
+    case WebFailure::TimedOut:
+        return "SCORES_TIMEOUT";
+    case WebFailure::BadAnswer:
+        return "SCORES_BADANSWER";
+    }
+    return "";
+}
+
+void RecordsRoom::showNotice() {
+    if (!notice) return;
+    const std::string key = noticeKey(st.failure, st.waiting);
+    notice->setText(key.empty() ? std::string() : system::MLocale::g(key));
+    notice->visible = !key.empty();
+}
+
+void RecordsRoom::showScores(uint32_t score, const std::string& scoreText, const std::string& leaderboard,
+                             const std::string& leaderboard2) {
+    MScene* scene = MStage::currentScene;
+    if (!scene) return;
+    MDisplayObjectContainer* ui = nullptr;
+    try {
+        ui = links::loadObject("scoresUI");
+    } catch (const std::exception& e) {
+        system::log(std::string("No score panel: ") + e.what());
+        return;
+    }
+    auto* d = dynamic_cast<SubmitDialogue*>(ui);
+    if (!d) {
+        system::log("the library object scoresUI is not a score panel");
+        ui->remove();
+        return;
+    }
+    if (d->scoreTxt) d->scoreTxt->setText(scoreText);
+    d->score = static_cast<int32_t>(score);
+    d->androidLeaderboardID = leaderboard;
+    d->iOSLeaderboardID = leaderboard2;
+    scene->addChild(d);
+}
+
+void RecordsRoom::showScore(int32_t score) {
+    showScores(static_cast<uint32_t>(std::max(0, score)), system::formatPoints(score, ""));
+}
+
+// ---- the scene
+
+void RecordsRoom::newPreConstruction() {
+    MScene::newPreConstruction();
+    waiter = nullptr;
+    layer = nullptr;
+    notice = nullptr;
+    authoredX.clear();
+}
+
+void RecordsRoom::constructor() {
+    MScene::constructor();
+    for (MDisplayObject* c : childrens)
+        if (auto* b = dynamic_cast<MButton*>(c)) authoredX[b] = b->x;
+}
+
+void RecordsRoom::onShow() {
+    st.room = this;
+    showNotice();
+    if (st.pages) showPage(0);
+}
+
+void RecordsRoom::onHide() {
+    if (st.room == this) st.room = nullptr;
+}
+
+void RecordsRoom::update() {
+    MScene::update();
+    if (st.pageShown < 0) return;
+    for (auto& [b, ax] : authoredX) {
+        const bool on = b->enabled;
+        const double goal = on ? ax : ax + 30;
+        b->alpha = system::stepTo(b->alpha, on ? 1 : 0.6, 0.05);
+        b->xSpeed += (goal - b->x) / 10;
+        b->xSpeed *= 0.8;
+    }
+}
+
+void RecordsRoom::showDaily() {
+    showPage(0);
+}
+void RecordsRoom::showOweral() {
+    showPage(1);
+}
+
+std::vector<std::string> RecordsRoom::storedOwnIds(int32_t page) {
+    std::vector<std::string> ids;
+    Settings::Value v = Settings::readPermanent(ownKey(page), "");
+    const std::string text = v.is_string() ? v.get<std::string>() : std::string();
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t at = text.find(',', from);
+        if (at == std::string::npos) at = text.size();
+        std::string id = text.substr(from, at - from);
+        if (!id.empty()) ids.push_back(id); // an empty id would match records without one
+        from = at + 1;
+    }
+    return ids;
+}
+
+void RecordsRoom::showPage(int32_t p) {
+    if (MButton* over = MButton::overedButton) {
+        over->onOut();
+        MButton::overedButton = nullptr;
+    }
+    if (!st.pages || p == st.pageShown) return;
+    if (waiter) waiter->play();
+    for (auto& [b, ax] : authoredX)
+        b->enabled = b->tag != p;
+    if (layer)
+        for (MDisplayObject* c : layer->childrens)
+            if (auto* clip = dynamic_cast<MMovieClip*>(c)) clip->play(); // old lines play their way out
+
+    if (p < 0 || p >= static_cast<int32_t>(st.pages->size())) {
+        MStage::closeCurrentScene();
+        return;
+    }
+    const scores::Page& page = (*st.pages)[static_cast<std::size_t>(p)];
+    std::vector<std::string> mine = storedOwnIds(p);
+    if (page.yourId && !page.yourId->empty() &&
+        std::find(mine.begin(), mine.end(), *page.yourId) == mine.end())
+        mine.push_back(*page.yourId);
+
+    std::vector<std::string> seen;
+    MDisplayObject* scrollToLine = nullptr;
+    double y = FIRST_LINE_Y;
+    int place = 0;
+    for (const scores::Record& r : page.records) {
+        ++place;
+        MDisplayObjectContainer* line = nullptr;
+        try {
+            line = links::loadObject("recordLine");
+        } catch (const std::exception& e) {
+            system::log(std::string("No record lines: ") + e.what());
+            break;
+        }
+        line->y = y;
+        if (auto* clip = dynamic_cast<MMovieClip*>(line))
+            clip->delay = std::min(place - 1, 12) * 2; // a cascade
+        auto* content = dynamic_cast<MDisplayObjectContainer*>(line->getChildrenAt(0));
+        if (content) {
+            if (auto* nm = dynamic_cast<MTextField*>(content->getChildrenByName("nm"))) nm->setText(r.name);
+            if (auto* sc = dynamic_cast<MTextField*>(content->getChildrenByName("score")))
+                sc->setText(scores::formatScore(r.score));
+            MDisplayObject* placeTxt = content->getChildrenByName("place");
+            MDisplayObject* star = content->getChildrenByName("star");
+            if (place <= 3) {
+                if (placeTxt) placeTxt->remove();
+                if (auto* s = dynamic_cast<MSprite*>(star)) s->frame = place - 1;
+                y += MEDAL_EXTRA;
+            } else {
+                if (star) star->remove();
+                if (auto* t = dynamic_cast<MTextField*>(placeTxt)) t->setText(std::to_string(place) + ".");
+            }
+        }
+        y += LINE_STEP;
+        if (layer) layer->addChild(line);
+        MDisplayObject* you = content ? content->getChildrenByName("you") : nullptr;
+        const bool own = !r.id.empty() && std::find(mine.begin(), mine.end(), r.id) != mine.end();
+        if (!own) {
+            if (you) you->remove();
+        } else {
+            seen.push_back(r.id);
+            if (page.yourId && r.id == *page.yourId)
+                scrollToLine = line;
+            else if (you)
+                you->alpha *= 0.33;
+        }
+    }
+    std::string joined;
+    for (const std::string& id : seen)
+        joined += (joined.empty() ? "" : ",") + id;
+    // Local records are not the service's: their ids are not kept.
+    if (st.failure == WebFailure::None) Settings::writePermanent(ownKey(p), joined);
+    if (layer) {
+        layer->fullArea.height = std::max(y + 100, 480.0);
+        if (scrollToLine) layer->scrollTo(scrollToLine);
+    }
+    st.pageShown = p;
+}
+
+} // namespace engine::achievements
