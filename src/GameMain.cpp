@@ -23,8 +23,6 @@
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
 
-std::string GameMain::assets_;
-
 const char* const GameMain::DATA_FILES[8] = {
     engine::DataFiles::TEXTS,   engine::DataFiles::TEXTURES,    engine::DataFiles::CLASSES,
     engine::DataFiles::SOUNDS,  engine::DataFiles::REFLECTIONS, engine::DataFiles::SCENES,
@@ -85,16 +83,8 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 }
 
 void GameMain::resetForNewRun() {
-    // Every subsystem that holds its state in a registered State struct.
+    // Every subsystem holds its process-wide state in a registered State struct.
     engine::system::StateRegistry::resetAll();
-    // The subsystems not converted to a registered State yet.
-    engine::MStage::reset();
-    engine::system::Settings::close();
-    engine::reest::Reests::reset();
-    for (auto& [name, scene] : engine::Lib::staticScenes)
-        engine::MStage::forgetTree(scene);
-    engine::Lib::reset();
-    gameObjects::scenes::GameplayScene::resetState();
 }
 
 void GameMain::initSettings() {

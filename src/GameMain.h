@@ -41,7 +41,18 @@ class GameMain : public engine::MEngine {
     static void resetForNewRun();
 
   private:
-    static std::string assets_;
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::string assets;
+    };
+    static inline State st; // the game's own; MEngine's is MEngine::st
+    static inline auto& assets_ = st.assets;
+
+  public:
+    static void reset() { st = {}; }
+    VELLORUM_STATE(GameMain)
+
+  private:
     // Start-up links to the other subsystems, one call each.
     static void initSettings();
     static void initScoreService();

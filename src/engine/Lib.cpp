@@ -6,6 +6,7 @@
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MReference.h"
 #include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -24,14 +25,6 @@ using system::ClassInfo;
 using system::ClassTable;
 using system::Reflected;
 using system::Value;
-
-PrototypeMap Lib::scenes;
-PrototypeMap Lib::objects;
-std::map<std::string, MScene*> Lib::staticScenes;
-std::map<int, ReflectionRecord> Lib::reflections;
-std::vector<Lib::QueuedMove> Lib::innerConstructors;
-std::vector<std::string> Lib::building;
-bool Lib::needInit = true;
 
 // ---------------------------------------------------------------- helpers
 
@@ -413,13 +406,10 @@ void Lib::resolveRegistries() {
 }
 
 void Lib::reset() {
-    scenes.clear();
-    objects.clear();
-    staticScenes.clear();
-    reflections.clear();
-    innerConstructors.clear();
-    building.clear();
-    needInit = true;
+    // The static scenes go back to the free lists without hooks, as the stage's scenes do.
+    for (auto& [name, scene] : staticScenes)
+        MStage::forgetTree(scene);
+    st = {};
 }
 
 } // namespace engine

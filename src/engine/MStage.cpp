@@ -23,30 +23,6 @@ namespace engine {
 
 // ---------------------------------------------------------------- state and reset
 
-MScene* MStage::currentScene = nullptr;
-std::vector<MScene*> MStage::showStack;
-MDisplayObjectContainer* MStage::currentFader = nullptr;
-bool MStage::SHOOTTIME = false;
-MDisplayObjectContainer* MStage::modalDialog = nullptr;
-bool MStage::modalHidding = false;
-bool MStage::paused = false;
-std::function<void()> MStage::onExitCallback;
-std::function<void()> MStage::onModalDialogueHide;
-bool MStage::cursorPointer = false;
-double MStage::scrollX = 0;
-double MStage::scrollY = 0;
-double MStage::scrollX_now = 0;
-double MStage::scrollY_now = 0;
-double MStage::scrollX_prev = 0;
-double MStage::scrollY_prev = 0;
-double MStage::scrollFrequ = 0.3;
-double MStage::mouseDownX = 0;
-double MStage::mouseDownY = 0;
-bool MStage::downedInThisScene = false;
-bool MStage::listening = false;
-MScene* MStage::trophyRoom = nullptr;
-std::uint32_t MStage::trophyRoomLife = 0;
-
 // The stage's members that call paths reach ("engine.MStage␞faderShoot", ...). The reference keeps
 // the class record reachable for the whole run (the leak checker looks at exit).
 system::ClassInfo* stageReflection = &system::reflect_detail::buildClass<MStage>(
@@ -88,23 +64,7 @@ void MStage::reset() {
         forgetTree(s);
     if (currentScene) forgetTree(currentScene);
     if (trophyRoom && trophyRoom->recycleCount() == trophyRoomLife) forgetTree(trophyRoom);
-    trophyRoom = nullptr;
-    trophyRoomLife = 0;
-    currentScene = nullptr;
-    showStack.clear();
-    currentFader = nullptr;
-    SHOOTTIME = false;
-    modalDialog = nullptr;
-    modalHidding = false;
-    paused = false;
-    onExitCallback = nullptr;
-    onModalDialogueHide = nullptr;
-    cursorPointer = false;
-    scrollX = scrollY = scrollX_now = scrollY_now = scrollX_prev = scrollY_prev = 0;
-    scrollFrequ = 0.3;
-    mouseDownX = mouseDownY = 0;
-    downedInThisScene = false;
-    listening = false;
+    st = {};
 }
 
 void MStage::destroy(MDisplayObject* object) {

@@ -1,4 +1,5 @@
-// The real game on the GPU: a render context lost in the middle of a run is rebuilt in place.
+// The real game on the GPU: a render context lost in the middle of a run is rebuilt in place, and
+// the exit question's panel hides the scene under it.
 #include <gtest/gtest.h>
 
 #include "engine/MEngine.h"
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <string>
+
+using engine::MStage;
 
 namespace scenarios {
 

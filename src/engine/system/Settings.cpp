@@ -11,15 +11,8 @@
 
 namespace engine::system {
 
-std::string Settings::gameID;
-bool Settings::isModifed = false;
 std::function<void(const std::string&)> Settings::log;
 std::function<void()> Settings::onPermanentImported;
-Settings::Value Settings::game = Settings::Value::object();
-Settings::Value Settings::permanent = Settings::Value::object();
-bool Settings::opened = false;
-bool Settings::gameKept = false;
-bool Settings::permanentKept = false;
 const char* const Settings::PLAYER_OPTIONS[5] = {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED", "langOver"};
 
 namespace {
@@ -125,14 +118,6 @@ void Settings::init(const std::string& gameId) {
 
 bool Settings::isOpen() {
     return opened;
-}
-
-void Settings::close() {
-    opened = false;
-    isModifed = false;
-    gameKept = permanentKept = false;
-    game = Value::object();
-    permanent = Value::object();
 }
 
 namespace {
