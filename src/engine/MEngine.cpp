@@ -277,7 +277,8 @@ void MEngine::onFrame() {
 }
 
 void MEngine::frameHandler() {
-    if (context_ && context_->driverInfo() == "Disposed") {
+    // A lost context describes itself as "Disposed"; its predicate says so without building the text.
+    if (context_ && context_->disposed()) {
         if (active) requestContext();
         return;
     }

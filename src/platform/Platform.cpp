@@ -24,12 +24,14 @@ bool Platform::runFrame() {
     ++frames_;
     beginFrame();
     // Deliver what is queued now; what a handler posts meanwhile waits for the next frame.
-    std::vector<PlatformEvent> events;
-    events.swap(queue_);
-    for (const PlatformEvent& e : events) {
+    // Two lists in turn, so that a steady run of input needs no new memory.
+    delivering_.clear();
+    delivering_.swap(queue_);
+    for (const PlatformEvent& e : delivering_) {
         if (quit_) break;
         deliver(e);
     }
+    delivering_.clear();
     if (!quit_) deliverContextAnswers();
     if (!quit_ && listener_) listener_->onFrame();
     return !quit_;

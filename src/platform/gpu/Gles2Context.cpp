@@ -485,10 +485,6 @@ void Gles2Context::doDispose() {
     for (Object* o : objects_)
         o->freeGl();
     objects_.clear();
-    for (Stream* st : {&vertexStream_, &indexStream_}) {
-        if (st->name) glDeleteBuffers(1, &st->name);
-        *st = Stream{};
-    }
     for (auto& a : attributes_)
         a = Attribute{};
     glUseProgram(0);
@@ -626,23 +622,6 @@ void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, 
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
 }
 
-long long Gles2Context::write(Stream& s, unsigned target, const void* data, long long bytes) {
-    if (!s.name) glGenBuffers(1, &s.name);
-    glBindBuffer(target, s.name);
-    if (bytes > s.capacity) {
-        // Grows while warming up; afterwards the same storage is written over and over.
-        s.capacity = std::max({bytes, 2 * s.capacity, 1LL << 16});
-        glBufferData(target, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
-        s.used = 0;
-    } else if (s.used + bytes > s.capacity) {
-        s.used = 0;
-    }
-    const long long at = s.used;
-    glBufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
-    s.used = (at + bytes + 15) & ~15LL;
-    return at;
-}
-
 void Gles2Context::doDrawBatch(const Batch& batch) {
     auto* prog = dynamic_cast<GlProgram*>(batch.program.get());
     if (!prog || !owns(prog) || !prog->name || batch.indexCount == 0) return;
@@ -658,15 +637,17 @@ void Gles2Context::doDrawBatch(const Batch& batch) {
                     batch.registers.fragmentCount);
     applyBlendAndCulling(batch.blendSource, batch.blendDestination, batch.culling);
 
+    // The batch's own memory is read straight from where the context gathered it (client
+    // arrays): a driver copies it as it would copy an upload, and a software one reads it in
+    // place, with no allocation of its own for an upload.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     const int per = batch.floatsPerVertex;
-    const long long at = write(vertexStream_, GL_ARRAY_BUFFER, batch.vertices.data(),
-                               static_cast<long long>(batch.vertexCount) * per * 4);
     unsigned enabled = 0;
     int column = 0, n = 0;
     auto point = [&](int floats) {
         const int location = columns[static_cast<std::size_t>(n++)];
         glVertexAttribPointer(static_cast<GLuint>(location), floats, GL_FLOAT, GL_FALSE, per * 4,
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at + column * 4)));
+                              batch.vertices.data() + column);
         enabled |= 1u << location;
         column += floats;
     };
@@ -675,12 +656,10 @@ void Gles2Context::doDrawBatch(const Batch& batch) {
     for (int k = 0; k < batch.registers.vertexCount + batch.registers.fragmentCount; ++k)
         point(4);
     for (auto& a : attributes_)
-        a.dirty = true; // the pointers now read the stream
+        a.dirty = true; // the pointers now read the batch
     enableAttributes(enabled);
-    const long long indexAt = write(indexStream_, GL_ELEMENT_ARRAY_BUFFER, batch.indices.data(),
-                                    static_cast<long long>(batch.indexCount) * 2);
-    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(indexAt)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, batch.indices.data());
 }
 
 void Gles2Context::doPresent() {

@@ -90,14 +90,6 @@ class Gles2Context final : public RenderContext {
     bool glStateKnown_ = false;
     BlendFactor glBlendSource_ = BlendFactor::One, glBlendDestination_ = BlendFactor::Zero;
     TriangleFace glCulling_ = TriangleFace::None;
-    // The batches' vertices and indices, written in turn from the start of each buffer.
-    struct Stream {
-        unsigned name = 0;
-        long long capacity = 0; // bytes
-        long long used = 0;     // bytes written since the last wrap
-    };
-    Stream vertexStream_, indexStream_;
-    long long write(Stream& s, unsigned target, const void* data, long long bytes);
 };
 
 } // namespace platform
