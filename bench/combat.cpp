@@ -143,7 +143,11 @@ struct Battle {
             layer->addChild(d);
             d->init(true);
         }
-        for (int i = 0; i < 40; ++i) {
+        topUpResources();
+    }
+    // Free resources back to 40 (the claws fetch some); the later ones lie farther out.
+    void topUpResources() {
+        for (int i = static_cast<int>(gameObjects::Resource::all.size()); i < 40; ++i) {
             auto* r = engine::Lib::loadObjectAs<gameObjects::Resource>(i % 4 ? "res_C" : "res_R");
             r->x = 375 + std::cos(i * 0.7) * (120 + i * 6);
             r->y = 300 + std::sin(i * 0.7) * (90 + i * 3);
@@ -180,7 +184,12 @@ void BM_PeakCombatStep(benchmark::State& state) {
     }
     Battle b;
     // Warm-up: the free lists and list capacities reach the fight's peaks, loads fill up.
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 6000; ++i) {
+        b.step();
+        if (i % 500 == 0) b.topUpResources();
+    }
+    b.topUpResources();
+    for (int i = 0; i < 600; ++i) // the pools settle after the top-up
         b.step();
     long long steps = 0, projectiles = 0;
     allocations = 0;

@@ -92,7 +92,8 @@ void Galaxy::clearTile(int x, int y) {
     if (map.inside(x, y)) map.set(x, y, false);
 }
 
-void Galaxy::refreshMapTileView() {
+void Galaxy::refreshMapTileView(TileSweepTrace* trace) {
+    if (trace) *trace = {};
     tiles.assign(static_cast<size_t>(W) * static_cast<size_t>(H), -1);
     for (int x = 0; x < W; ++x) {
         for (int y = 0; y < H; ++y) {
@@ -103,8 +104,10 @@ void Galaxy::refreshMapTileView() {
                 if (t == 15) {
                     map.set(x, y, false);
                     t = -1;
-                } else if (t == 0 && (Random::g() & 1) == 1) {
-                    t = 15;
+                    if (trace) trace->removed.emplace_back(x, y);
+                } else if (t == 0) {
+                    if (trace) ++trace->enclosedDraws;
+                    if ((Random::g() & 1) == 1) t = 15;
                 }
             }
             tiles[static_cast<size_t>(x) * H + y] = t;
@@ -237,20 +240,32 @@ int countContaining(const std::string& list, const std::string& what) {
 
 } // namespace
 
-void Galaxy::placeResources(int S, int L) {
+void Galaxy::placeResources(int S, int L, GenerationTrace* trace) {
     auto place = [](const std::string& what) {
         generators::ResourceSpot at = mapGenerator.placeResource();
         resources.push_back({what, at.x, at.y});
     };
     Random::seed(static_cast<double>(S) + 77);
-    if (L > 1 && Random::rnd() > CONTAINERS_Q) place("res_cont");
+    if (L > 1) {
+        const double box = Random::rnd();
+        if (trace) trace->containerDraw = box;
+        if (box > CONTAINERS_Q) place("res_cont");
+    }
     const double r = Random::rnd();
     const int plain = arith::toInt(15 * r * r) + 5 + L;
+    if (trace) {
+        trace->resourcesGenerated = true;
+        trace->plainDraw = r;
+        trace->plainCount = plain;
+    }
     for (int i = 0; i < plain; ++i)
         place("");
     if (L > 3) {
-        for (const char* c : {"res_G", "res_R", "res_B"})
-            if (arith::rem(Random::g(), 2) == 1) place(c);
+        for (const char* c : {"res_G", "res_R", "res_B"}) {
+            const int32_t v = Random::g();
+            if (trace) trace->colourDraws.push_back(v);
+            if (arith::rem(v, 2) == 1) place(c);
+        }
     }
     for (int i = 0; i < enginersCount; ++i)
         place("res_enginer");
@@ -329,7 +344,8 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
     tiles.assign(static_cast<size_t>(W) * static_cast<size_t>(H), -1);
     galaxyPower = 26 + 20.0 * L;
     map.resize(W, H);
-    mapGenerator.generateMap(map, S);
+    if (in.trace) *in.trace = {};
+    mapGenerator.generateMap(map, S, in.trace ? &in.trace->map : nullptr, in.noise);
 
     const int cx = arith::toInt(mapGenerator.shipStartX / 50);
     const int cy = arith::toInt(mapGenerator.shipStartY / 50);
@@ -337,10 +353,11 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
         for (int y = cy - 3; y <= cy + 3; ++y)
             if (map.inside(x, y)) map.set(x, y, false);
 
-    refreshMapTileView();
+    refreshMapTileView(in.trace ? &in.trace->sweep : nullptr);
 
     spies.clear();
     const int32_t sg = Random::g();
+    if (in.trace) in.trace->spyDraw = sg;
     const int nSpies = L == 0 ? 0 : arith::toInt(std::min(2.0, arith::rem(sg, L) / 15.0));
     for (int i = 0; i < nSpies; ++i) {
         const int row = arith::toInt(H / 5.0 + arith::rem(Random::g(), H * 0.6));
@@ -358,7 +375,7 @@ void Galaxy::generate(int levelX, int levelY, bool preViewOnly, const LevelInput
     }
 
     resources.clear();
-    if (!in.savedResources) placeResources(S, L);
+    if (!in.savedResources) placeResources(S, L, in.trace);
 
     Random::seed(arith::toInt(in.fuelRandom * 100000));
     const int fuel = arith::toInt(std::min(4.0, L / 2.0));

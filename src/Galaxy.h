@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ColorMatrix = std::array<double, 20>;
@@ -21,6 +22,25 @@ class Bitmap;
 class Picture;
 } // namespace platform
 
+// What the tile sweep (refreshMapTileView) drew and removed.
+struct TileSweepTrace {
+    int enclosedDraws = 0;                    // one per fully enclosed rock cell
+    std::vector<std::pair<int, int>> removed; // isolated rock cells opened, (x, y) in sweep order
+};
+
+// What full generation drew along the way that its results do not show (the inspector's
+// placing answer); filled only when asked for.
+struct GenerationTrace {
+    generators::MapTrace map;
+    TileSweepTrace sweep;
+    int32_t spyDraw = 0;
+    bool resourcesGenerated = false;     // false with a saved resource list
+    std::optional<double> containerDraw; // none for level numbers up to 1
+    double plainDraw = 0;
+    int plainCount = 0;
+    std::vector<int32_t> colourDraws; // green, red, blue; none up to level number 3
+};
+
 // What the caller knows about the player when a level is generated.
 struct LevelInput {
     std::optional<std::string> savedResources; // the level's saved "_rs" list, when present
@@ -28,6 +48,9 @@ struct LevelInput {
     int portSize = 13;
     double shipHeight = 25; // the ship's half height
     double fuelRandom = 0;  // platform random in [0, 1) that seeds the fuel cans
+    // A noise field carved instead of the game's own (y * W + x; it must be W x H).
+    const std::vector<uint8_t>* noise = nullptr;
+    GenerationTrace* trace = nullptr; // filled when given
 };
 
 // A spy clinging to the rock wall of a row.
@@ -166,7 +189,7 @@ class Galaxy {
     // Rock at a cell; false outside the grid.
     static bool cell(int x, int y) { return map.rock(x, y); }
     static void clearTile(int x, int y);
-    static void refreshMapTileView();
+    static void refreshMapTileView(TileSweepTrace* trace = nullptr);
     static int tile(int x, int y) { return tiles[static_cast<size_t>(x) * H + y]; }
     // Rock at a point of the main layer, in pixels.
     static bool isGround(double x, double y);
@@ -235,5 +258,5 @@ class Galaxy {
   private:
     static std::vector<std::string> splitTable(const std::string& key);
     static bool isVowel(char c);
-    static void placeResources(int S, int L);
+    static void placeResources(int S, int L, GenerationTrace* trace);
 };

@@ -1,3 +1,4 @@
+// Sections: decorations · rays · beamers · grabbers.
 #include "gameObjects/AlienBaseItem.h"
 
 #include "Unit.h"
@@ -8,6 +9,7 @@
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienPlay.h"
 #include "gameObjects/Battlefield.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
@@ -259,10 +261,10 @@ void AlieBaseTaker::constructor() {
 void AlieBaseTaker::pull(Unit& module, double s) {
     Battlefield::snd(20, 1);
     module.ySpeed = s;
-    engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    gameObjects::Ship* ship = GameplayScene::ship;
     for (engine::MDisplayObjectContainer* p = module.parent; p; p = p->parent)
         if (p == ship) {
-            GameplayScene::setShipNumber("rSpeed", (x_Global - ship->x_Global) * s / 60000);
+            ship->rSpeed = (x_Global - ship->x_Global) * s / 60000;
             break;
         }
 }
@@ -276,7 +278,7 @@ void AlieBaseTaker::seize(Unit& module) {
     module.xSpeed = xSpeed;
     module.ySpeed = ySpeed;
     xSpeed = ySpeed = 0;
-    engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    gameObjects::Ship* ship = GameplayScene::ship;
     auto* links =
         ship ? dynamic_cast<engine::MDisplayObjectContainer*>(ship->getChildrenByName("links")) : nullptr;
     if (links && engine::Lib::hasObject("shipLink")) {

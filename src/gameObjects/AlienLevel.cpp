@@ -229,7 +229,15 @@ bool AlienLevel::installHooks() {
         AlienHeart::reset();
     };
     GameplayScene::moveGlobalTarget = [] { Alien::processGobalTarget(); };
-    LevelColours::paintAlienBodies = [](const LevelRepaint& repaint) { paintLevelAliens(repaint); };
+    LevelColours::paintAlienBodies = [](const LevelRepaint& repaint) {
+        try {
+            paintLevelAliens(repaint);
+        } catch (const std::exception& e) {
+            // The level still plays with the bodies the content has; the stat records keep
+            // the attack points of the last level that painted them.
+            engine::system::log(std::string("alien bodies not made: ") + e.what());
+        }
+    };
     return true;
 }
 

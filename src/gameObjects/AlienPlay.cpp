@@ -6,6 +6,7 @@
 #include "gameObjects/Battlefield.h"
 #include "gameObjects/LosedDetail.h"
 #include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 namespace gameObjects {
@@ -13,7 +14,7 @@ namespace gameObjects {
 using scenes::GameplayScene;
 
 bool AlienPlay::shipOnScreen(double& x, double& y) {
-    const engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    const engine::MDisplayObjectContainer* ship = GameplayScene::ship;
     if (!ship || !ship->parent) return false;
     x = ship->x_Global;
     y = ship->y_Global;

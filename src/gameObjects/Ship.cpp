@@ -45,26 +45,6 @@ namespace gameObjects {
 
 using scenes::GameplayScene;
 
-namespace {
-// The gameplay scene hands its layer's ship to the ship code at its first show, and tells it
-// on every show that this is the ship in play; it leaves the building mode on every show.
-const bool levelWired = [] {
-    GameplayScene::prepareShip = [](engine::MDisplayObjectContainer* view) {
-        if (auto* s = dynamic_cast<Ship*>(view)) s->prepareForLevel();
-    };
-    GameplayScene::shipReady = [] {
-        auto* s = dynamic_cast<Ship*>(GameplayScene::st.shipView);
-        GameplayScene::ship = s;
-        Module::ship = s;
-    };
-    GameplayScene::leaveDragMode = [] {
-        Module::dragTime = false;
-        Gun::lockAll = false;
-    };
-    return true;
-}();
-} // namespace
-
 using engine::Lib;
 using engine::MDisplayObject;
 using engine::MSprite;

@@ -50,14 +50,38 @@ void AlienBaseGenerator::nextPiece(const std::string& name) {
     }
 }
 
+BaseNumbers AlienBaseGenerator::numbers(int L) {
+    BaseNumbers n;
+    n.pieceDamage = arith::toInt(1 + L / 10.0);
+    n.pieceHPMultiplier = L;
+    n.rayDamage = arith::toInt(1 + L / 5.0);
+    n.rayRecharge = std::max(60, 240 - 5 * L);
+    n.beamerDamageBonus = arith::toInt(L / 3.0);
+    n.beamerCooldown = std::min(4, 20 - L);
+    n.grabberRearm = std::max(70, 300 - 12 * L);
+    static constexpr int intro[3] = {7, 55, 57};
+    n.bossIntro = intro[L % 3];
+    n.bossLoop = 6;
+    return n;
+}
+
+double AlienBaseGenerator::findAnchorY(double x, double y,
+                                       const std::function<bool(double, double)>& isGround, int* tried) {
+    int n = 0;
+    while (y > -100) {
+        ++n;
+        if (y < 75 || isGround(x - 75, y) || isGround(x + 75, y) || isGround(x, y)) break;
+        y -= 50;
+    }
+    if (tried) *tried = n;
+    return y;
+}
+
 BasePlan AlienBaseGenerator::generate(int L, int levelY, int levelSeed, double x, double y,
                                       const std::function<bool(double, double)>& isGround) {
     AlienBaseGenerator gen;
     gen.L = L;
-    while (y > -100) {
-        if (y < 75 || isGround(x - 75, y) || isGround(x + 75, y) || isGround(x, y)) break;
-        y -= 50;
-    }
+    y = findAnchorY(x, y, isGround);
     gen.plan.X = x;
     gen.plan.Y = y;
     Random::seed(levelSeed);

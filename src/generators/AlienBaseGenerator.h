@@ -27,8 +27,28 @@ struct BasePlan {
     double eyesLeftX = 0, eyesRightX = 0, eyesY = 0;
 };
 
+// The base's numbers that follow from the level number alone (the pieces and the fight).
+struct BaseNumbers {
+    int pieceDamage = 1;                     // trunc(1 + L / 10)
+    int pieceHPMultiplier = 0;               // L: a piece's HP grows by L times its starting HP
+    int rayDamage = 1;                       // trunc(1 + L / 5)
+    int rayRecharge = 240;                   // max(60, 240 - 5 L) frames between a ray's shots
+    int beamerDamageBonus = 0;               // trunc(L / 3)
+    int beamerCooldown = 4;                  // min(4, 20 - L)
+    int grabberRearm = 300;                  // max(70, 300 - 12 L) frames
+    int heartFightX = 0, heartFightY = -200; // the heart's fight position offset
+    int bossIntro = 7, bossLoop = 6;         // music by L mod 3: 7, 55 or 57; loop 6
+};
+
 class AlienBaseGenerator {
   public:
+    static BaseNumbers numbers(int L);
+    // The anchor search: (x, y), (x, y - 50), ... while y > -100, the first point with y < 75 or
+    // rock at (x - 75, y), (x + 75, y) or (x, y). Returns that y (the last one tried when none
+    // qualifies); `tried` counts the points tried, that one included.
+    static double findAnchorY(double x, double y, const std::function<bool(double, double)>& isGround,
+                              int* tried = nullptr);
+
     // Builds the plan for level number L and level row levelY, searching the
     // anchor upwards from (x, y) with the rock test isGround.
     static BasePlan generate(int L, int levelY, int levelSeed, double x, double y,

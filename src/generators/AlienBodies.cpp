@@ -20,9 +20,10 @@ platform::PictureRef make(const std::string& name) {
     return p;
 }
 
-// Shows the variant frame of a draw (frames count from 1: 1 + draw mod count).
+// Shows the variant frame of a draw (frames count from 1: 1 + draw mod count). A picture
+// without frames keeps what it shows.
 void showVariant(platform::Picture& p, int draw) {
-    p.gotoFrame(draw % p.totalFrames());
+    if (p.totalFrames() > 0) p.gotoFrame(draw % p.totalFrames());
 }
 
 // Every child of the picture at its current frame goes to its second frame.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace generators {
 
@@ -40,14 +42,25 @@ void MapGenerator::generateSize(int level, double shipHeight) {
     Galaxy::galaxySize = (H - 12) * 50.0;
 }
 
-void MapGenerator::generateMap(RockMap& grid, int32_t seed) {
+void MapGenerator::generateMap(RockMap& grid, int32_t seed, MapTrace* trace,
+                               const std::vector<uint8_t>* given) {
     Random::seed(seed);
     const int w = grid.W, h = grid.H;
     const int mid = arith::toInt(w / 2.0);
     const int px = 5 + arith::toInt(arith::rem(Random::g(), 8));
     const int py = 5 + arith::toInt(arith::rem(Random::g(), 8));
     const int32_t n = Random::g();
-    const std::vector<uint8_t> noise = platform::fractalNoise(w, h, px, py, 10, n);
+    if (given && given->size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        throw std::invalid_argument("the noise field is not " + std::to_string(w) + " x " +
+                                    std::to_string(h));
+    const std::vector<uint8_t> noise = given ? *given : platform::fractalNoise(w, h, px, py, 10, n);
+    if (trace) {
+        trace->px = px;
+        trace->py = py;
+        trace->n = n;
+        trace->noise = noise;
+        trace->shaft.clear();
+    }
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             const int d = std::max(std::abs(x - mid), 11 - y);
@@ -58,6 +71,7 @@ void MapGenerator::generateMap(RockMap& grid, int32_t seed) {
     for (int y = h - 1; y >= 5; --y) {
         const int r = Random::g() & 1;
         const int l = Random::g() & 1;
+        if (trace) trace->shaft.push_back({y, l, r, mid - 4 - l, mid + 4 + r});
         for (int x = mid - 4 - l; x <= mid + 4 + r; ++x)
             if (grid.inside(x, y)) grid.set(x, y, false);
     }

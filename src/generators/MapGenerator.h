@@ -20,6 +20,18 @@ struct RockMap {
     void set(int x, int y, bool v) { cells[static_cast<size_t>(x) * H + y] = v ? 1 : 0; }
 };
 
+// What one carving drew and used, for the inspector: the noise parameters, the noise field and
+// the shaft's ragged edge, row by row from the floor up.
+struct MapTrace {
+    int px = 0, py = 0;
+    int32_t n = 0;
+    std::vector<uint8_t> noise; // y * W + x, 0..255
+    struct ShaftRow {
+        int y = 0, l = 0, r = 0, from = 0, to = 0;
+    };
+    std::vector<ShaftRow> shaft;
+};
+
 // Where placeResource puts a collectable before the caller's small random
 // jitter (-25..25 on each axis, from the platform source) is added.
 struct ResourceSpot {
@@ -41,8 +53,11 @@ class MapGenerator {
     // the ship's half height.
     void generateSize(int level, double shipHeight);
 
-    // Fills the grid (already W x H) from the seed.
-    void generateMap(RockMap& grid, int32_t seed);
+    // Fills the grid (already W x H) from the seed. `noise`, when given, replaces the game's own
+    // noise field (y * W + x, W x H values; std::invalid_argument for another size); the noise
+    // parameters are drawn either way. `trace` receives what was drawn and used.
+    void generateMap(RockMap& grid, int32_t seed, MapTrace* trace = nullptr,
+                     const std::vector<uint8_t>* noise = nullptr);
 
     // Height above the cave floor of a point, in pixels.
     double getCurrentPos(double x, double y) const;

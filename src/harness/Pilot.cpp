@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "Galaxy.h"
+#include "Unit.h"
 #include "Wave.h"
 #include "engine/Lib.h"
 #include "engine/MButton.h"
@@ -9,6 +10,10 @@
 #include "engine/MStage.h"
 #include "engine/system/Call.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/AlienBase.h"
+#include "gameObjects/AlienLevel.h"
+#include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 
@@ -23,7 +28,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
+constexpr int KEY_BACK = 27, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
 
 std::vector<Pilot::SceneStep>& sceneSteps() {
     static std::vector<Pilot::SceneStep> steps;
@@ -41,55 +46,16 @@ const char* outcomeName(LevelOutcome o) {
     }
 }
 
+json modulesOf(const gameObjects::Ship& ship) {
+    json out = json::array();
+    for (const gameObjects::Module* m : ship.modulesInPlay())
+        out.push_back(
+            {{"type", m->type}, {"level", m->level}, {"HP", m->currentHP}, {"x", m->x}, {"y", m->y}});
+    return out;
+}
+
 GameplayScene* playing() {
     return dynamic_cast<GameplayScene*>(engine::MStage::currentScene);
-}
-
-bool rockAt(int col, int row) {
-    return Galaxy::cell(col, row);
-}
-
-// The open span of a row nearest to a column: its middle in pixels, or the column's own.
-double spanMiddle(int row, int col) {
-    const int W = Galaxy::W;
-    int c = std::clamp(col, 0, std::max(0, W - 1));
-    if (rockAt(c, row)) {
-        for (int d = 1; d < W; ++d) {
-            if (c - d >= 0 && !rockAt(c - d, row)) {
-                c -= d;
-                break;
-            }
-            if (c + d < W && !rockAt(c + d, row)) {
-                c += d;
-                break;
-            }
-        }
-    }
-    int l = c, r = c;
-    while (l - 1 >= 0 && !rockAt(l - 1, row))
-        --l;
-    while (r + 1 < W && !rockAt(r + 1, row))
-        ++r;
-    return (l + r + 1) * 25.0;
-}
-
-// The first object on the main layer of a class, or none.
-engine::MDisplayObject* findOnLayer(const char* className) {
-    engine::MDisplayObjectContainer* layer = GameplayScene::mainLayer;
-    if (!layer) return nullptr;
-    for (int i = 0;; ++i) {
-        engine::MDisplayObject* o = layer->getChildrenAt(i);
-        if (!o) return nullptr;
-        if (o->className() == className) return o;
-    }
-}
-
-double number(engine::MDisplayObject* o, const char* field, double def) {
-    if (!o) return def;
-    const engine::system::FieldInfo* f = o->classInfo().findField(field);
-    if (!f) return def;
-    engine::system::Value v = f->get(o);
-    return v.isNumber() ? v.asNumber() : def;
 }
 
 } // namespace
@@ -97,6 +63,7 @@ double number(engine::MDisplayObject* o, const char* field, double def) {
 Pilot::Pilot(Harness& harness) : harness_(harness) {
     GameplayScene::onLevelEnded = [this](int X, int Y, LevelOutcome o, int frames) {
         levels_.push_back({X, Y, outcomeName(o), frames});
+        level_ = {}; // the next level may come in the same (recycled) scene object
     };
 }
 
@@ -166,56 +133,110 @@ void Pilot::startLevel() {
 
 void Pilot::flyLevel() {
     GameplayScene* g = playing();
-    engine::MDisplayObjectContainer* ship = g ? g->st.shipView : nullptr;
+    gameObjects::Ship* ship = g ? GameplayScene::ship : nullptr;
     if (!g || !ship || !GameplayScene::mainLayer) return;
+    if (g != level_.scene) level_ = {g, ship->y};
+    ++level_.frames;
+    if (level_.backPressed) {
+        hold(KEY_BACK, false);
+        if (GameplayScene::getGameIsEnded()) return;
+    }
 
     if (GameplayScene::getGameIsEnded()) {
         releaseAll();
         if (g->st.outcome != LevelOutcome::WON) return;
-        // Take the reward: the win panel's offer, or its OK.
-        if (engine::MDisplayObject* panel = g->getChildrenByName("win_panel")) {
-            auto* c = panel->asContainer();
-            engine::MDisplayObject* take = nullptr;
-            if (c) {
-                engine::MDisplayObject* inner = c->getChildrenByName("c");
-                engine::MDisplayObjectContainer* ic = inner ? inner->asContainer() : c;
-                if (ic) take = ic->getChildrenByName("1");
-                if ((!take || !take->visible) && ic) take = ic->getChildrenByName("okBtn");
-            }
-            if (take && take->visible && ++winPanelWait_ % 60 == 30)
-                harness_.click(take->x_Global, take->y_Global);
-        } else if (++winPanelWait_ > 600 && !g->st.homeGoing) {
-            GameplayScene::winOkClick();
-        }
+        takeReward(*g);
         return;
     }
     winPanelWait_ = 0;
 
-    const double sx = ship->x, sy = ship->y;
-    const double vx = GameplayScene::shipNumber("xSpeed", 0), vy = GameplayScene::shipNumber("ySpeed", 0);
-    const int col = static_cast<int>(sx / 50), row = static_cast<int>(sy / 50);
-    const double screenY = sy + GameplayScene::layerY;
-
-    double tvy = -1.2;
-    double tx = spanMiddle(std::max(0, row - 2), col);
-    if (GameplayScene::lockScreenCounter > 0) {
-        // A wave holds the camera: hover where the guns can reach, inside the screen.
-        tvy = screenY < 200 ? 0.4 : (screenY > 380 ? -0.4 : 0);
-        tx = spanMiddle(row, col);
-    } else if (engine::MDisplayObject* heart = findOnLayer("gameObjects.AlienHeart")) {
-        // Climb to the heart and hold below it while the guns work.
-        const double hold = heart->y + 260;
-        tvy = sy > hold + 40 ? -1.0 : (sy < hold - 40 ? 0.4 : 0);
-        if (sy < hold + 200) tx = heart->x;
+    const Flight f = plan(*ship);
+    if (shouldLeave(*ship)) {
+        // Stranded or stuck: the player gives up with the back key.
+        releaseAll();
+        hold(KEY_BACK, true);
+        level_.backPressed = true;
+        return;
     }
-    for (int k = 1; k <= 2; ++k)
-        if (rockAt(col, row - k) && std::abs(tx - sx) > 30) tvy = std::max(tvy, -0.2);
+    hold(KEY_UP, ship->ySpeed > f.vy + 0.03);
+    hold(KEY_DOWN, ship->ySpeed < f.vy - 0.03);
+    const double tvx = std::clamp((f.x - ship->x) / 60, -1.0, 1.0);
+    hold(KEY_RIGHT, ship->xSpeed < tvx - 0.05);
+    hold(KEY_LEFT, ship->xSpeed > tvx + 0.05);
+}
 
-    const double tvx = std::clamp((tx - sx) / 80, -1.2, 1.2);
-    hold(KEY_UP, vy > tvy + 0.05);
-    hold(KEY_DOWN, vy < tvy - 0.3);
-    hold(KEY_RIGHT, vx < tvx - 0.05);
-    hold(KEY_LEFT, vx > tvx + 0.05);
+Pilot::Flight Pilot::plan(const gameObjects::Ship& ship) const {
+    // The shaft is open from column mid - 4 to mid + 4 in every row below row 5: its middle is
+    // the way up, whatever the rock beside it does.
+    const double shaftMiddle = (Galaxy::W / 2 + 0.5) * 50;
+    const double shaftHalf = 4.5 * 50 - ship.width - 10;
+    const double screenY = ship.y + GameplayScene::layerY;
+    Flight f;
+    f.x = shaftMiddle;
+    f.vy = -2; // climbing: the engines always run (the fuel burns by the frame, not by the push)
+    gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
+    const bool heartAlive = heart && !heart->isInFreeList() && heart->currentHP > 0;
+    if (heartAlive && ship.y < heart->y + 800) {
+        // Hold below the heart as far off as the farthest-reaching gun allows (the base's arms
+        // sweep close to it), until it dies.
+        double holdY = heart->y + 230;
+        bool armed = false;
+        for (const gameObjects::Module* m : ship.modulesInPlay()) {
+            if (!m->isShooter || m->currentHP <= 0) continue;
+            const double dy = m->y_Global - ship.y_Global;
+            const double at = heart->y + heart->bounds + 0.92 * m->range - dy;
+            holdY = armed ? std::max(holdY, at) : at;
+            armed = true;
+        }
+        holdY = std::max(holdY, heart->y + heart->bounds + ship.height + 30);
+        f.x = heart->x;
+        if (ship.y < holdY + 60 || gameObjects::AlienHeart::fighting())
+            f.vy = std::clamp((holdY - ship.y) / 80, -0.7, 0.7);
+    } else if (GameplayScene::lockScreenCounter > 0) {
+        // A wave holds the camera and the engines burn no more than at rest: climb to the top
+        // of the screen and hover there, inside the shaft, until the camera follows again.
+        const double top = std::max(ship.height + 60, 130.0);
+        f.vy = std::clamp((top - screenY) / 80, -1.5, 0.8);
+        f.x = std::clamp(ship.x, shaftMiddle - shaftHalf, shaftMiddle + shaftHalf);
+    }
+    return f;
+}
+
+bool Pilot::shouldLeave(const gameObjects::Ship& ship) {
+    if (ship.y < level_.bestY - 25) {
+        level_.bestY = ship.y;
+        level_.bestYFrame = level_.frames;
+    }
+    gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
+    const double heartHP = heart && !heart->isInFreeList() ? heart->currentHP : 0;
+    if (heartHP != level_.heartHP) {
+        level_.heartHP = heartHP;
+        level_.heartHPFrame = level_.frames;
+    }
+    const bool still = std::abs(ship.xSpeed) + std::abs(ship.ySpeed) < 0.05;
+    level_.stranded = ship.currentFuel <= 0 && still ? level_.stranded + 1 : 0;
+    const bool enemies = !Unit::enemies.empty();
+    // Out of fuel and still: once nothing attacks for ten seconds, or after a minute anyway.
+    if (level_.stranded > 3600 || (level_.stranded > 600 && !enemies)) return true;
+    // Neither higher up nor hurting the heart for two minutes.
+    const int sinceProgress = level_.frames - std::max(level_.bestYFrame, level_.heartHPFrame);
+    return sinceProgress > 7200;
+}
+
+void Pilot::takeReward(GameplayScene& g) {
+    // The win panel's offer, or its OK.
+    if (engine::MDisplayObject* panel = g.getChildrenByName("win_panel")) {
+        auto* c = panel->asContainer();
+        engine::MDisplayObject* take = nullptr;
+        if (c) {
+            engine::MDisplayObject* inner = c->getChildrenByName("c");
+            engine::MDisplayObjectContainer* ic = inner ? inner->asContainer() : c;
+            if (ic) take = ic->getChildrenByName("1");
+            if ((!take || !take->visible) && ic) take = ic->getChildrenByName("okBtn");
+        }
+        if (take && take->visible && ++winPanelWait_ % 60 == 30)
+            harness_.click(take->x_Global, take->y_Global);
+    }
 }
 
 json Pilot::report() const {
@@ -263,20 +284,28 @@ json Pilot::levelState() {
                      {"bounds",
                       {GameplayScene::boundLeft, GameplayScene::boundRight, GameplayScene::boundUp,
                        GameplayScene::boundDown}}};
-    engine::MDisplayObjectContainer* ship = g->st.shipView;
-    out["ship"] = {{"x", ship ? ship->x : 0},
-                   {"y", ship ? ship->y : 0},
-                   {"xSpeed", GameplayScene::shipNumber("xSpeed", 0)},
-                   {"ySpeed", GameplayScene::shipNumber("ySpeed", 0)},
-                   {"fuel", GameplayScene::shipNumber("currentFuel", 0)},
-                   {"totalFuel", GameplayScene::shipNumber("TOTAL_FUEL", 0)},
-                   {"cabins", GameplayScene::shipNumber("TOTAL_CABINS", 0)},
-                   {"start", {GameplayScene::shipStartX, GameplayScene::shipStartY}}};
+    const gameObjects::Ship* ship = GameplayScene::ship;
+    if (ship)
+        out["ship"] = {{"x", ship->x},
+                       {"y", ship->y},
+                       {"xSpeed", ship->xSpeed},
+                       {"ySpeed", ship->ySpeed},
+                       {"fuel", ship->currentFuel},
+                       {"totalFuel", ship->TOTAL_FUEL},
+                       {"cabins", ship->TOTAL_CABINS},
+                       {"modules", modulesOf(*ship)},
+                       {"start", {GameplayScene::shipStartX, GameplayScene::shipStartY}}};
+    else
+        out["ship"] = nullptr;
     out["enemiesAlive"] = g->enemiesAlive();
     out["wave"] = {
         {"announced", Wave::announceNumber}, {"pending", Wave::waves.size()}, {"running", Wave::hasCurrent}};
-    if (engine::MDisplayObject* heart = findOnLayer("gameObjects.AlienHeart"))
-        out["heart"] = {{"x", heart->x}, {"y", heart->y}, {"HP", number(heart, "HP", 0)}};
+    gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
+    if (heart && !heart->isInFreeList())
+        out["heart"] = {{"x", heart->x},
+                        {"y", heart->y},
+                        {"HP", heart->currentHP},
+                        {"fighting", gameObjects::AlienHeart::fighting()}};
     else
         out["heart"] = nullptr;
     json res = json::array();

@@ -24,6 +24,12 @@
 namespace engine {
 class MScene;
 }
+namespace gameObjects {
+class Ship;
+namespace scenes {
+class GameplayScene;
+}
+} // namespace gameObjects
 
 namespace harness {
 
@@ -61,13 +67,34 @@ class Pilot {
     };
 
   private:
+    // Where the pilot wants the ship this frame: a horizontal target and a vertical speed.
+    struct Flight {
+        double x = 0;
+        double vy = 0;
+    };
+    // What the pilot keeps about the level it flies.
+    struct LevelWatch {
+        gameObjects::scenes::GameplayScene* scene = nullptr;
+        double bestY = 0; // the highest point reached (smallest y)
+        int frames = 0;
+        int bestYFrame = 0;
+        double heartHP = -1;
+        int heartHPFrame = 0;
+        int stranded = 0; // frames out of fuel and at rest
+        bool backPressed = false;
+    };
     void startLevel();
     void flyLevel();
+    Flight plan(const gameObjects::Ship& ship) const;
+    // Stranded without fuel, or no higher and no harm to the heart for long: time to go home.
+    bool shouldLeave(const gameObjects::Ship& ship);
+    void takeReward(gameObjects::scenes::GameplayScene& g);
     Harness& harness_;
     bool started_ = false;
     std::vector<LevelEntry> levels_;
     std::vector<int> held_;
     int winPanelWait_ = 0;
+    LevelWatch level_;
 };
 
 } // namespace harness

@@ -9,6 +9,7 @@
 #include "engine/Lib.h"
 #include "gameObjects/Alien.h"
 #include "gameObjects/AlienSpy.h"
+#include "gameObjects/Bullet.h"
 #include "gameObjects/Resource.h"
 #include "support/AlienWorld.h"
 
@@ -152,4 +153,50 @@ TEST_F(Aliens, ASpyThatNeverComesNearAModuleGoesOnceItScrollsBelowTheScreen) {
     layer->y = 40; // the cave scrolls by: the spy is below the screen
     step(2);
     EXPECT_EQ(countOnLayer<AlienSpy>(), 0);
+}
+
+TEST_F(Aliens, AShooterFiresThePlanetsBulletFromItsMouthAtAModuleInRange) {
+    std::vector<gameObjects::Module*> ship = fly("0,1,4,2#20,1,4,3");
+    placeShip(375, 300);
+    AlienSettings rec = smallRecord();
+    rec.size = 8;
+    rec.isShoot = true;
+    rec.range = 120;
+    rec.delay = 60;
+    Galaxy::bulletType = 7;
+    Alien* a = spawn("alien_M", rec, ship[1]->x_Global - 100, ship[1]->y_Global);
+    a->r = 0;
+    a->target = ship[1];
+    a->attackDistance = rec.range + 24;
+    int bullets = 0;
+    for (int f = 0; f < 200 && bullets == 0; ++f) {
+        step();
+        bullets = countOnLayer<gameObjects::Bullet>();
+    }
+    ASSERT_GT(bullets, 0) << "it shot instead of biting";
+    for (engine::MDisplayObject* o : layer->childrens)
+        if (auto* b = dynamic_cast<gameObjects::Bullet*>(o)) {
+            EXPECT_EQ(b->frame, 7) << "the planet's bullet";
+        }
+    EXPECT_FALSE(a->lunging);
+}
+
+TEST_F(Aliens, ABigAlienScreamsSmallAliensAway) {
+    placeShip(375, 300);
+    AlienSettings big = smallRecord();
+    big.size = 64;
+    Alien* screamer = spawn("alien_B", big, 300, 200);
+    Alien* small = spawn("alien_L", smallRecord(), 330, 200);
+    Alien* middle = spawn(
+        "alien_M",
+        [] {
+            AlienSettings m = smallRecord();
+            m.size = 8;
+            return m;
+        }(),
+        270, 200);
+    small->xSpeed = middle->xSpeed = 0;
+    screamer->scream();
+    EXPECT_GT(small->xSpeed, 0) << "pushed away along the line between them";
+    EXPECT_EQ(middle->xSpeed, 0) << "only the small ones";
 }

@@ -49,6 +49,16 @@ class Base : public AlienWorld {
     }
 };
 
+// The first object of class T below `root`, at any depth.
+template <class T> T* firstBelow(engine::MDisplayObjectContainer& root) {
+    for (engine::MDisplayObject* o : root.childrens) {
+        if (auto* t = dynamic_cast<T*>(o)) return t;
+        if (engine::MDisplayObjectContainer* c = o->asContainer())
+            if (T* t = firstBelow<T>(*c)) return t;
+    }
+    return nullptr;
+}
+
 nlohmann::json golden(const char* file) {
     std::ifstream in(std::string(VELLORUM_SOURCE_ASSETS) + "/tests/generation/golden/" + file);
     return nlohmann::json::parse(in);
@@ -170,14 +180,7 @@ TEST_F(Base, AGrabberLetsGoOfAModuleThatDiedAndRetracts) {
     AlienHeart::started = HeartState::FIGHTING;
     AlienBaseItem::playAll();
     layer->recalcGlobalsRecursive();
-    gameObjects::AlieBaseTaker* taker = nullptr;
-    std::function<void(engine::MDisplayObjectContainer*)> find = [&](engine::MDisplayObjectContainer* c) {
-        for (engine::MDisplayObject* o : c->childrens) {
-            if (auto* t = dynamic_cast<gameObjects::AlieBaseTaker*>(o); t && !taker) taker = t;
-            if (auto* k = o->asContainer()) find(k);
-        }
-    };
-    find(item);
+    auto* taker = firstBelow<gameObjects::AlieBaseTaker>(*item);
     ASSERT_NE(taker, nullptr);
     int frames = 0;
     while (taker->state != gameObjects::AlieBaseTaker::Mode::REACHING && frames++ < 400)
@@ -201,14 +204,7 @@ TEST_F(Base, ARayBurnsAModuleWithin440UnitsAndNoFarther) {
         item->y = -200;
         AlienHeart::started = HeartState::FIGHTING;
         layer->recalcGlobalsRecursive();
-        gameObjects::AlienBaseRay* ray = nullptr;
-        std::function<void(engine::MDisplayObjectContainer*)> find = [&](engine::MDisplayObjectContainer* c) {
-            for (engine::MDisplayObject* o : c->childrens) {
-                if (auto* t = dynamic_cast<gameObjects::AlienBaseRay*>(o); t && !ray) ray = t;
-                if (auto* k = o->asContainer()) find(k);
-            }
-        };
-        find(item);
+        auto* ray = firstBelow<gameObjects::AlienBaseRay>(*item);
         ASSERT_NE(ray, nullptr);
         ray->parent->r = 0; // the emitter looks straight down
         // The module straight below the emitter.

@@ -3,9 +3,12 @@
 // waking and its death that completes the level at once.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
+#include "Galaxy.h"
 #include "Unit.h"
 #include "Wave.h"
 #include "engine/MStage.h"
@@ -14,9 +17,9 @@
 #include "gameObjects/AlienBase.h"
 #include "gameObjects/AlienLevel.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
-#include "harness/Harness.h"
-#include "harness/Pilot.h"
+#include "support/LevelLaunch.h"
 
 using engine::MStage;
 using gameObjects::AlienHeart;
@@ -26,18 +29,8 @@ using gameObjects::scenes::GameplayScene;
 
 namespace {
 
-class LevelFight : public ::testing::Test {
+class LevelFight : public testdata::LevelLaunch {
   protected:
-    void launch(int X, int Y) {
-        harness::Options o = harness::Harness::testOptions();
-        o.startLevel = std::make_pair(X, Y);
-        h = std::make_unique<harness::Harness>(o);
-        pilot = std::make_unique<harness::Pilot>(*h);
-        h->setBeforeFrame([this](long long f) { pilot->beforeFrame(f); });
-        ASSERT_TRUE(h->stepUntil([] { return playing() != nullptr && !MStage::currentFader; }, 600))
-            << "the level never started";
-    }
-    static GameplayScene* playing() { return dynamic_cast<GameplayScene*>(MStage::currentScene); }
     // Every object below `root` for which f holds.
     static int count(engine::MDisplayObject* root, const std::function<bool(engine::MDisplayObject*)>& f) {
         int n = f(root) ? 1 : 0;
@@ -46,9 +39,6 @@ class LevelFight : public ::testing::Test {
                 n += count(k, f);
         return n;
     }
-
-    std::unique_ptr<harness::Harness> h;
-    std::unique_ptr<harness::Pilot> pilot;
 };
 
 } // namespace
@@ -75,6 +65,27 @@ TEST_F(LevelFight, AWaveIsAnnouncedHoldsTheCameraAndNeverBringsMoreThanTheCap) {
     EXPECT_EQ(most, 130u);
 }
 
+TEST_F(LevelFight, WavesAreAnnouncedAndHoldTheCameraWhereTheInspectorPutsThem) {
+    std::ifstream in(std::string(VELLORUM_SOURCE_ASSETS) + "/tests/generation/golden/level_0_0.json");
+    const nlohmann::json announced = nlohmann::json::parse(in)["waves"]["announced"];
+    launch(0, 0, true, "0,1,4,2#5,1,3,3#5,1,5,3#5,1,4,4#10,1,3,2#10,1,5,2#20,1,4,3");
+    size_t seen = 0;
+    for (int f = 0; f < 6000 && seen < announced.size(); ++f) {
+        const int before = Wave::announceNumber;
+        h->step();
+        if (Wave::announceNumber == before) continue;
+        // The progress of the view this frame, as the scene measures it.
+        const double progress = Galaxy::mapGenerator.getCurrentPos(-GameplayScene::mainLayer->x + 375,
+                                                                   -GameplayScene::layerY + 400);
+        const double pos = announced[seen]["pos"];
+        EXPECT_GE(progress, pos - 5) << "wave " << seen + 1;
+        EXPECT_LT(progress, pos + 10) << "wave " << seen + 1;
+        EXPECT_GT(GameplayScene::lockScreenCounter, 0) << "wave " << seen + 1 << " holds the camera";
+        ++seen;
+    }
+    EXPECT_EQ(seen, announced.size()) << "the pilot met every wave";
+}
+
 TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathCompletesTheLevelAtOnce) {
     launch(0, 0);
     h->step(3);
@@ -92,7 +103,7 @@ TEST_F(LevelFight, TheHeartHasOneEnemyPointerWakesNearTheShipAndItsDeathComplete
     EXPECT_EQ(AlienHeart::started, HeartState::POINTED);
 
     // The ship arrives under the heart with no wave running.
-    engine::MDisplayObjectContainer* ship = GameplayScene::st.shipView;
+    engine::MDisplayObjectContainer* ship = GameplayScene::ship;
     ASSERT_NE(ship, nullptr);
     Wave::waves.clear();
     Wave::hasCurrent = false;

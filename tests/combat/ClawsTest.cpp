@@ -115,13 +115,13 @@ TEST_F(Claws, AFuelCanTakenByAClawFillsTheTankAndIsNotLoaded) {
     auto* ship = engine::system::ClassTable::make<gameObjects::Ship>();
     ship->TOTAL_FUEL = 10;
     ship->currentFuel = 9;
-    GameplayScene::st.shipView = ship;
+    GameplayScene::ship = ship;
     Module* m = grabber(1);
     Resource* can = resourceAt("res_f", 330, 300);
     ASSERT_GE(stepUntil([&] { return can->isInFreeList(); }), 0);
     EXPECT_DOUBLE_EQ(ship->currentFuel, 10) << "2 more, never above the total";
     EXPECT_TRUE(m->loadedItems.empty());
-    GameplayScene::st.shipView = nullptr;
+    GameplayScene::ship = nullptr;
     ship->remove();
 }
 

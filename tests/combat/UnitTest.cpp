@@ -75,6 +75,7 @@ TEST_F(Units, TinyHitsOnArmouredFriendsAreIgnoredAboutOneTimeInFour) {
     for (int i = 0; i < hits; ++i)
         u->damageIt(1, 0, 0);
     const double ignored = static_cast<double>(u->currentHP - (1000000 - hits)) / hits;
+    RecordProperty("ignored", std::to_string(ignored));
     EXPECT_NEAR(ignored, 0.25, 0.015);
 }
 

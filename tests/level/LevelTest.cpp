@@ -7,14 +7,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "AlienSettings.h"
 #include "Galaxy.h"
+#include "Unit.h"
 #include "engine/Lib.h"
+#include "engine/MButton.h"
 #include "engine/MStage.h"
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
+#include "gameObjects/SupportShip.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
@@ -64,10 +71,13 @@ TEST(LevelSave, ReadingAListAcceptsOnlyResourceEntries) {
 // A level started by the pilot in the in-process harness.
 class Level : public ::testing::Test {
   protected:
-    void launch(int X, int Y, const std::string& dataDir = "") {
+    void launch(int X, int Y, const std::string& dataDir = "", bool autoplay = false,
+                const std::string& ship = "") {
         harness::Options o = harness::Harness::testOptions();
         o.startLevel = std::make_pair(X, Y);
         o.dataDir = dataDir;
+        o.autoplay = autoplay;
+        o.ship = ship;
         h = std::make_unique<harness::Harness>(o);
         pilot = std::make_unique<harness::Pilot>(*h);
         h->setBeforeFrame([this](long long f) { pilot->beforeFrame(f); });
@@ -80,6 +90,66 @@ class Level : public ::testing::Test {
     std::unique_ptr<harness::Harness> h;
     std::unique_ptr<harness::Pilot> pilot;
 };
+
+// The pilot plays with the keys: the ship climbs the shaft under the camera and the level ends
+// one way or another (the new-game ship has no gun: it runs dry and goes home).
+TEST_F(Level, ThePilotFliesUpTheShaftUntilTheLevelEnds) {
+    launch(0, 0, "", true);
+    const double start = GameplayScene::ship->y;
+    const double fuel = GameplayScene::ship->currentFuel;
+    h->step(300);
+    EXPECT_LT(GameplayScene::ship->y, start - 300) << "climbing";
+    EXPECT_LT(GameplayScene::ship->currentFuel, fuel) << "the engines burn fuel";
+    EXPECT_GT(GameplayScene::layerY, 480 - GameplayScene::boundDown) << "the camera follows up";
+    ASSERT_TRUE(h->stepUntil([this] { return !pilot->report()["levels"].empty(); }, 8000));
+    EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
+}
+
+// An armed ship with fuel to spare (three tanks, two lasers) climbs through the waves, holds
+// below the heart in reach of its lasers and wins; the reward is paid without a win panel.
+TEST_F(Level, ThePilotWinsTheFirstPlanetWithAnArmedShip) {
+    launch(0, 0, "", true, "5,1,4,4#5,1,3,4#5,1,5,4#25,1,4,3#0,1,4,2#15,1,3,3#15,1,5,3");
+    const int before = GameplayScene::hangar().crystals();
+    ASSERT_TRUE(h->stepUntil([this] { return !pilot->report()["levels"].empty(); }, 9000));
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
+    EXPECT_TRUE(GameplayScene::levelIsCompleted(0, 0));
+    EXPECT_GT(GameplayScene::hangar().crystals(), before + 9) << "the reward crystals";
+    EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
+}
+
+// A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
+// the enemy on the screen and climbs away once its shots are spent; the button is used up.
+TEST_F(Level, ACallModuleBringsASupportShipThatShootsAndLeaves) {
+    launch(2, 0, "", false, "5,1,4,4#25,1,4,3#0,1,4,2#57,2,3,3"); // level 2: no kamikaze aliens
+    auto* alien =
+        dynamic_cast<Unit*>(GameplayScene::spawnAlien("alien_L", AlienSettings::settingsSmall, 375, 120));
+    ASSERT_NE(alien, nullptr);
+    alien->currentHP = alien->HP = 1000; // lives through the whole visit
+    gameObjects::Module* call = nullptr;
+    for (gameObjects::Module* m : GameplayScene::ship->modulesInPlay())
+        if (m->type == gameObjects::Module::CALL) call = m;
+    ASSERT_TRUE(call && call->button);
+    h->step(2);
+    h->click(call->button->x_Global, call->button->y_Global);
+    h->step(1);
+    auto supportShip = [this]() -> gameObjects::SupportShip* {
+        for (int i = 0;; ++i) {
+            engine::MDisplayObject* o = playing()->getChildrenAt(i);
+            if (!o) return nullptr;
+            if (auto* s = dynamic_cast<gameObjects::SupportShip*>(o)) return s;
+        }
+    };
+    gameObjects::SupportShip* s = supportShip();
+    ASSERT_NE(s, nullptr) << "the level-2 CALL brings supportShip_2";
+    EXPECT_EQ(s->name, "supportShip_2");
+    EXPECT_EQ(call->button, nullptr) << "the button is used up";
+    const int shots = s->shots;
+    ASSERT_TRUE(h->stepUntil([&] { return alien->currentHP < 1000; }, 300)) << "it shoots the enemy";
+    ASSERT_TRUE(h->stepUntil([&] { return supportShip() == nullptr; }, shots * s->reload + 600))
+        << "it leaves";
+    ASSERT_FALSE(alien->isInFreeList());
+    EXPECT_LE(alien->currentHP, 1000 - 4 * 4) << "shots of its level (4 each) kept hitting";
+}
 
 TEST_F(Level, StartsWithTheGeneratedSizeAndTheShipAtItsStart) {
     launch(2, 0);
@@ -98,7 +168,7 @@ TEST_F(Level, CameraNeverScrollsBackDown) {
     double top = GameplayScene::layerY;
     for (int f = 0; f < 300; ++f) {
         // Push the ship down the cave.
-        GameplayScene::setShipNumber("ySpeed", 3);
+        GameplayScene::ship->ySpeed = 3;
         h->step();
         EXPECT_GE(GameplayScene::layerY, top - 1e-9) << "frame " << f;
         top = std::max(top, GameplayScene::layerY);
@@ -129,7 +199,8 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    const std::string dir = ::testing::TempDir() + "/level_revisit";
+    // A folder of this process: the suites of other checkouts may run at the same time.
+    const std::string dir = ::testing::TempDir() + "/level_revisit_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     launch(13, 1, dir);
@@ -176,11 +247,11 @@ TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(Level, LevelZeroSavesItsListToo) {
+TEST_F(Level, LevelZeroKeepsNoList) {
     launch(0, 0);
     GameplayScene::goHome();
     h->stepUntil([] { return !playing(); }, 300);
-    EXPECT_FALSE(Settings::readString("0|0_rs", "").empty());
+    EXPECT_TRUE(Settings::read("0|0_rs").is_null());
 }
 
 TEST_F(Level, GoingHomeTwiceRunsOnce) {
@@ -212,7 +283,7 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
     EXPECT_EQ(GameplayScene::hangar().crystals(), before + reward);
     EXPECT_FALSE(GameplayScene::pendingReward().has_value());
     h->stepUntil([] { return !playing(); }, 300);
-    EXPECT_FALSE(Settings::readString("4|0_rs", "").empty()) << "the hide writes the list again";
+    EXPECT_TRUE(Settings::read("4|0_rs").is_null()) << "the hide does not write a won level's list again";
     EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
 }
 

@@ -196,7 +196,7 @@ TEST_F(ShipInPlay, APortPullsItsModuleOntoItselfAndLetsItGo) {
 
 TEST_F(ShipInPlay, GoingHomeFadesTheShipOutFromItsCabin) {
     std::vector<Module*> list = fly("5,1,4,4#25,1,4,3#0,1,4,2#10,1,4,1");
-    GameplayScene::st.shipView = ship;
+    GameplayScene::ship = ship;
     GameplayScene::goHome();
     MDisplayObject* wave = list[2]->childrens.back();
     EXPECT_EQ(wave->name, "eff_hideWave");
@@ -208,5 +208,5 @@ TEST_F(ShipInPlay, GoingHomeFadesTheShipOutFromItsCabin) {
     for (Module* m : list)
         EXPECT_DOUBLE_EQ(m->alpha, 0);
     EXPECT_FALSE(wave->isInFreeList()) << "a hider never ends by itself";
-    GameplayScene::st.shipView = nullptr;
+    GameplayScene::ship = nullptr;
 }

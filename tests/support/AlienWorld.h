@@ -19,7 +19,7 @@ class AlienWorld : public testdata::ShipInPlayTest {
     void SetUp() override {
         testdata::ShipInPlayTest::SetUp();
         resetAliens();
-        GameplayScene::st.shipView = ship;
+        GameplayScene::ship = ship;
         GameplayScene::lockScreenCounter = 0;
     }
     void TearDown() override {

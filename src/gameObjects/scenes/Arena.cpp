@@ -41,7 +41,6 @@ void Arena::onShow() {
         build();
     }
     GameplayScene::ship = ship;
-    GameplayScene::st.shipView = ship;
     Module::ship = ship;
 }
 
@@ -89,7 +88,6 @@ void Arena::onHide() {
     if (Battlefield::mainLayer() == layer) Battlefield::setMainLayer(nullptr);
     if (Module::ship == ship) Module::ship = nullptr;
     if (GameplayScene::ship == ship) GameplayScene::ship = nullptr;
-    if (GameplayScene::st.shipView == ship) GameplayScene::st.shipView = nullptr;
 }
 
 void Arena::update() {

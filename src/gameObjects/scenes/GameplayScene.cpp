@@ -1,7 +1,6 @@
 // Sections:
 //   ---- reflection
 //   ---- the level save
-//   ---- the ship link
 //   ---- level state
 //   ---- spawning
 //   ---- level flow
@@ -36,7 +35,10 @@
 #include "gameObjects/Background.h"
 #include "gameObjects/DescriptionFrame.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Gun.h"
 #include "gameObjects/LevelPlacing.h"
+#include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -46,7 +48,6 @@
 namespace gameObjects::scenes {
 
 using engine::system::Settings;
-using engine::system::Value;
 
 // ---- reflection
 
@@ -79,8 +80,6 @@ VELLORUM_REFLECT(
                                                 [](GameplayScene&, bool v) { setGameIsEnded(v); }))
 
 namespace {
-
-const std::string SEP(engine::system::CALL_SEPARATOR);
 
 double platformRandom() {
     return engine::MMovieClip::platformRandom();
@@ -139,6 +138,11 @@ std::string pendingKey() {
 
 std::string GameplayScene::settingsPrefix(int X, int Y) {
     return hex(X) + "|" + hex(Y);
+}
+
+GameplayScene::LevelMusic GameplayScene::levelMusic(int levelNum) {
+    static constexpr LevelMusic byRest[3] = {{9, 8}, {61, 60}, {58, 8}};
+    return byRest[((levelNum % 3) + 3) % 3];
 }
 
 bool GameplayScene::levelIsCompleted(int X, int Y) {
@@ -211,6 +215,19 @@ std::vector<SavedResource> GameplayScene::parseResourceList(const std::string& t
     return out;
 }
 
+std::vector<SavedResource> GameplayScene::resourcesToRestore(const std::string& text,
+                                                             std::vector<std::string>* skipped) {
+    std::vector<SavedResource> out;
+    for (SavedResource& r : parseResourceList(text, skipped)) {
+        if (!r.name.empty() && !engine::Lib::hasObject(r.name)) {
+            if (skipped) skipped->push_back(r.name);
+            continue;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 GameplayScene::HangarLink& GameplayScene::hangar() {
     static HangarLink link = [] {
         HangarLink l;
@@ -239,22 +256,6 @@ GameplayScene::HangarLink& GameplayScene::hangar() {
         return l;
     }();
     return link;
-}
-
-// ---- the ship link
-
-double GameplayScene::shipNumber(const char* field, double def) {
-    if (!st.shipView) return def;
-    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
-    if (!f) return def;
-    Value v = f->get(st.shipView);
-    return v.isNumber() ? v.asNumber() : def;
-}
-
-void GameplayScene::setShipNumber(const char* field, double v) {
-    if (!st.shipView) return;
-    const engine::system::FieldInfo* f = st.shipView->classInfo().findField(field);
-    if (f && !f->readOnly) f->set(st.shipView, v);
 }
 
 // ---- level state
@@ -340,7 +341,10 @@ engine::MDisplayObject* GameplayScene::spawnAlienAtSide(const std::string& name,
 }
 
 void GameplayScene::spawnStar(double x, double y, int count) {
-    if (!currentScene) return;
+    engine::MDisplayObjectContainer* to = currentScene
+                                              ? static_cast<engine::MDisplayObjectContainer*>(currentScene)
+                                              : engine::MStage::currentScene;
+    if (!to) return;
     for (int i = 0; i < count; ++i) {
         auto* s = dynamic_cast<engine::MSprite*>(engine::Lib::loadObject("star"));
         if (!s) continue;
@@ -348,7 +352,7 @@ void GameplayScene::spawnStar(double x, double y, int count) {
         s->y = y + platformRandom() * 10 - 5;
         s->xSpeed = platformRandom() * 30 - 15;
         s->ySpeed = platformRandom() * 30 - 15;
-        currentScene->addChild(s);
+        to->addChild(s);
     }
 }
 
@@ -373,31 +377,26 @@ void GameplayScene::tryas(double strength) {
 
 void GameplayScene::callSupport() {
     engine::MButton* b = engine::MButton::clickedButton;
-    int level = 1;
-    if (b) {
-        Value v = engine::system::getObjectByName("this" + SEP + "parent" + SEP + "level", b);
-        if (v.isNumber()) level = arith::toInt(v.asNumber());
-    }
+    auto* module = b ? dynamic_cast<Module*>(b->parent) : nullptr;
+    const int level = module ? module->level : 1;
     engine::sound::Sounder::snd(56);
-    if (currentScene) currentScene->addChildFromLib("supportShip_" + std::to_string(level));
-    if (b && st.shipView) {
+    // A CALL module above the levels the library holds calls the strongest ship there is.
+    std::string name;
+    for (int l = level; l >= 1 && name.empty(); --l)
+        if (engine::Lib::hasObject("supportShip_" + std::to_string(l)))
+            name = "supportShip_" + std::to_string(l);
+    if (currentScene && !name.empty()) currentScene->addChildFromLib(name);
+    if (module && ship && engine::Lib::hasObject("supportShip_w")) {
         engine::MDisplayObject* w = engine::Lib::loadObject("supportShip_w");
-        if (b->parent) {
-            w->x = b->parent->x;
-            w->y = b->parent->y;
-        }
-        if (auto* guns =
-                dynamic_cast<engine::MDisplayObjectContainer*>(st.shipView->getChildrenByName("guns")))
-            guns->addChild(w);
-        else
-            st.shipView->addChild(w);
+        w->x = module->x;
+        w->y = module->y;
+        (ship->guns ? ship->guns : ship)->addChild(w);
     }
-    if (b) engine::system::call("this" + SEP + "parent" + SEP + "buttonUsed", b);
+    Module::buttonPressed();
 }
 
 bool GameplayScene::fuelTaked() {
-    const double total = shipNumber("TOTAL_FUEL", 0);
-    setShipNumber("currentFuel", std::min(total, shipNumber("currentFuel", 0) + 2));
+    if (ship) ship->currentFuel = std::min<double>(ship->TOTAL_FUEL, ship->currentFuel + 2);
     return false;
 }
 
@@ -418,7 +417,14 @@ void GameplayScene::win() {
 }
 
 void GameplayScene::showWinPanel() {
-    if (currentScene) currentScene->addChildFromLib("win_panel");
+    if (!currentScene) return;
+    if (!engine::Lib::hasObject("win_panel")) {
+        // No reward panel in this build: the reward is paid and the ship goes home.
+        engine::system::log("No \"win_panel\" in the object library: the reward is paid at once");
+        winOkClick();
+        return;
+    }
+    currentScene->addChildFromLib("win_panel");
 }
 
 void GameplayScene::winOkClick() {
@@ -438,7 +444,7 @@ void GameplayScene::goHome(bool isWinPanel) {
     st.homeGoing = true;
     engine::sound::Music::stop();
     hangar().playArrival();
-    if (st.shipView) engine::system::call("this" + SEP + "startEffect" + SEP + "eff_hideWave", st.shipView);
+    if (ship) ship->startEffect("eff_hideWave");
     if (st.outcome == LevelOutcome::NONE) st.outcome = LevelOutcome::LEFT;
     setGameIsEnded(true);
     if (currentScene) currentScene->addChildFromLib("splash");
@@ -495,6 +501,7 @@ void GameplayScene::reset() {
     completedLevelX = -1;
     completedLevelY = 0;
     maxCompletedLevelNum = 0;
+    if (hangar().resetProgress) hangar().resetProgress();
     hangar().loadProgress();
     Settings::write("b25-1", true);
     Settings::write("b10-1", true);
@@ -535,7 +542,8 @@ void GameplayScene::onShow() {
     mainLayer = layer;
     currentScene = this;
     Wave::host = this;
-    if (leaveDragMode) leaveDragMode();
+    Module::dragTime = false;
+    Gun::lockAll = false;
     mapGrid = layer ? dynamic_cast<engine::MTileGrid*>(layer->getChildrenByName("map")) : nullptr;
     if (mapGrid) {
         mapGrid->x = 0;
@@ -547,15 +555,14 @@ void GameplayScene::onShow() {
         needInit = false;
         firstShow();
     }
-    if (shipReady) shipReady();
+    Module::ship = ship;
 }
 
 void GameplayScene::firstShow() {
     const int L = getCurrentLevelNum();
-    static constexpr int intro[3] = {9, 61, 58};
-    static constexpr int loop[3] = {8, 60, 8};
-    music_intro = intro[L % 3];
-    music_loop = loop[L % 3];
+    const LevelMusic m = levelMusic(L);
+    music_intro = m.intro;
+    music_loop = m.loop;
 
     st.gameIsEnded = false;
     st.homeGoing = false;
@@ -565,11 +572,11 @@ void GameplayScene::firstShow() {
     st.spawned.clear();
     if (clearUnitLists) clearUnitLists();
 
-    st.shipView =
-        layer ? dynamic_cast<engine::MDisplayObjectContainer*>(layer->getChildrenByName("ship")) : nullptr;
-    if (prepareShip) prepareShip(st.shipView);
-    setShipNumber("ySpeed", -2);
-    st.fuelGaugeSize = std::max(1e-9, shipNumber("TOTAL_FUEL", 1));
+    ship = layer ? dynamic_cast<Ship*>(layer->getChildrenByName("ship")) : nullptr;
+    if (ship) {
+        ship->prepareForLevel(); // load, friends, turret order, ySpeed -2, stats, normalise
+        st.fuelGaugeSize = ship->TOTAL_FUEL;
+    }
 
     lockScreenCounter = 0;
     xSpeed = ySpeed = 0;
@@ -582,11 +589,7 @@ void GameplayScene::firstShow() {
     if (std::string saved = Settings::readString(prefix + "_rs", ""); !saved.empty()) savedList = saved;
     if (savedList) {
         std::vector<std::string> skipped;
-        for (const SavedResource& r : parseResourceList(*savedList, &skipped)) {
-            if (!r.name.empty() && !engine::Lib::hasObject(r.name)) {
-                skipped.push_back(r.name);
-                continue;
-            }
+        for (const SavedResource& r : resourcesToRestore(*savedList, &skipped)) {
             try {
                 spawnResource(r.x, r.y, r.name);
             } catch (const std::exception& e) {
@@ -627,7 +630,7 @@ void GameplayScene::generate() {
         in.savedResources = saved;
     in.hangarEngineers = hangar().engineers ? hangar().engineers() : 3;
     in.portSize = hangar().portSize ? hangar().portSize() : 13;
-    in.shipHeight = shipNumber("height", 25);
+    in.shipHeight = ship ? ship->height : 25;
     in.fuelRandom = platformRandom();
     Galaxy::generate(currentLevelX, currentLevelY, false, in);
 
@@ -641,9 +644,9 @@ void GameplayScene::generate() {
         currentScene->x = 0;
         currentScene->y = 0;
     }
-    if (st.shipView) {
-        st.shipView->x = shipStartX;
-        st.shipView->y = shipStartY;
+    if (ship) {
+        ship->x = shipStartX;
+        ship->y = shipStartY;
     }
     if (mainLayer) {
         mainLayer->x = 375 - shipStartX;
@@ -664,9 +667,9 @@ void GameplayScene::update() {
         debug = nullptr;
     }
 
-    const double fuel = shipNumber("currentFuel", 0);
+    const double fuel = ship ? ship->currentFuel : 0;
     if (f_top && f_bar) {
-        if (fuel > 0) {
+        if (fuel > 0 && st.fuelGaugeSize > 0) {
             const double f = fuel / st.fuelGaugeSize;
             f_top->y = 412 - 58 * f;
             f_top->scaleY = std::min(1.0, 10 * f);
@@ -693,11 +696,11 @@ void GameplayScene::update() {
 
 void GameplayScene::updateCamera() {
     if (!layer) return;
-    engine::MDisplayObjectContainer* sv = st.shipView;
+    Ship* sv = ship;
     const double sx = sv ? sv->x : 375 - layer->x;
     const double sy = sv ? sv->y : 300 - layerY;
-    const double svx = shipNumber("xSpeed", 0);
-    const double svy = shipNumber("ySpeed", 0);
+    const double svx = sv ? sv->xSpeed : 0;
+    const double svy = sv ? sv->ySpeed : 0;
 
     if (lockScreenCounter > 0) {
         if (enemiesAlive() == 0) --lockScreenCounter;
@@ -729,15 +732,12 @@ void GameplayScene::updateCamera() {
     }
 
     if (sv) {
-        const double w = shipNumber("width", 25), h = shipNumber("height", 25);
+        const double w = sv->width, h = sv->height;
         const double screenX = sv->x + layer->x, screenY = sv->y + layerY;
-        double vx = svx, vy = svy;
-        if (vx > 0 && screenX > 750 - w) vx += (screenX - (750 - w)) / -380;
-        if (vx < 0 && screenX < w) vx += (screenX - w) / -380;
-        if (vy > 0 && screenY > 480 - h) vy += (screenY - (480 - h)) / -380;
-        if (vy < 0 && screenY < h) vy += (screenY - h) / -380;
-        if (vx != svx) setShipNumber("xSpeed", vx);
-        if (vy != svy) setShipNumber("ySpeed", vy);
+        if (sv->xSpeed > 0 && screenX > 750 - w) sv->xSpeed += (screenX - (750 - w)) / -380;
+        if (sv->xSpeed < 0 && screenX < w) sv->xSpeed += (screenX - w) / -380;
+        if (sv->ySpeed > 0 && screenY > 480 - h) sv->ySpeed += (screenY - (480 - h)) / -380;
+        if (sv->ySpeed < 0 && screenY < h) sv->ySpeed += (screenY - h) / -380;
 
         // Touch steering: the held pointer steers the ship as the arrow keys do.
         using engine::system::Keys;
@@ -801,7 +801,9 @@ void GameplayScene::saveResources() {
 }
 
 void GameplayScene::onHide() {
-    saveResources();
+    // Level 0 keeps no list (its crystals come back on every visit); a won level keeps none
+    // either: winning cleared it and won planets are not played again.
+    if (getCurrentLevelNum() != 0 && !levelIsCompleted(currentLevelX, currentLevelY)) saveResources();
     hangar().deliverLoaded();
     platform::Services::game().submitScore("vellorum_levels", getCurrentLevelNum());
     if (onLevelEnded) {
@@ -813,7 +815,6 @@ void GameplayScene::onHide() {
         currentScene = nullptr;
         mainLayer = nullptr;
         mapGrid = nullptr;
-        st.shipView = nullptr;
         ship = nullptr;
     }
 }

@@ -63,8 +63,7 @@ struct LevelState {
     engine::MTileGrid* mapGrid = nullptr;
     std::vector<uint8_t> map; // W x H rock flags (x * H + y), a copy of the generated grid
     int W = 0, H = 0;
-    Ship* ship = nullptr;
-    engine::MDisplayObjectContainer* shipView = nullptr; // the layer's "ship" child
+    Ship* ship = nullptr; // the layer's "ship" child
     double boundLeft = 0, boundRight = 0, boundUp = 0, boundDown = 0;
     double shipStartX = 0, shipStartY = 0, alienLairX = 0, alienLairY = 0;
     double xSpeed = 0, ySpeed = 0;
@@ -157,6 +156,11 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // X and Y in lowercase hexadecimal joined by "|", negatives with a leading "-": "a|-1".
     static std::string settingsPrefix(int X, int Y);
     static int getCurrentLevelNum() { return xyToLevelNum(currentLevelX, currentLevelY); }
+    // The level's music by level number mod 3: intro 9, 61 or 58; loop 8, 60 or 8.
+    struct LevelMusic {
+        int intro = 9, loop = 8;
+    };
+    static LevelMusic levelMusic(int levelNum);
     static bool levelIsCompleted(int X, int Y);
     static bool resourcesIsSaved(int X, int Y);
     static void recalcMaxCompletedLeve();
@@ -169,6 +173,10 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // accepted; a malformed entry is skipped and named in `skipped`. "empty" reads as none.
     static std::vector<SavedResource> parseResourceList(const std::string& text,
                                                         std::vector<std::string>* skipped = nullptr);
+    // The entries of a saved list that a level start spawns again: those parseResourceList
+    // accepts, less the names the object library does not hold (skipped and named too).
+    static std::vector<SavedResource> resourcesToRestore(const std::string& text,
+                                                         std::vector<std::string>* skipped = nullptr);
     // Fuel cans are placed anew on every visit and never saved.
     static bool isSavedResourceName(const std::string& name) { return name != "res_f"; }
 
@@ -198,6 +206,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // A wave alien entering from above the screen (the side is not used).
     static engine::MDisplayObject* spawnAlienAtSide(const std::string& name, const AlienSettings& record,
                                                     int side, double yShift);
+    // Stars at a screen point of the level, or of the scene shown when no level plays.
     static void spawnStar(double x, double y, int count = 15);
     // Screen position to main-layer coordinates; added on top of the main layer.
     static void addToBulletsLayer(engine::MDisplayObject* object);
@@ -228,19 +237,13 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline std::function<void()> aliensLoseControl;
     static inline std::function<void()> aliensRegainControl;
     static inline std::function<void()> moveGlobalTarget;
-    // Filled by the module code: leave the drag mode and unlock the guns (every show).
-    static inline std::function<void()> leaveDragMode;
-    // Filled by the ship code: load the saved ship into the layer's ship, make its modules
-    // friends, sort them, recompute the stats and normalise (first show); and give the
-    // modules their ship (every show).
-    static inline std::function<void(engine::MDisplayObjectContainer*)> prepareShip;
-    static inline std::function<void()> shipReady;
 
     // What the level needs from the hangar, in one place the hangar replaces. The defaults
     // keep the progress keys and a plain crystal count, and return to the main menu.
     struct HangarLink {
         std::function<void()> saveProgress;
         std::function<void()> loadProgress;
+        std::function<void()> resetProgress; // part of a new game, before loadProgress
         std::function<int()> crystals;
         std::function<void(int)> addCrystals;
         std::function<bool()> exists;
@@ -253,9 +256,6 @@ class GameplayScene : public engine::MScene, public Wave::Host {
 
     // The resources that the level would save now.
     static std::vector<SavedResource> currentResources();
-    // A number of the ship by its field name (the ship's own fields), or def without a ship.
-    static double shipNumber(const char* field, double def);
-    static void setShipNumber(const char* field, double v);
     // Told of every level that ends (the pilot's report).
     static inline std::function<void(int X, int Y, LevelOutcome outcome, int frames)> onLevelEnded;
 
