@@ -301,6 +301,7 @@ void MEngine::onFrame() {
 }
 
 void MEngine::frameHandler() {
+    // A lost context describes itself as "Disposed"; its predicate says so without building the text.
     if (context_ && context_->disposed()) {
         if (active) requestContext();
         return;

@@ -40,12 +40,21 @@ bool Platform::runFrame() {
     ++frames_;
     beginFrame();
     // Deliver what is queued now; what a handler posts meanwhile waits for the next frame.
-    std::vector<PlatformEvent> events;
+    // Two lists in turn, so that a steady run of input needs no new memory (a frame run from
+    // inside a handler takes a list of its own).
+    std::vector<PlatformEvent> nested;
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++deliveringDepth_};
+    std::vector<PlatformEvent>& events = deliveringDepth_ == 1 ? delivering_ : nested;
+    events.clear();
     events.swap(queue_);
     for (const PlatformEvent& e : events) {
         if (quit_) break;
         deliver(e);
     }
+    events.clear();
     if (!quit_) deliverContextAnswers();
     if (!quit_ && listener_) listener_->onFrame();
     return !quit_;

@@ -235,6 +235,8 @@ class Platform {
 
     PlatformListener* listener_ = nullptr;
     std::vector<PlatformEvent> queue_;
+    std::vector<PlatformEvent> delivering_; // the events of the frame being delivered
+    int deliveringDepth_ = 0;
     long long frames_ = 0;
     bool quit_ = false;
     int exitStatus_ = 0;
