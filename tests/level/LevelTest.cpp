@@ -28,6 +28,8 @@
 #include "harness/Pilot.h"
 #include "harness/Script.h"
 #include "platform/Png.h"
+#include "support/Files.h"
+#include "support/LossShots.h"
 
 namespace leveltest {
 
@@ -173,21 +175,12 @@ TEST(LevelOnGpu, ALostContextMidLevelLeavesTheScreenAsItWas) {
         EXPECT_TRUE(dynamic_cast<GameplayScene*>(MStage::currentScene) != nullptr);
         return platform::readPng(file);
     };
-    platform::PixelImage plain, lost;
-    try {
-        plain = shot(false);
-    } catch (const std::exception& e) {
-        const char* require = std::getenv("VELLORUM_REQUIRE_GPU");
-        if (!(require && std::string(require) == "1")) GTEST_SKIP() << "no GPU here: " << e.what();
-        FAIL() << e.what();
-    }
-    lost = shot(true);
-    ASSERT_EQ(plain.width, lost.width);
-    ASSERT_EQ(plain.height, lost.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
-        differing += plain.pixels[i] != lost.pixels[i];
-    EXPECT_EQ(differing, 0);
+    const testgpu::LossShots s = testgpu::shotsWithAndWithoutLoss(shot);
+    if (!s.skipped.empty()) GTEST_SKIP() << s.skipped;
+    const platform::PixelImage& lost = s.lost;
+    ASSERT_EQ(s.plain.width, lost.width);
+    ASSERT_EQ(s.plain.height, lost.height);
+    EXPECT_EQ(s.differingPixels(), 0);
     EXPECT_NE(lost.at(40, 300), lost.at(375, 200)) << "rock at the left, open shaft in the middle";
 }
 
@@ -239,10 +232,9 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    // A folder of this process: the suites of other checkouts may run at the same time.
-    const std::string dir = ::testing::TempDir() + "/level_revisit_" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: test programs of other checkouts may run at the same time.
+    const testsupport::ScratchDir scratch("level-revisit");
+    const std::string dir = scratch.dir().string();
     launch(13, 1, dir);
     EXPECT_EQ(GameplayScene::H, 98);
     const std::vector<uint8_t> rock = GameplayScene::map;
