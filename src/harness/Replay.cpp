@@ -228,6 +228,8 @@ std::string scriptLine(const ScriptEvent& e) {
         return s + "close";
     case T::Clock:
         return s + "clock " + number(e.x);
+    case T::Kill:
+        return s + "kill";
     }
     return s;
 }

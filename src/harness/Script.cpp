@@ -41,6 +41,7 @@ const std::map<std::string, Shape>& shapes() {
         {"resize", {T::Resize, 2, 2, "resize W H"}},
         {"close", {T::Close, 0, 0, "close"}},
         {"clock", {T::Clock, 1, 1, "clock MS"}},
+        {"kill", {T::Kill, 0, 0, "kill"}},
     };
     return table;
 }

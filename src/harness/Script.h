@@ -26,6 +26,7 @@ struct ScriptEvent {
         Resize, // the window's drawable area changed: x, y are the new width and height in pixels
         Close,  // the window's close button
         Clock,  // this frame's clock reads x milliseconds (virtual clock: a replay of a real-clock run)
+        Kill,   // the process ends at once, writing nothing more (as kill -9 ends it)
     };
     long long frame = 0;
     Type type = Type::Click;

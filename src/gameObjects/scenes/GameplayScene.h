@@ -12,6 +12,7 @@
 // resource entry is skipped and logged, missing settings read as their defaults.
 #include "Wave.h"
 #include "engine/MScene.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline int& showedCrystals = st.showedCrystals;
     static inline std::vector<uint8_t>& map = st.map;
     static void resetState() { st = {}; }
+    VELLORUM_STATE_RESET(GameplayScene, resetState) // its reset() is the level's own restart
 
     // gameIsEnded: setting it (either way) gives every unit the maximum reload delay.
     static bool getGameIsEnded() { return st.gameIsEnded; }
@@ -206,6 +208,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // A wave alien entering from above the screen (the side is not used).
     static engine::MDisplayObject* spawnAlienAtSide(const std::string& name, const AlienSettings& record,
                                                     int side, double yShift);
+    // Stars at a screen point of the level, or of the scene shown when no level plays.
     static void spawnStar(double x, double y, int count = 15);
     // Screen position to main-layer coordinates; added on top of the main layer.
     static void addToBulletsLayer(engine::MDisplayObject* object);
@@ -242,6 +245,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     struct HangarLink {
         std::function<void()> saveProgress;
         std::function<void()> loadProgress;
+        std::function<void()> resetProgress; // part of a new game, before loadProgress
         std::function<int()> crystals;
         std::function<void(int)> addCrystals;
         std::function<bool()> exists;

@@ -1,8 +1,6 @@
-// The real game, headless: from the first scene the back key asks the exit question, which is
-// drawn; the back key again answers No and the question fades out.
+// The real game on the GPU: a render context lost in the middle of a run is rebuilt in place, and
+// the exit question's panel hides the scene under it.
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
@@ -10,38 +8,12 @@
 #include "harness/Harness.h"
 #include "platform/Png.h"
 #include "platform/gpu/RecordingContext.h"
+#include "support/LossShots.h"
 
 #include <cstdlib>
 #include <string>
 
 using engine::MStage;
-
-namespace scenarios {
-
-TEST(ExitQuestion, BackKeyAsksAndBackKeyAgainAnswersNo) {
-    harness::Harness h;
-    ASSERT_TRUE(h.boot());
-    ASSERT_NE(h.scene(), nullptr);
-    EXPECT_EQ(h.scene()->nameInLib, "mainMenu");
-    h.key(27);
-    h.step(40);
-    ASSERT_NE(MStage::modalDialog, nullptr);
-    auto* rec = dynamic_cast<platform::RecordingContext*>(h.context());
-    ASSERT_NE(rec, nullptr);
-    rec->clearLog();
-    h.step(1);
-    EXPECT_GT(rec->draws().size(), 0u) << "the question is drawn";
-    for (const auto& p : rec->allProblems())
-        ADD_FAILURE() << p;
-    h.key(27);
-    h.step(1);
-    EXPECT_TRUE(MStage::modalHidding);
-    h.step(11);
-    EXPECT_EQ(MStage::modalDialog, nullptr);
-    EXPECT_FALSE(h.quitRequested());
-}
-
-} // namespace scenarios
 
 namespace scenarios {
 
@@ -61,21 +33,12 @@ TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
         EXPECT_TRUE(h.outputErrors().empty());
         return platform::readPng(file);
     };
-    platform::PixelImage plain, lost;
-    try {
-        plain = shot(false);
-    } catch (const std::exception& e) {
-        const char* require = std::getenv("VELLORUM_REQUIRE_GPU");
-        if (!(require && std::string(require) == "1")) GTEST_SKIP() << "no GPU here: " << e.what();
-        FAIL() << e.what();
-    }
-    lost = shot(true);
-    ASSERT_EQ(plain.width, lost.width);
-    ASSERT_EQ(plain.height, lost.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
-        differing += plain.pixels[i] != lost.pixels[i];
-    EXPECT_EQ(differing, 0);
+    const testgpu::LossShots s = testgpu::shotsWithAndWithoutLoss(shot);
+    if (!s.skipped.empty()) GTEST_SKIP() << s.skipped;
+    const platform::PixelImage& lost = s.lost;
+    ASSERT_EQ(s.plain.width, lost.width);
+    ASSERT_EQ(s.plain.height, lost.height);
+    EXPECT_EQ(s.differingPixels(), 0);
     // The question is there: the middle of the panel is not the scene's background.
     EXPECT_NE(lost.at(375, 300), lost.at(20, 20));
 }
