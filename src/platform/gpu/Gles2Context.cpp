@@ -480,6 +480,19 @@ void Gles2Context::forgetNames() {
         a.dirty = true;
 }
 
+void Gles2Context::forgetGlState() {
+    if (disposed()) return;
+    resetGlState();
+    for (auto& a : attributes_)
+        a = Attribute{};
+    forgetNames();
+}
+
+unsigned Gles2Context::textureName(const Texture& texture) const {
+    auto* t = dynamic_cast<const GlTexture*>(&texture);
+    return t && owns(t) ? t->name : 0;
+}
+
 void Gles2Context::doDispose() {
     // Free every GL object while the names are still ours; afterwards the handles are dead.
     for (Object* o : objects_)
