@@ -1,11 +1,16 @@
 #include "platform/Platform.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace platform {
 
 namespace {
 std::function<void(const std::string&)>& logSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+std::function<void(const std::string&)>& problemSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
@@ -17,6 +22,17 @@ void debugLog(const std::string& line) {
 
 void setDebugLogSink(std::function<void(const std::string&)> sink) {
     logSink() = std::move(sink);
+}
+
+void problemLog(const std::string& line) {
+    if (problemSink())
+        problemSink()(line);
+    else
+        std::fprintf(stderr, "vellorum: %s\n", line.c_str());
+}
+
+void setProblemLogSink(std::function<void(const std::string&)> sink) {
+    problemSink() = std::move(sink);
 }
 
 bool Platform::runFrame() {

@@ -1,3 +1,4 @@
+// Sections: opcodes and registers · reading a program text · writing GLSL · the assembler.
 #include "platform/ShaderAssembler.h"
 
 #include <cctype>
@@ -5,6 +6,8 @@
 #include <sstream>
 
 namespace platform {
+// ---------------------------------------------------------------- opcodes and registers
+
 namespace {
 
 struct OpInfo {
@@ -72,6 +75,8 @@ int componentIndex(char c) {
 bool isPositional(char c) {
     return c == 'x' || c == 'y' || c == 'z' || c == 'w';
 }
+
+// ---------------------------------------------------------------- reading a program text
 
 // Parses "vt0.xy" etc. for the given program type.
 Operand parseOperand(std::string_view token, ProgramType type, bool destination) {
@@ -258,6 +263,8 @@ Instruction parseLine(std::string_view line, ProgramType type) {
     return ins;
 }
 
+// ---------------------------------------------------------------- writing GLSL
+
 void noteUse(AssembledShader& s, const Instruction& ins) {
     auto useSource = [&](const Operand& o, int rows) {
         switch (o.file) {
@@ -420,6 +427,8 @@ std::string statement(const Instruction& ins, ProgramType t, PerDraw pd) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the assembler
 
 AssembleResult ShaderAssembler::assemble(ProgramType type, std::string_view text) {
     AssembleResult r;

@@ -1,3 +1,4 @@
+// Sections: GL resources · the context · state · drawing and reading back.
 #include "platform/gpu/Gles2Context.h"
 
 #include <GLES2/gl2.h>
@@ -21,6 +22,8 @@ struct Gles2Context::Object {
     Gles2Context* ctx;
     GLuint name = 0;
 };
+
+// ---------------------------------------------------------------- GL resources
 
 namespace {
 
@@ -405,6 +408,8 @@ Gles2Context::~Gles2Context() {
     if (!disposed()) dispose();
 }
 
+// ---------------------------------------------------------------- the context
+
 void Gles2Context::resetGlState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -492,6 +497,8 @@ unsigned Gles2Context::textureName(const Texture& texture) const {
     auto* t = dynamic_cast<const GlTexture*>(&texture);
     return t && owns(t) ? t->name : 0;
 }
+
+// ---------------------------------------------------------------- state
 
 void Gles2Context::doDispose() {
     // Free every GL object while the names are still ours; afterwards the handles are dead.
@@ -586,6 +593,8 @@ bool Gles2Context::bindTextures(const std::array<std::shared_ptr<Texture>, kSamp
     }
     return true;
 }
+
+// ---------------------------------------------------------------- drawing and reading back
 
 void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
                                    int numTriangles) {

@@ -1,3 +1,4 @@
+// Sections: recorded resources · the log and its problems · resources · state · drawing.
 #include "platform/gpu/RecordingContext.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <stdexcept>
 
 namespace platform {
+// ---------------------------------------------------------------- recorded resources
+
 namespace {
 
 const char* blendName(BlendFactor f) {
@@ -289,6 +292,8 @@ std::array<float, 4> registerOf(const std::vector<float>& file, int reg) {
 
 } // namespace
 
+// ---------------------------------------------------------------- the log and its problems
+
 std::array<float, 4> DrawRecord::vc(int reg) const {
     return registerOf(vertexConstants, reg);
 }
@@ -336,6 +341,8 @@ void RecordingContext::clearLog() {
     batches_.clear();
     problems_.clear();
 }
+
+// ---------------------------------------------------------------- resources
 
 void RecordingContext::doConfigureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) {
     log("configureBackBuffer " + std::to_string(width) + " " + std::to_string(height) + " " +
@@ -386,6 +393,8 @@ std::shared_ptr<Program> RecordingContext::createProgram() {
     log("createProgram -> " + std::to_string(p->id));
     return p;
 }
+
+// ---------------------------------------------------------------- state
 
 void RecordingContext::doDispose() {
     log("dispose");
@@ -441,6 +450,8 @@ void RecordingContext::doClear(double red, double green, double blue, double alp
     clearColour_ = {red, green, blue, alpha};
     cleared_ = true;
 }
+
+// ---------------------------------------------------------------- drawing
 
 void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>&, int, int numTriangles) {
     if (!recording_) return;
