@@ -170,7 +170,9 @@ TEST_F(Map, TheChoiceIsStoredOnlyWhenTheFlightEnds) {
     // Mid-flight nothing is chosen yet, in play or in the store.
     EXPECT_EQ(GameplayScene::currentLevelX, 0);
     EXPECT_EQ(Settings::readNumber("currentLevelX", -1), 0);
-    h.reset(); // the game is closed during the flight
+    h->deactivate(); // the game is closed during the flight: the stores are written
+    h->step();
+    h.reset();
 
     boot(dir);
     GameplayScene::hangar().loadProgress();
