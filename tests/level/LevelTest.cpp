@@ -10,13 +10,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "AlienSettings.h"
 #include "Galaxy.h"
+#include "Unit.h"
 #include "engine/Lib.h"
+#include "engine/MButton.h"
 #include "engine/MStage.h"
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/SupportShip.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
@@ -110,6 +115,40 @@ TEST_F(Level, ThePilotWinsTheFirstPlanetWithAnArmedShip) {
     EXPECT_TRUE(GameplayScene::levelIsCompleted(0, 0));
     EXPECT_GT(GameplayScene::hangar().crystals(), before + 9) << "the reward crystals";
     EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
+}
+
+// A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
+// the enemy on the screen and climbs away once its shots are spent; the button is used up.
+TEST_F(Level, ACallModuleBringsASupportShipThatShootsAndLeaves) {
+    launch(2, 0, "", false, "5,1,4,4#25,1,4,3#0,1,4,2#57,2,3,3"); // level 2: no kamikaze aliens
+    auto* alien =
+        dynamic_cast<Unit*>(GameplayScene::spawnAlien("alien_L", AlienSettings::settingsSmall, 375, 120));
+    ASSERT_NE(alien, nullptr);
+    alien->currentHP = alien->HP = 1000; // lives through the whole visit
+    gameObjects::Module* call = nullptr;
+    for (gameObjects::Module* m : GameplayScene::ship->modulesInPlay())
+        if (m->type == gameObjects::Module::CALL) call = m;
+    ASSERT_TRUE(call && call->button);
+    h->step(2);
+    h->click(call->button->x_Global, call->button->y_Global);
+    h->step(1);
+    auto supportShip = [this]() -> gameObjects::SupportShip* {
+        for (int i = 0;; ++i) {
+            engine::MDisplayObject* o = playing()->getChildrenAt(i);
+            if (!o) return nullptr;
+            if (auto* s = dynamic_cast<gameObjects::SupportShip*>(o)) return s;
+        }
+    };
+    gameObjects::SupportShip* s = supportShip();
+    ASSERT_NE(s, nullptr) << "the level-2 CALL brings supportShip_2";
+    EXPECT_EQ(s->name, "supportShip_2");
+    EXPECT_EQ(call->button, nullptr) << "the button is used up";
+    const int shots = s->shots;
+    ASSERT_TRUE(h->stepUntil([&] { return alien->currentHP < 1000; }, 300)) << "it shoots the enemy";
+    ASSERT_TRUE(h->stepUntil([&] { return supportShip() == nullptr; }, shots * s->reload + 600))
+        << "it leaves";
+    ASSERT_FALSE(alien->isInFreeList());
+    EXPECT_LE(alien->currentHP, 1000 - 4 * 4) << "shots of its level (4 each) kept hitting";
 }
 
 TEST_F(Level, StartsWithTheGeneratedSizeAndTheShipAtItsStart) {
