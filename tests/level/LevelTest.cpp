@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
+#include "harness/Script.h"
+#include "platform/Png.h"
+#include "support/LossShots.h"
 
 namespace leveltest {
 
@@ -149,6 +153,34 @@ TEST_F(Level, ACallModuleBringsASupportShipThatShootsAndLeaves) {
         << "it leaves";
     ASSERT_FALSE(alien->isInFreeList());
     EXPECT_LE(alien->currentHP, 1000 - 4 * 4) << "shots of its level (4 each) kept hitting";
+}
+
+// On the GPU: a render context lost in the middle of a level (the painted tiles, sky, ground
+// strip, ship and HUD) is rebuilt so that the screen is exactly the screen without the loss (the
+// loss costs two display frames without steps).
+TEST(LevelOnGpu, ALostContextMidLevelLeavesTheScreenAsItWas) {
+    auto shot = [](bool lose) -> platform::PixelImage {
+        harness::Options o = harness::Harness::testOptions();
+        o.noGpu = false;
+        o.startLevel = std::make_pair(2, 0);
+        harness::Harness h(o);
+        harness::Pilot pilot(h);
+        h.setBeforeFrame([&](long long f) { pilot.beforeFrame(f); });
+        const std::string file = h.dataDir() + "/shot.png";
+        if (lose) h.schedule(harness::parseScript("300 lose-context\n"));
+        h.screenshotAt(lose ? 352 : 350, file);
+        h.step(355);
+        EXPECT_TRUE(h.outputErrors().empty());
+        EXPECT_TRUE(dynamic_cast<GameplayScene*>(MStage::currentScene) != nullptr);
+        return platform::readPng(file);
+    };
+    const testgpu::LossShots s = testgpu::shotsWithAndWithoutLoss(shot);
+    if (!s.skipped.empty()) GTEST_SKIP() << s.skipped;
+    const platform::PixelImage& lost = s.lost;
+    ASSERT_EQ(s.plain.width, lost.width);
+    ASSERT_EQ(s.plain.height, lost.height);
+    EXPECT_EQ(s.differingPixels(), 0);
+    EXPECT_NE(lost.at(40, 300), lost.at(375, 200)) << "rock at the left, open shaft in the middle";
 }
 
 TEST_F(Level, StartsWithTheGeneratedSizeAndTheShipAtItsStart) {
