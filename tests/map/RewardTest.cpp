@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "AwardRecord.h"
 #include "engine/MButton.h"
@@ -188,7 +189,7 @@ TEST_F(RewardInLevel, ALevelTwentyRewardGivesItsAchievement) {
 }
 
 TEST_F(Reward, ARewardLeftOnThePanelIsOfferedAgainOnTheMap) {
-    const std::string dir = ::testing::TempDir() + "/reward_owed";
+    const std::string dir = ::testing::TempDir() + "/reward_owed_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     boot(dir);
