@@ -110,6 +110,7 @@ int worth(const Module& m) {
     if (m.type == Module::SHIELD || m.type == Module::SHIELD2) return 800 + m.level;
     if (m.type == Module::CABIN_1 || m.type == Module::CABIN_2 || m.type == Module::CABIN_3) return 700;
     if (m.isButtoned) return 600;
+    if (m.type == Module::GRABBER) return 500;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // launch and the return from a level, and the map opened once after a win.
 #include "GameInHangar.h"
 
+#include "Unit.h"
 #include "engine/MMovieClip.h"
 #include "engine/sound/Sounder.h"
 #include "gameObjects/Ship.h"
@@ -160,6 +161,12 @@ TEST_F(HangarScene, TheLaunchIgnoresBackAndTheShipComesHomeOntoItsPorts) {
         << (MStage::modalDialog ? " dialog " + MStage::modalDialog->name : "") << " stack "
         << MStage::showStack.size();
     h->step(30);
+    // The grabber carries a box and a red crystal home.
+    ASSERT_FALSE(Unit::friends.empty());
+    auto* carrier = dynamic_cast<Module*>(Unit::friends.front());
+    ASSERT_NE(carrier, nullptr);
+    carrier->loadedItems = {"res_cont", "res_R"};
+    const int red = GameplayScene::crystalsR;
     GameplayScene::goHome();
     ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 600));
     h->step(80);
@@ -169,6 +176,25 @@ TEST_F(HangarScene, TheLaunchIgnoresBackAndTheShipComesHomeOntoItsPorts) {
     EXPECT_EQ(hangar()->getShipModules().size(), 4u);
     for (Module* m : hangar()->getShipModules())
         EXPECT_GT(m->alpha, 0.99) << "faded in by the show wave";
+    EXPECT_EQ(GameplayScene::crystalsR, red + 1) << "delivered";
+    EXPECT_EQ(Hangar::boxes(), (std::vector<int>{1})) << "a box of the level just played";
+}
+
+TEST_F(HangarScene, ALaunchPressedDuringTheShowWaveHappensWhenTheWaveEnds) {
+    open();
+    h->call("this" + SEP + "go");
+    ASSERT_TRUE(
+        h->stepUntil([] { return dynamic_cast<GameplayScene*>(MStage::currentScene) != nullptr; }, 400));
+    h->step(30);
+    GameplayScene::goHome();
+    ASSERT_TRUE(h->stepUntil([] { return hangar() != nullptr; }, 600));
+    ASSERT_TRUE(Hangar::showInProcess) << "the ship fades in";
+    h->call("this" + SEP + "go");
+    h->step(2);
+    EXPECT_FALSE(Hangar::DISABLE_DRAGGING) << "not yet";
+    EXPECT_TRUE(Hangar::launchAfterShowEnd);
+    ASSERT_TRUE(h->stepUntil([] { return Hangar::DISABLE_DRAGGING; }, 600)) << "as soon as the wave ends";
+    EXPECT_FALSE(Hangar::showInProcess);
 }
 
 TEST_F(HangarScene, AfterAWinTheMapOpensOnceAndClosingItStaysInTheHangar) {
