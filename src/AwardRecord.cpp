@@ -1,5 +1,6 @@
 #include "AwardRecord.h"
 
+#include "Galaxy.h"
 #include "Random.h"
 #include "engine/system/Arith.h"
 
@@ -40,4 +41,13 @@ std::optional<AwardRecord::Offer> AwardRecord::getRandomTypeAndLevel(int L, int 
         if (rec->type != excluded) return Offer{rec->type, rec->currentUnlockedLVL + 1};
     }
     return std::nullopt;
+}
+
+AwardRecord::Offers AwardRecord::offersFor(int X, int Y, const Unlocked& unlocked) {
+    Random::seed(Galaxy::xyToSeed(X, Y));
+    const int L = Galaxy::xyToLevelNum(X, Y);
+    Offers out;
+    out.first = getRandomTypeAndLevel(L, -1, unlocked);
+    out.second = getRandomTypeAndLevel(L, out.first ? out.first->type : -1, unlocked);
+    return out;
 }

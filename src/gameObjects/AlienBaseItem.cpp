@@ -1,3 +1,4 @@
+// Sections: decorations · rays · beamers · grabbers.
 #include "gameObjects/AlienBaseItem.h"
 
 #include "Unit.h"

@@ -1,5 +1,6 @@
 #include "gameObjects/Background.h"
 
+#include "Galaxy.h"
 #include "Random.h"
 #include "engine/MEngine.h"
 #include "engine/MFillSprite.h"
@@ -131,14 +132,20 @@ void paintSpace(const Background::SpaceTextures& t) {
 void (*Background::painter)(const SpaceTextures&) = &paintSpace;
 
 bool Background::createBGtextures(int seed) {
+    // The planet-details preview paints the sky in its green monochrome too; the mode is part of
+    // what was painted, so the same seed in the other mode repaints, and a repaint after a lost
+    // render context keeps the mode it had.
+    bool preview = Galaxy::isGrayScale;
     if (seed == -1) {
         currentTextures = -1;
         seed = lastSeed;
+        preview = st.paintedPreview;
     } else {
         lastSeed = seed;
     }
-    if (seed == currentTextures) return false;
+    if (seed == currentTextures && preview == st.paintedPreview) return false;
     currentTextures = seed;
+    st.paintedPreview = preview;
     Random::seed(seed);
     spaceR = (arith::rem(Random::g(), 40) + 20) / 255.0;
     spaceG = (arith::rem(Random::g(), 24) + 12) / 255.0;
@@ -150,6 +157,11 @@ bool Background::createBGtextures(int seed) {
         const double c = Random::rnd() * 0.3 + 0.2, d = Random::rnd() * 0.3 + 0.2;
         const double e = Random::rnd() * 0.3 + 0.2, f = Random::rnd() * 0.3 + 0.2;
         m = {a, b, spaceR, 0, 0, c, d, spaceG, 0, 0, e, f, spaceB, 0, 0, 0, 0, 0, 1, 0};
+    }
+    if (preview) {
+        t.stars = Galaxy::previewMatrix(t.stars);
+        for (Matrix& m : t.planets)
+            m = Galaxy::previewMatrix(m);
     }
     if (painter) painter(t);
     return true;

@@ -65,6 +65,7 @@ class Background : public engine::MDisplayObjectContainer {
         double spaceR = 0;
         double spaceG = 0;
         double spaceB = 0;
+        bool paintedPreview = false; // the textures are in the preview's green monochrome
     };
     static inline State st;
     static void reset() { st = {}; }

@@ -13,6 +13,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Helpers.h"
 #include "gameObjects/LevelPlacing.h"
+#include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
@@ -35,8 +36,6 @@ VELLORUM_REFLECT(gameObjects::LookAt, "gameObjects.LookAt", engine::MDisplayObje
 
 namespace {
 
-const std::string SEP(engine::system::CALL_SEPARATOR);
-
 double rnd() {
     return engine::MMovieClip::platformRandom();
 }
@@ -47,13 +46,15 @@ double rnd() {
 
 void NuclearExplode::explode() {
     engine::MButton* b = engine::MButton::clickedButton;
-    int level = 1;
-    engine::MDisplayObject* module = b ? b->parent : nullptr;
-    if (module) {
-        engine::system::Value v = engine::system::getObjectByName("this" + SEP + "level", module);
-        if (v.isNumber()) level = arith::toInt(v.asNumber());
-    }
-    const std::string name = level > 1 ? "nuclear" + std::to_string(level) : "nuclear";
+    auto* module = b ? dynamic_cast<Module*>(b->parent) : nullptr;
+    const int level = module ? module->level : 1;
+    // A NUKE module above the levels the library holds sets off the strongest blast there is.
+    std::string name = "nuclear";
+    for (int l = level; l >= 2; --l)
+        if (engine::Lib::hasObject("nuclear" + std::to_string(l))) {
+            name = "nuclear" + std::to_string(l);
+            break;
+        }
     const double x = b ? b->x_Global : 375, y = b ? b->y_Global : 240;
     engine::MDisplayObject* o = GameplayScene::spawnExplode(name, x, y);
     if (auto* s = dynamic_cast<engine::MSprite*>(o)) {
@@ -63,7 +64,7 @@ void NuclearExplode::explode() {
         }
     }
     GameplayScene::tryas(80);
-    if (module) engine::system::call("this" + SEP + "buttonUsed", module);
+    Module::buttonPressed();
 }
 
 void NuclearExplode::newPreConstruction() {

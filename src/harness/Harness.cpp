@@ -2,6 +2,7 @@
 
 #include "harness/Pilot.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,10 @@ void Harness::deliverScripted(long long frame) {
             break;
         case T::Text:
             text(e.path);
+            break;
+        case T::Kill:
+            // Nothing is flushed, closed or reported: the stores keep what the game wrote so far.
+            std::raise(SIGKILL);
             break;
         }
     }

@@ -198,7 +198,7 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |
   touch-begin ID X Y | touch-move ID X Y | touch-end ID [X Y] | deactivate | activate |
-  lose-context | call PATH
+  lose-context | call PATH | kill
 Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failure, 2 bad usage.
 )";
 }

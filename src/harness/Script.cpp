@@ -37,6 +37,7 @@ const std::map<std::string, Shape>& shapes() {
         {"lose-context", {T::LoseContext, 0, 0, "lose-context"}},
         {"call", {T::Call, 1, 1, "call PATH"}},
         {"text", {T::Text, 1, 1, "text TEXT"}},
+        {"kill", {T::Kill, 0, 0, "kill"}},
     };
     return table;
 }

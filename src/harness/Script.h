@@ -23,6 +23,7 @@ struct ScriptEvent {
         LoseContext,
         Call, // a call path run from the current scene
         Text, // typed text (the rest of the line, UTF-8)
+        Kill, // the process ends at once, writing nothing more (as kill -9 ends it)
     };
     long long frame = 0;
     Type type = Type::Click;

@@ -4,22 +4,31 @@
 
 #include <set>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "AlienSettings.h"
 #include "Galaxy.h"
+#include "Unit.h"
 #include "engine/Lib.h"
+#include "engine/MButton.h"
 #include "engine/MStage.h"
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/Effects.h"
+#include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
+#include "gameObjects/SupportShip.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
+#include "harness/Script.h"
+#include "platform/Png.h"
+#include "support/LossShots.h"
 
 namespace leveltest {
 
@@ -110,6 +119,68 @@ TEST_F(Level, ThePilotWinsTheFirstPlanetWithAnArmedShip) {
     EXPECT_TRUE(GameplayScene::levelIsCompleted(0, 0));
     EXPECT_GT(GameplayScene::hangar().crystals(), before + 9) << "the reward crystals";
     EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
+}
+
+// A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
+// the enemy on the screen and climbs away once its shots are spent; the button is used up.
+TEST_F(Level, ACallModuleBringsASupportShipThatShootsAndLeaves) {
+    launch(2, 0, "", false, "5,1,4,4#25,1,4,3#0,1,4,2#57,2,3,3"); // level 2: no kamikaze aliens
+    auto* alien =
+        dynamic_cast<Unit*>(GameplayScene::spawnAlien("alien_L", AlienSettings::settingsSmall, 375, 120));
+    ASSERT_NE(alien, nullptr);
+    alien->currentHP = alien->HP = 1000; // lives through the whole visit
+    gameObjects::Module* call = nullptr;
+    for (gameObjects::Module* m : GameplayScene::ship->modulesInPlay())
+        if (m->type == gameObjects::Module::CALL) call = m;
+    ASSERT_TRUE(call && call->button);
+    h->step(2);
+    h->click(call->button->x_Global, call->button->y_Global);
+    h->step(1);
+    auto supportShip = [this]() -> gameObjects::SupportShip* {
+        for (int i = 0;; ++i) {
+            engine::MDisplayObject* o = playing()->getChildrenAt(i);
+            if (!o) return nullptr;
+            if (auto* s = dynamic_cast<gameObjects::SupportShip*>(o)) return s;
+        }
+    };
+    gameObjects::SupportShip* s = supportShip();
+    ASSERT_NE(s, nullptr) << "the level-2 CALL brings supportShip_2";
+    EXPECT_EQ(s->name, "supportShip_2");
+    EXPECT_EQ(call->button, nullptr) << "the button is used up";
+    const int shots = s->shots;
+    ASSERT_TRUE(h->stepUntil([&] { return alien->currentHP < 1000; }, 300)) << "it shoots the enemy";
+    ASSERT_TRUE(h->stepUntil([&] { return supportShip() == nullptr; }, shots * s->reload + 600))
+        << "it leaves";
+    ASSERT_FALSE(alien->isInFreeList());
+    EXPECT_LE(alien->currentHP, 1000 - 4 * 4) << "shots of its level (4 each) kept hitting";
+}
+
+// On the GPU: a render context lost in the middle of a level (the painted tiles, sky, ground
+// strip, ship and HUD) is rebuilt so that the screen is exactly the screen without the loss (the
+// loss costs two display frames without steps).
+TEST(LevelOnGpu, ALostContextMidLevelLeavesTheScreenAsItWas) {
+    auto shot = [](bool lose) -> platform::PixelImage {
+        harness::Options o = harness::Harness::testOptions();
+        o.noGpu = false;
+        o.startLevel = std::make_pair(2, 0);
+        harness::Harness h(o);
+        harness::Pilot pilot(h);
+        h.setBeforeFrame([&](long long f) { pilot.beforeFrame(f); });
+        const std::string file = h.dataDir() + "/shot.png";
+        if (lose) h.schedule(harness::parseScript("300 lose-context\n"));
+        h.screenshotAt(lose ? 352 : 350, file);
+        h.step(355);
+        EXPECT_TRUE(h.outputErrors().empty());
+        EXPECT_TRUE(dynamic_cast<GameplayScene*>(MStage::currentScene) != nullptr);
+        return platform::readPng(file);
+    };
+    const testgpu::LossShots s = testgpu::shotsWithAndWithoutLoss(shot);
+    if (!s.skipped.empty()) GTEST_SKIP() << s.skipped;
+    const platform::PixelImage& lost = s.lost;
+    ASSERT_EQ(s.plain.width, lost.width);
+    ASSERT_EQ(s.plain.height, lost.height);
+    EXPECT_EQ(s.differingPixels(), 0);
+    EXPECT_NE(lost.at(40, 300), lost.at(375, 200)) << "rock at the left, open shaft in the middle";
 }
 
 TEST_F(Level, StartsWithTheGeneratedSizeAndTheShipAtItsStart) {

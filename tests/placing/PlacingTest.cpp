@@ -5,6 +5,9 @@
 
 #include "../../src/tools/galaxy/PlacingCommand.h"
 #include "../../src/tools/galaxy/ShipCommand.h"
+#include "Galaxy.h"
+#include "harness/Harness.h"
+#include "harness/Pilot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -346,6 +349,57 @@ TEST_F(Placing, BadArgumentsAreRefused) {
     }
     std::filesystem::remove(bad);
     std::filesystem::remove(small);
+}
+
+} // namespace placingtest
+
+namespace placingtest {
+
+// The game's level build and the inspector's answer agree: the same size, name and spies, and
+// the resources lie where the plan put them (within the game's +-25 jitter; fuel cans are never
+// listed, plain ones may have come out coloured).
+TEST_F(Placing, TheGameBuildsTheLevelTheInspectorDescribes) {
+    for (auto [X, Y] : {std::pair{2, 0}, {64, 1}}) {
+        galaxy::readLibrary(VELLORUM_SOURCE_ASSETS); // a finished game run resets the text table
+        const json plan = run({std::to_string(X), std::to_string(Y)});
+        const std::string name = Galaxy::name;
+        harness::Options o = harness::Harness::testOptions();
+        o.startLevel = std::make_pair(X, Y);
+        harness::Harness h(o);
+        harness::Pilot pilot(h);
+        h.setBeforeFrame([&](long long f) { pilot.beforeFrame(f); });
+        h.step(381);
+        const nlohmann::json s = harness::Pilot::levelState();
+        const std::string at = std::to_string(X) + "," + std::to_string(Y);
+        ASSERT_EQ(s["scene"], "gameplay") << at;
+        EXPECT_EQ(s["level"]["W"], plan["W"]) << at;
+        EXPECT_EQ(s["level"]["H"], plan["H"]) << at;
+        EXPECT_EQ(s["level"]["name"], name) << at;
+        EXPECT_EQ(s["spies"]["placed"], plan["terrain"]["spies"]["count"]) << at;
+        ASSERT_EQ(s["spies"]["planned"].size(), plan["terrain"]["spies"]["list"].size()) << at;
+        for (size_t i = 0; i < s["spies"]["planned"].size(); ++i)
+            for (const char* k : {"row", "col", "right"})
+                EXPECT_EQ(s["spies"]["planned"][i][k], plan["terrain"]["spies"]["list"][i][k]) << at;
+        std::vector<json> spots = plan["resources"]["list"];
+        int matched = 0;
+        for (const auto& r : s["resources"]) {
+            const std::string rn = r["name"].is_null() ? "" : r["name"].get<std::string>();
+            for (auto it = spots.begin(); it != spots.end(); ++it) {
+                const bool plain = (*it)["name"].is_null();
+                const bool sameKind = plain ? (rn.empty() || rn == "res_R" || rn == "res_G" || rn == "res_B")
+                                            : (*it)["name"] == rn;
+                if (sameKind && std::abs(r["x"].get<double>() - (*it)["x"].get<double>()) <= 25 &&
+                    std::abs(r["y"].get<double>() - (*it)["py"].get<double>()) <= 25) {
+                    ++matched;
+                    spots.erase(it);
+                    break;
+                }
+            }
+        }
+        EXPECT_LE(s["resources"].size(), plan["resources"]["list"].size()) << at;
+        EXPECT_GE(matched * 4, static_cast<int>(plan["resources"]["list"].size()) * 3)
+            << at << ": the resources lie at the planned spots (a few may be in the claws)";
+    }
 }
 
 } // namespace placingtest

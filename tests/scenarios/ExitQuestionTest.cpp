@@ -10,6 +10,7 @@
 #include "harness/Harness.h"
 #include "platform/Png.h"
 #include "platform/gpu/RecordingContext.h"
+#include "support/LossShots.h"
 
 #include <cstdlib>
 #include <string>
@@ -61,21 +62,12 @@ TEST(ContextLoss, TheScreenAfterALossIsTheScreenWithout) {
         EXPECT_TRUE(h.outputErrors().empty());
         return platform::readPng(file);
     };
-    platform::PixelImage plain, lost;
-    try {
-        plain = shot(false);
-    } catch (const std::exception& e) {
-        const char* require = std::getenv("VELLORUM_REQUIRE_GPU");
-        if (!(require && std::string(require) == "1")) GTEST_SKIP() << "no GPU here: " << e.what();
-        FAIL() << e.what();
-    }
-    lost = shot(true);
-    ASSERT_EQ(plain.width, lost.width);
-    ASSERT_EQ(plain.height, lost.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
-        differing += plain.pixels[i] != lost.pixels[i];
-    EXPECT_EQ(differing, 0);
+    const testgpu::LossShots s = testgpu::shotsWithAndWithoutLoss(shot);
+    if (!s.skipped.empty()) GTEST_SKIP() << s.skipped;
+    const platform::PixelImage& lost = s.lost;
+    ASSERT_EQ(s.plain.width, lost.width);
+    ASSERT_EQ(s.plain.height, lost.height);
+    EXPECT_EQ(s.differingPixels(), 0);
     // The question is there: the middle of the panel is not the scene's background.
     EXPECT_NE(lost.at(375, 300), lost.at(20, 20));
 }

@@ -50,7 +50,6 @@
 namespace gameObjects::scenes {
 
 using engine::system::Settings;
-using engine::system::Value;
 
 // ---- reflection
 
@@ -83,8 +82,6 @@ VELLORUM_REFLECT(
                                                 [](GameplayScene&, bool v) { setGameIsEnded(v); }))
 
 namespace {
-
-const std::string SEP(engine::system::CALL_SEPARATOR);
 
 double platformRandom() {
     return engine::MMovieClip::platformRandom();
@@ -346,7 +343,10 @@ engine::MDisplayObject* GameplayScene::spawnAlienAtSide(const std::string& name,
 }
 
 void GameplayScene::spawnStar(double x, double y, int count) {
-    if (!currentScene) return;
+    engine::MDisplayObjectContainer* to = currentScene
+                                              ? static_cast<engine::MDisplayObjectContainer*>(currentScene)
+                                              : engine::MStage::currentScene;
+    if (!to) return;
     for (int i = 0; i < count; ++i) {
         auto* s = dynamic_cast<engine::MSprite*>(engine::Lib::loadObject("star"));
         if (!s) continue;
@@ -354,7 +354,7 @@ void GameplayScene::spawnStar(double x, double y, int count) {
         s->y = y + platformRandom() * 10 - 5;
         s->xSpeed = platformRandom() * 30 - 15;
         s->ySpeed = platformRandom() * 30 - 15;
-        currentScene->addChild(s);
+        to->addChild(s);
     }
 }
 
@@ -379,22 +379,22 @@ void GameplayScene::tryas(double strength) {
 
 void GameplayScene::callSupport() {
     engine::MButton* b = engine::MButton::clickedButton;
-    int level = 1;
-    if (b) {
-        Value v = engine::system::getObjectByName("this" + SEP + "parent" + SEP + "level", b);
-        if (v.isNumber()) level = arith::toInt(v.asNumber());
-    }
+    auto* module = b ? dynamic_cast<Module*>(b->parent) : nullptr;
+    const int level = module ? module->level : 1;
     engine::sound::Sounder::snd(56);
-    if (currentScene) currentScene->addChildFromLib("supportShip_" + std::to_string(level));
-    if (b && ship) {
+    // A CALL module above the levels the library holds calls the strongest ship there is.
+    std::string name;
+    for (int l = level; l >= 1 && name.empty(); --l)
+        if (engine::Lib::hasObject("supportShip_" + std::to_string(l)))
+            name = "supportShip_" + std::to_string(l);
+    if (currentScene && !name.empty()) currentScene->addChildFromLib(name);
+    if (module && ship && engine::Lib::hasObject("supportShip_w")) {
         engine::MDisplayObject* w = engine::Lib::loadObject("supportShip_w");
-        if (b->parent) {
-            w->x = b->parent->x;
-            w->y = b->parent->y;
-        }
+        w->x = module->x;
+        w->y = module->y;
         (ship->guns ? ship->guns : ship)->addChild(w);
     }
-    if (b) engine::system::call("this" + SEP + "parent" + SEP + "buttonUsed", b);
+    Module::buttonPressed();
 }
 
 bool GameplayScene::fuelTaked() {
@@ -513,6 +513,7 @@ void GameplayScene::reset() {
     completedLevelX = -1;
     completedLevelY = 0;
     maxCompletedLevelNum = 0;
+    if (hangar().resetProgress) hangar().resetProgress();
     hangar().loadProgress();
     Settings::write("b25-1", true);
     Settings::write("b10-1", true);

@@ -206,6 +206,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     // A wave alien entering from above the screen (the side is not used).
     static engine::MDisplayObject* spawnAlienAtSide(const std::string& name, const AlienSettings& record,
                                                     int side, double yShift);
+    // Stars at a screen point of the level, or of the scene shown when no level plays.
     static void spawnStar(double x, double y, int count = 15);
     // Screen position to main-layer coordinates; added on top of the main layer.
     static void addToBulletsLayer(engine::MDisplayObject* object);
@@ -242,6 +243,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     struct HangarLink {
         std::function<void()> saveProgress;
         std::function<void()> loadProgress;
+        std::function<void()> resetProgress; // part of a new game, before loadProgress
         std::function<int()> crystals;
         std::function<void(int)> addCrystals;
         std::function<bool()> exists;

@@ -1,11 +1,13 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
-//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD | placing X Y [...]
+//   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD | placing X Y [...] |
+//   progress JSON | progress @FILE
 #include "AlienSettings.h"
 #include "ArtCommand.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
 #include "PlacingCommand.h"
 #include "Player.h"
+#include "ProgressCommand.h"
 #include "Random.h"
 #include "ShipCommand.h"
 #include "Wave.h"
@@ -38,7 +40,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: vellorum-galaxy level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD"
     " | placing X Y [--ship-height H] [--engineers N] [--port N] [--saved LIST] [--noise FILE]"
-    " | art RECORD [--inputs JSON] | art rockets"
+    " | progress JSON | progress @FILE | art RECORD [--inputs JSON] | art rockets"
     "   (X 0..127, Y -2..2, WxH a screen size such as 1500x960, TYPE an id or a name, LEVEL >= 1,"
     " FROM <= TO in 0..127)";
 
@@ -171,9 +173,7 @@ json level(int X, int Y, int textureScale) {
     Wave::init(S);
     generators::BasePlan base = generators::AlienBaseGenerator::generate(
         L, Y, S, Galaxy::mapGenerator.alienLairX, Galaxy::mapGenerator.alienLairY, Galaxy::isGround);
-    Random::seed(S);
-    auto offer1 = AwardRecord::getRandomTypeAndLevel(L, -1, kFreshUnlocked);
-    auto offer2 = AwardRecord::getRandomTypeAndLevel(L, offer1 ? offer1->type : -1, kFreshUnlocked);
+    const AwardRecord::Offers offers = AwardRecord::offersFor(X, Y, kFreshUnlocked);
 
     json gen = {
         {"smallPresent", Galaxy::smallPresent},
@@ -229,7 +229,7 @@ json level(int X, int Y, int textureScale) {
           {"spaceG", gameObjects::Background::spaceG},
           {"spaceB", gameObjects::Background::spaceB}}},
         {"levelRepaint", {{"G", rp.G}, {"tileset", rp.tileset}, {"A", rp.A}}},
-        {"rewardOffers", {{"offer1", offer(offer1)}, {"offer2", offer(offer2)}}},
+        {"rewardOffers", {{"offer1", offer(offers.first)}, {"offer2", offer(offers.second)}}},
     };
 }
 
@@ -345,6 +345,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         galaxy::ShipAnswer answer = galaxy::shipCommand(a[1]);
+        std::cout << answer.json.dump(2) << "\n";
+        return answer.exitCode;
+    } else if (a[0] == "progress" && a.size() == 2) {
+        std::string text = a[1];
+        if (!text.empty() && text[0] == '@') {
+            std::ifstream in(text.substr(1), std::ios::binary);
+            if (!in) usage("cannot read " + text.substr(1));
+            std::stringstream all;
+            all << in.rdbuf();
+            text = all.str();
+        }
+        galaxy::ProgressAnswer answer;
+        try {
+            answer = galaxy::progressCommand(text);
+        } catch (const galaxy::ProgressInputError& e) {
+            usage(e.what());
+        }
         std::cout << answer.json.dump(2) << "\n";
         return answer.exitCode;
     } else if (a[0] == "placing") {

@@ -1,0 +1,313 @@
+// The hangar scene played through the in-process harness: a fresh game's ports and store, drags
+// with the pointer and with touches, the trash, the validity rule, stored ships it repairs, the
+// launch and the return from a level, and the map opened once after a win.
+#include <gtest/gtest.h>
+
+#include "engine/Lib.h"
+#include "engine/MMovieClip.h"
+#include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/sound/Sounder.h"
+#include "engine/system/Call.h"
+#include "engine/system/Settings.h"
+#include "gameObjects/Acceptor.h"
+#include "gameObjects/Module.h"
+#include "gameObjects/Ship.h"
+#include "gameObjects/scenes/GameplayScene.h"
+#include "gameObjects/scenes/Hangar.h"
+#include "harness/Harness.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace hangarscenetest {
+
+using engine::MStage;
+using engine::system::Settings;
+using gameObjects::Acceptor;
+using gameObjects::Module;
+using gameObjects::scenes::GameplayScene;
+using gameObjects::scenes::Hangar;
+
+const std::string SEP(engine::system::CALL_SEPARATOR);
+
+// The screen point of a port cell (x -4..4, y 0 bottom..4 top).
+double portX(int x) {
+    return 492 + 50 * x;
+}
+double portY(int y) {
+    return 398 - 50 * y;
+}
+
+class HangarScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("vellorum-hangar-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        h.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // A game store prepared before the game starts (keys of the game store).
+    void storeHolds(const nlohmann::json& keys) {
+        std::ofstream(dir / (std::string("vellorum") + Settings::GAME_ID + ".json")) << keys.dump();
+    }
+    void open() {
+        harness::Options o = harness::Harness::testOptions();
+        o.dataDir = dir.string();
+        h = std::make_unique<harness::Harness>(o);
+        ASSERT_TRUE(h->boot());
+        h->call("gameObjects.scenes.GameplayScene" + SEP + "continueGame");
+        ASSERT_TRUE(
+            h->stepUntil([] { return (hangar() || sceneIs("mapScene")) && !MStage::currentFader; }, 300))
+            << "no hangar";
+        // The menu's continue of a won level shows the map over the hangar: closed, the hangar stays.
+        if (sceneIs("mapScene")) MStage::closeCurrentScene();
+        ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300)) << "no hangar";
+        h->step(30);
+    }
+    static Hangar* hangar() { return dynamic_cast<Hangar*>(MStage::currentScene); }
+    static bool sceneIs(const std::string& name) {
+        return MStage::currentScene && MStage::currentScene->nameInLib == name;
+    }
+    // A level played and left (the level's own arrival call), then the hangar shown again.
+    void comeBackFromALevel() {
+        GameplayScene::hangar().playArrival();
+        MStage::showItSceneNow("settings");
+        ASSERT_TRUE(h->stepUntil([] { return sceneIs("settings") && !MStage::currentFader; }, 300));
+        MStage::closeCurrentScene();
+    }
+    static Acceptor* port(int x, int y) {
+        for (Acceptor* a : Hangar::aliveAcceptors)
+            if (a->isSingle && a->x_Global == portX(x) && a->y_Global == portY(y)) return a;
+        return nullptr;
+    }
+    static Module* on(int x, int y) {
+        Acceptor* a = port(x, y);
+        return a && a->currentModule && a->currentModule->acceptor == a ? a->currentModule : nullptr;
+    }
+    static Module* inStore(int type) {
+        for (Module* m : hangar()->defaultAcceptor->modules)
+            if (m->type == type) return m;
+        return nullptr;
+    }
+    static std::vector<int> storeTypes() {
+        std::vector<int> out;
+        for (Module* m : hangar()->defaultAcceptor->modules)
+            out.push_back(m->type);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Presses on the module, moves it in two steps and lets go at the point.
+    void drag(Module* m, double x, double y) {
+        ASSERT_NE(m, nullptr);
+        const double fx = m->x_Global, fy = m->y_Global;
+        h->down(fx, fy);
+        h->step(1);
+        h->move((fx + x) / 2, (fy + y) / 2);
+        h->step(2);
+        h->move(x, y);
+        h->step(3);
+        h->up(x, y);
+        h->step(30);
+    }
+    int crystalsShown() const { return std::stoi(hangar()->crystallsCounter->getText()); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<harness::Harness> h;
+};
+
+TEST_F(HangarScene, AFreshGameShowsTheStartingShipAndStoreAndSavesThem) {
+    open();
+    int open = 0, locked = 0;
+    for (engine::MDisplayObject* o : hangar()->portLayer->childrens)
+        (dynamic_cast<Acceptor*>(o) ? open : locked) += 1;
+    EXPECT_EQ(open, 13);
+    EXPECT_EQ(locked, 32);
+    ASSERT_NE(on(0, 0), nullptr);
+    EXPECT_EQ(on(0, 0)->type, Module::FUEL);
+    EXPECT_EQ(on(0, 1)->type, Module::GRABBER);
+    EXPECT_EQ(on(0, 2)->type, Module::CABIN);
+    EXPECT_EQ(storeTypes(), (std::vector<int>{Module::CABIN_1, Module::CABIN_2, Module::CABIN_3,
+                                              Module::RIFFLE, Module::GRABBER, Module::PLASMA, Module::PLASMA,
+                                              Module::PLASMA, Module::PLASMA}));
+    EXPECT_EQ(hangar()->controlCounter->getText(), "3/13");
+    EXPECT_EQ(Settings::readString("SHIP"), "5,1,4,4#25,1,4,3#0,1,4,2");
+    EXPECT_EQ(Settings::readString("UNLOCKEDMODULES"), "1,5,1,10,1,15,1,25");
+    // Already on disk: a game killed now starts with the same ship.
+    std::ifstream file(dir / (std::string("vellorum") + Settings::GAME_ID + ".json"));
+    const nlohmann::json disk = nlohmann::json::parse(file);
+    EXPECT_EQ(disk["SHIP"], "5,1,4,4#25,1,4,3#0,1,4,2");
+    EXPECT_EQ(disk["UNLOCKEDMODULES"], "1,5,1,10,1,15,1,25");
+    EXPECT_EQ(Module::splitRecord(disk["playerStore"].get<std::string>(), '#').size(), 9u);
+}
+
+TEST_F(HangarScene, TheOnlyCabinStaysAndASecondOneMayLeave) {
+    open();
+    Module* cabin = on(0, 2);
+    drag(cabin, 125, 200);
+    EXPECT_EQ(on(0, 2), cabin) << "the only cabin cannot leave the ship";
+    EXPECT_EQ(engine::sound::Sounder::lastSnd, 20);
+    Module* second = inStore(Module::CABIN_1);
+    drag(second, portX(1), portY(2));
+    EXPECT_EQ(on(1, 2), second);
+    EXPECT_EQ(engine::sound::Sounder::lastSnd, 19);
+    drag(cabin, 125, 200);
+    EXPECT_EQ(on(0, 2), nullptr);
+    EXPECT_EQ(cabin->acceptor, hangar()->defaultAcceptor);
+    EXPECT_EQ(hangar()->controlCounter->getText(), "3/13");
+}
+
+TEST_F(HangarScene, DropsOnOccupiedPortsSwap) {
+    open();
+    Module* grabber2 = inStore(Module::GRABBER);
+    drag(grabber2, portX(1), portY(1));
+    ASSERT_EQ(on(1, 1), grabber2);
+    // A store module onto a port: the port's module goes to the store.
+    Module* rifle = inStore(Module::RIFFLE);
+    drag(rifle, portX(1), portY(1));
+    EXPECT_EQ(on(1, 1), rifle);
+    EXPECT_EQ(grabber2->acceptor, hangar()->defaultAcceptor);
+    // A port module onto another occupied port: the two change places.
+    Module* fuel = on(0, 0);
+    drag(fuel, portX(1), portY(1));
+    EXPECT_EQ(on(1, 1), fuel);
+    EXPECT_EQ(on(0, 0), rifle);
+    EXPECT_EQ(Settings::readString("SHIP"), "5,1,4,4#25,1,4,3#0,1,4,2") << "saved only when the hangar hides";
+}
+
+TEST_F(HangarScene, TheTrashSellsButNeverTheShipsOnlyTankNorAPremiumModule) {
+    open();
+    const double tx = hangar()->trash->x_Global, ty = hangar()->trash->y_Global;
+    Module* fuel = on(0, 0);
+    drag(fuel, tx, ty);
+    EXPECT_EQ(on(0, 0), fuel) << "the ship would lack fuel";
+    Module* rifle = inStore(Module::RIFFLE);
+    const int refund = Acceptor::refund(*rifle);
+    EXPECT_EQ(refund, rifle->price / 2 + (rifle->price % 2 ? 1 : 0));
+    drag(rifle, tx, ty);
+    EXPECT_EQ(inStore(Module::RIFFLE), nullptr);
+    EXPECT_EQ(Hangar::getCrystals(), refund);
+    EXPECT_EQ(crystalsShown(), refund);
+    Module* plasma = inStore(Module::PLASMA);
+    drag(plasma, tx, ty);
+    EXPECT_EQ(plasma->acceptor, hangar()->defaultAcceptor) << "premium modules are never sold";
+    EXPECT_EQ(Hangar::getCrystals(), refund);
+}
+
+TEST_F(HangarScene, ATouchDragsAsThePointerDoes) {
+    open();
+    Module* rifle = inStore(Module::RIFFLE);
+    const double fx = rifle->x_Global, fy = rifle->y_Global;
+    h->touchBegin(1, fx, fy);
+    h->step(2);
+    h->touchMove(1, portX(1), portY(0));
+    h->step(3);
+    h->touchEnd(1, portX(1), portY(0));
+    h->step(20);
+    EXPECT_EQ(on(1, 0), rifle);
+}
+
+TEST_F(HangarScene, AnOpenedCellKeepsTheShipInPlace) {
+    open();
+    Module* rifle = inStore(Module::RIFFLE);
+    drag(rifle, portX(-1), portY(2));
+    ASSERT_EQ(on(-1, 2), rifle);
+    h->call("gameObjects.scenes.Hangar" + SEP + "increasePort");
+    h->step(2);
+    int open = 0;
+    for (engine::MDisplayObject* o : hangar()->portLayer->childrens)
+        if (dynamic_cast<Acceptor*>(o)) ++open;
+    EXPECT_EQ(open, 14);
+    ASSERT_NE(port(-2, 2), nullptr) << "cell 14 opens at x -2, row 2";
+    EXPECT_EQ(hangar()->newestPort, port(-2, 2));
+    EXPECT_EQ(on(-1, 2), rifle);
+    EXPECT_EQ(on(0, 2)->type, Module::CABIN);
+    EXPECT_EQ(hangar()->controlCounter->getText(), "4/14");
+}
+
+TEST_F(HangarScene, AStoredShipWithCellsItCannotUseSendsThoseModulesToTheStore) {
+    // Two modules on one cell, one off the grid and one on a locked cell.
+    storeHolds({{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2#10,1,4,2#15,1,12,1#20,1,0,0"},
+                {"playerStore", ""},
+                {"currentLevelX", 0}});
+    open();
+    EXPECT_EQ(on(0, 2)->type, Module::CABIN);
+    EXPECT_EQ(storeTypes(), (std::vector<int>{Module::RIFFLE, Module::LASER, Module::SHIELD}));
+    EXPECT_EQ(hangar()->getShipModules().size(), 3u);
+}
+
+TEST_F(HangarScene, ALaunchRefusesAShipWithoutACabin) {
+    storeHolds({{"SHIP", "5,1,4,4#25,1,4,3"}, {"playerStore", "0,1"}, {"currentLevelX", 0}});
+    open();
+    h->call("this" + SEP + "go");
+    h->step(5);
+    EXPECT_FALSE(Hangar::DISABLE_DRAGGING);
+    EXPECT_FALSE(hangar()->shipContainer->isPlaying);
+    EXPECT_EQ(engine::sound::Sounder::lastSnd, 20);
+    EXPECT_EQ(GameplayScene::triesCounter, 0);
+}
+
+TEST_F(HangarScene, TheLaunchIgnoresBackAndTheShipComesHomeOntoItsPorts) {
+    open();
+    Module* rifle = inStore(Module::RIFFLE);
+    drag(rifle, portX(1), portY(0));
+    h->call("this" + SEP + "go");
+    h->step(3);
+    EXPECT_TRUE(Hangar::DISABLE_DRAGGING) << engine::sound::Sounder::lastSnd;
+    EXPECT_EQ(GameplayScene::triesCounter, 1);
+    EXPECT_EQ(Settings::readString("SHIP"), "5,1,4,4#25,1,4,3#0,1,4,2#10,1,5,4");
+    h->key(27);
+    h->step(2);
+    h->keyUp(27);
+    ASSERT_TRUE(
+        h->stepUntil([] { return dynamic_cast<GameplayScene*>(MStage::currentScene) != nullptr; }, 400))
+        << "the launch ends in the level, whatever the back key says: " << MStage::currentScene->nameInLib
+        << (MStage::modalDialog ? " dialog " + MStage::modalDialog->name : "") << " stack "
+        << MStage::showStack.size();
+    h->step(30);
+    GameplayScene::goHome();
+    ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 600));
+    h->step(80);
+    EXPECT_FALSE(Hangar::DISABLE_DRAGGING);
+    EXPECT_EQ(on(1, 0), rifle);
+    EXPECT_EQ(on(0, 2)->type, Module::CABIN);
+    EXPECT_EQ(hangar()->getShipModules().size(), 4u);
+    for (Module* m : hangar()->getShipModules())
+        EXPECT_GT(m->alpha, 0.99) << "faded in by the show wave";
+}
+
+TEST_F(HangarScene, AfterAWinTheMapOpensOnceAndClosingItStaysInTheHangar) {
+    storeHolds(
+        {{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"}, {"playerStore", ""}, {"currentLevelX", 5}, {"5|0c", true}});
+    open();
+    comeBackFromALevel();
+    ASSERT_TRUE(h->stepUntil([] { return sceneIs("mapScene") && !MStage::currentFader; }, 300))
+        << "back from a won level, the map opens";
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300));
+    h->step(120);
+    EXPECT_TRUE(sceneIs("hangar")) << "closing the map comes back to stay";
+}
+
+TEST_F(HangarScene, AfterTheLastPlanetTheWinScreenOpens) {
+    storeHolds(
+        {{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"}, {"playerStore", ""}, {"currentLevelX", 127}, {"7f|0c", true}});
+    open();
+    comeBackFromALevel();
+    ASSERT_TRUE(h->stepUntil([] { return sceneIs("winroom") && !MStage::currentFader; }, 300));
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300));
+    h->step(120);
+    EXPECT_TRUE(sceneIs("hangar"));
+}
+
+} // namespace hangarscenetest
