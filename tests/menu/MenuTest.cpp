@@ -355,17 +355,22 @@ std::string dialogTitle() {
 }
 
 TEST_F(Menu, EveryMenuButtonReachesItsSceneOrDialog) {
+    const std::string GAME = "(game)";
     struct Case {
         const char* button;
         bool gameKept;
-        std::string scene;  // shown after the click, or "" for a dialog over the menu
+        std::string scene;  // shown after the click (GAME: the game's scene), or "" for a dialog
         std::string dialog; // the dialog's title key
     };
     const Case cases[] = {
-        {"playBtn", false, gameScene(), ""},      {"playBtn", true, gameScene(), ""},
-        {"newBtn", false, gameScene(), ""},       {"newBtn", true, "", "SUREENEW_TITLE"},
-        {"settingsBtn", false, "settings", ""},   {"trophyBtn", false, "trophyRoom", ""},
-        {"recordsBtn", false, "recordsRoom", ""}, {"exitBtn", false, "", "SUREEXIT_TITLE"},
+        {"playBtn", false, GAME, ""},
+        {"playBtn", true, GAME, ""},
+        {"newBtn", false, GAME, ""},
+        {"newBtn", true, "", "SUREENEW_TITLE"},
+        {"settingsBtn", false, "settings", ""},
+        {"trophyBtn", false, "trophyRoom", ""},
+        {"recordsBtn", false, "recordsRoom", ""},
+        {"exitBtn", false, "", "SUREEXIT_TITLE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.gameKept ? " with a game kept" : ""));
@@ -378,7 +383,7 @@ TEST_F(Menu, EveryMenuButtonReachesItsSceneOrDialog) {
             EXPECT_EQ(dialogTitle(), engine::system::MLocale::g(c.dialog));
             EXPECT_EQ(sceneName(), "mainMenu");
         } else {
-            EXPECT_TRUE(stepUntilShown(c.scene)) << "on " << sceneName();
+            EXPECT_TRUE(stepUntilShown(c.scene == GAME ? gameScene() : c.scene)) << "on " << sceneName();
             ASSERT_EQ(MStage::showStack.size(), 1u) << "the menu waits at the bottom";
             EXPECT_EQ(MStage::showStack[0]->nameInLib, "mainMenu");
         }
