@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include <string>
@@ -29,6 +31,7 @@
 #include "engine/system/Settings.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LogoAligner.h"
+#include "gameObjects/scenes/GameplayScene.h"
 #include "gameObjects/scenes/MainMenu.h"
 #include "gameObjects/scenes/SettingsScene.h"
 #include "harness/Harness.h"
@@ -532,24 +535,58 @@ TEST_F(Menu, TheOptionsTakeEffectAtOnceAndAreThereOnTheNextRun) {
 
 // ---------------------------------------------------------------- the win screen
 
-TEST_F(Menu, TheWinScreenGivesWinnerOnceAndLeavesAFreshGame) {
+TEST_F(Menu, TheWinScreenGivesWinnerOnceAndLeadsToAFreshHangarKeepingTheOptions) {
     using engine::achievements::AchievementButton;
-    boot();
-    keepAGame();
-    MStage::showItSceneNow("winroom");
-    ASSERT_TRUE(stepUntilShown("winroom"));
-    EXPECT_TRUE(AchievementButton::isGived(AchievementButton::WINNER));
+    using engine::system::Settings;
+    namespace fs = std::filesystem;
+    harness::Options o = harness::Harness::testOptions();
+    std::string pattern = (fs::temp_directory_path() / "vellorum-win-XXXXXX").string();
+    o.dataDir = mkdtemp(pattern.data());
+    // The last planet won, music at a third, Russian chosen.
+    std::ofstream(fs::path(o.dataDir) / (std::string("vellorum") + Settings::GAME_ID + ".json"))
+        << nlohmann::json{{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"},
+                          {"playerStore", ""},
+                          {"currentLevelX", 127},
+                          {"7f|0c", true},
+                          {"MUSVOL", 0.33},
+                          {"langOver", "ru"}}
+               .dump();
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    if (!engine::Lib::hasScene("hangar")) GTEST_SKIP() << "no hangar in this build";
+    clickButton("playBtn");
+    ASSERT_TRUE(h->stepUntil([&] { return sceneName() == "mapScene" && settled(); }, 600))
+        << "a won level continues on the map";
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(stepUntilShown("hangar", 600));
+    // Home from a level: the hangar opens the win screen after the last planet.
+    gameObjects::scenes::GameplayScene::hangar().playArrival();
+    MStage::showItSceneNow("settings");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(stepUntilShown("winroom", 600));
     AchievementButton* winner = AchievementButton::find(AchievementButton::WINNER);
     ASSERT_NE(winner, nullptr);
+    EXPECT_TRUE(winner->gived);
+    EXPECT_EQ(gameObjects::scenes::GameplayScene::getCurrentLevelNum(), 0) << "a new galaxy";
+    EXPECT_TRUE(Settings::read("7f|0c").is_null()) << "the won planets are forgotten";
+    EXPECT_EQ(Settings::read("MUSVOL"), 0.33);
+    EXPECT_EQ(Settings::read("langOver"), "ru");
+
+    h->key(27); // the win screen's button leaves it
+    ASSERT_TRUE(stepUntilShown("hangar", 600));
+    h->step(300);
+    EXPECT_EQ(sceneName(), "hangar") << "no loop back to the win screen or the map";
+    EXPECT_EQ(MStage::showStack.size(), 1u);
+    EXPECT_EQ(engine::system::MLocale::chosen, "ru");
+
+    // A second visit changes nothing: the award is given once.
     const int counter = winner->currentCounter;
-    EXPECT_FALSE(engine::system::Settings::read("currentLevelX") == 3)
-        << "the galaxy is free: no game to go on";
-    h->key(27);
-    ASSERT_TRUE(stepUntilShown("mainMenu"));
-    MStage::showItSceneNow("winroom"); // a second visit
+    MStage::showItSceneNow("winroom");
     ASSERT_TRUE(stepUntilShown("winroom"));
     EXPECT_EQ(winner->currentCounter, counter);
-    EXPECT_TRUE(winner->gived);
+    h.reset();
+    fs::remove_all(o.dataDir);
 }
 
 // ---------------------------------------------------------------- the backdrop
