@@ -28,6 +28,7 @@
 #include "harness/Pilot.h"
 #include "harness/Script.h"
 #include "platform/Png.h"
+#include "support/Files.h"
 #include "support/LossShots.h"
 
 namespace leveltest {
@@ -231,10 +232,9 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    // A folder of this process: the suites of other checkouts may run at the same time.
-    const std::string dir = ::testing::TempDir() + "/level_revisit_" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: test programs of other checkouts may run at the same time.
+    const testsupport::ScratchDir scratch("level-revisit");
+    const std::string dir = scratch.dir().string();
     launch(13, 1, dir);
     EXPECT_EQ(GameplayScene::H, 98);
     const std::vector<uint8_t> rock = GameplayScene::map;

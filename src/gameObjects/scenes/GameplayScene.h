@@ -12,6 +12,7 @@
 // resource entry is skipped and logged, missing settings read as their defaults.
 #include "Wave.h"
 #include "engine/MScene.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline int& showedCrystals = st.showedCrystals;
     static inline std::vector<uint8_t>& map = st.map;
     static void resetState() { st = {}; }
+    VELLORUM_STATE_RESET(GameplayScene, resetState) // its reset() is the level's own restart
 
     // gameIsEnded: setting it (either way) gives every unit the maximum reload delay.
     static bool getGameIsEnded() { return st.gameIsEnded; }
