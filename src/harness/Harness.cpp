@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "GameMain.h"
 #include "GameRequirements.h"
@@ -20,6 +21,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/ads/GoogleAnality.h"
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
@@ -69,6 +71,28 @@ void reportDataErrors(const std::string& assets) {
     if (!r.ok())
         std::cerr << "vellorum: the data in " << assets << " has " << r.errors
                   << " error(s); vellorum --validate-data lists everything\n";
+}
+
+// Both stores as their files hold them before the game starts (the game counts its launch in
+// them as it starts), in the shape of the stores' export text. Read as they lie, without the
+// store's repairs, so that recording changes nothing on disk; a file that does not parse counts
+// as an empty store.
+std::string storesOnDisk() {
+    nlohmann::json all = nlohmann::json::object();
+    const std::string id = engine::system::Settings::GAME_ID;
+    for (const auto& [key, name] :
+         {std::pair<const char*, const char*>{"s", "vellorum"}, {"p", "vellorump"}}) {
+        nlohmann::json store = nlohmann::json::object();
+        std::ifstream in(platform::Storage::pathFor(name + id), std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (platform::Storage::jsonDepth(text.str()) <= platform::Storage::MAX_DEPTH) {
+            nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+            if (parsed.is_object()) store = std::move(parsed);
+        }
+        all[key] = std::move(store);
+    }
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace
@@ -122,10 +146,12 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         problems_.push_back(line);
         if (!options_.verbose) std::cerr << "vellorum: " << line << '\n';
     });
+    const std::string storesAtStart = options_.record.empty() ? std::string() : storesOnDisk();
     try {
         platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
                                                 : platform::Audio::Mode::Device);
         platform_ = platform::createPlatform(options_.platformOptions());
+        engine::ads::GoogleAnality::overrideConsent(options_.analytics);
         game_ = std::make_unique<GameMain>(*platform_, options_.assets);
         if (!options_.record.empty()) {
             // The device as the game sees it: the size of the window it got, its language.
@@ -133,8 +159,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
             device.width = platform_->stageWidth();
             device.height = platform_->stageHeight();
             device.lang = platform_->language();
-            recorder_ = std::make_unique<Recorder>(options_.record, device,
-                                                   engine::system::Settings::extractAllToString());
+            recorder_ = std::make_unique<Recorder>(options_.record, device, storesAtStart);
             platform_->setEventTap(
                 [this](long long frame, const platform::PlatformEvent& e) { recorder_->event(frame, e); });
         }

@@ -143,6 +143,10 @@ Options parseOptions(const std::vector<std::string>& commandLine) {
         } else if (arg == "--replay") {
             o.replay = takeValue();
             if (o.replay.empty()) throw UsageError("--replay: the file name is empty");
+        } else if (arg == "--analytics") {
+            const std::string v = takeValue();
+            if (v != "on" && v != "off") throw UsageError("--analytics: expected on or off, got '" + v + "'");
+            o.analytics = v == "on";
         } else if (arg == "--help" || arg == "-h") {
             noValue();
             o.help = true;
@@ -204,6 +208,8 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
                           replay file
   --replay FILE           play a replay file back headless: the same game, frame by frame; next
                           to it only outputs (--frames, --dump-*, --screenshot, --report, --record)
+  --analytics on|off      for this run, the analytics are allowed or not, whatever the player
+                          chose in the settings (events go to analytics.jsonl in the data folder)
   --help                  this text
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |

@@ -51,6 +51,8 @@ struct Options {
     // Replays (src/harness/Replay.h).
     std::string record; // --record FILE: the run's input log
     std::string replay; // --replay FILE: the input log played back
+    // --analytics on|off: the player's analytics consent overridden for the run; none: as stored.
+    std::optional<bool> analytics;
 
     // The platform these options ask for.
     platform::PlatformOptions platformOptions() const;

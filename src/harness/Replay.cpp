@@ -148,6 +148,7 @@ std::vector<std::string> recordedOptions(const Options& o) {
                       std::to_string(o.startLevel->second));
     if (!o.ship.empty()) out.push_back("--ship=" + o.ship);
     if (o.autoplay) out.push_back("--autoplay");
+    if (o.analytics) out.push_back(std::string("--analytics=") + (*o.analytics ? "on" : "off"));
     return out;
 }
 
