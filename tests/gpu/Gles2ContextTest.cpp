@@ -10,6 +10,7 @@
 #include "ProgramTexts.h"
 #include "engine/Context.h"
 #include "platform/ShaderAssembler.h"
+#include "platform/gpu/DirectSprites.h"
 #include "platform/gpu/Gles2Context.h"
 #include "platform/gpu/OffscreenGl.h"
 
@@ -440,4 +441,21 @@ TEST_F(Gles2Fixture, BatchedDrawsPaintExactlyWhatSeparateDrawsPaint) {
         differing += batched.pixels[i] != separate.pixels[i];
     EXPECT_EQ(differing, 0);
     EXPECT_NE(batched.at(40, 60), separate.at(0, 0)) << "the scene drew something";
+}
+
+// The sprite benchmark's limit draws what the engine's tinted sprites draw.
+TEST_F(Gles2Fixture, DirectSpritesPaintWhatTintedSpritesPaint) {
+    ctx->clear(0, 0, 0, 1);
+    draw(tinted, texture, 200, 200, 40, 30, 0, 0.8f, 0.3f);
+    DirectSprites direct(*ctx, 4);
+    const DirectSprites::Sprite one[1] = {{500, 200, 40, 30, 0.3f, 0.8f}};
+    direct.draw(*texture, one);
+    draw(sprite, texture, 200, 400, 40, 30); // the engine draws on afterwards
+    const PixelImage img = ctx->readBackBuffer();
+    int compared = 0;
+    for (int y = 165; y < 235; ++y)
+        for (int x = 155; x < 245; ++x, ++compared)
+            ASSERT_TRUE(near(img.at(x, y), img.at(x + 300, y))) << "at " << x << "," << y;
+    EXPECT_GT(compared, 0);
+    EXPECT_TRUE(near(img.at(180, 385), RED)) << "the engine's state survived";
 }

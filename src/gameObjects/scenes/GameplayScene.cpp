@@ -427,13 +427,20 @@ void GameplayScene::showWinPanel() {
     currentScene->addChildFromLib("win_panel");
 }
 
+int GameplayScene::payPendingReward() {
+    const std::optional<PendingReward> p = pendingReward();
+    if (!p) return 0;
+    hangar().addCrystals(p->crystals);
+    clearPendingReward();
+    hangar().saveProgress();
+    return p->crystals;
+}
+
 void GameplayScene::winOkClick() {
     // Pays once per level: the pending reward stored with the completion.
-    if (std::optional<PendingReward> p = pendingReward(); p && !st.winPaid) {
-        hangar().addCrystals(p->crystals);
-        clearPendingReward();
+    if (!st.winPaid) {
+        payPendingReward();
         st.winPaid = true;
-        hangar().saveProgress();
     }
     goHome(true);
 }

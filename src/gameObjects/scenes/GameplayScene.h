@@ -191,6 +191,9 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     };
     static std::optional<PendingReward> pendingReward();
     static void clearPendingReward();
+    // Pays the pending reward's crystals to the hangar, clears it and saves the progress;
+    // returns the crystals paid (0 when nothing was pending).
+    static int payPendingReward();
 
     // ---- rock tests (main-layer pixels / screen units)
     static bool isGround(double x, double y);

@@ -485,6 +485,19 @@ void Gles2Context::forgetNames() {
         a.dirty = true;
 }
 
+void Gles2Context::forgetGlState() {
+    if (disposed()) return;
+    resetGlState();
+    for (auto& a : attributes_)
+        a = Attribute{};
+    forgetNames();
+}
+
+unsigned Gles2Context::textureName(const Texture& texture) const {
+    auto* t = dynamic_cast<const GlTexture*>(&texture);
+    return t && owns(t) ? t->name : 0;
+}
+
 // ---------------------------------------------------------------- state
 
 void Gles2Context::doDispose() {

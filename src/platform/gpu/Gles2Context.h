@@ -51,6 +51,11 @@ class Gles2Context final : public RenderContext {
     void forget(Object* object) { objects_.erase(object); }
     // Drops the cached GL bindings (after GL objects were made or freed behind the cache's back).
     void forgetNames();
+    // After GL was used behind this context's back (its gathered draws are issued first, by the
+    // caller's flush()): forgets everything it knows of GL's state and starts from a known one.
+    void forgetGlState();
+    // The GL name of a live texture of this context; 0 for anything else.
+    unsigned textureName(const Texture& texture) const;
 
   protected:
     std::string doDriverInfo() const override;
