@@ -191,6 +191,9 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     };
     static std::optional<PendingReward> pendingReward();
     static void clearPendingReward();
+    // Pays the pending reward's crystals to the hangar, clears it and saves the progress;
+    // returns the crystals paid (0 when nothing was pending).
+    static int payPendingReward();
 
     // ---- rock tests (main-layer pixels / screen units)
     static bool isGround(double x, double y);
@@ -273,6 +276,8 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static void continueGame();
     static void startNewGameSafe();
     static void startNewGame();
+    // Shows the first scene and then the others over the main menu, which stays at the bottom.
+    static void showOverMenu(const std::vector<std::string>& scenes);
     static void reset();
     static void restartLevel();
     // The losing path: the last cabin died (the ship code calls this).
