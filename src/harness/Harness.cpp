@@ -28,10 +28,16 @@
 #include "engine/system/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/CrashReport.h"
 #include "platform/Platform.h"
 #include "platform/Png.h"
 #include "platform/RenderContext.h"
 #include "platform/Storage.h"
+
+// The build's name, from the build files (version, build type, sanitizers).
+#ifndef VELLORUM_BUILD
+#define VELLORUM_BUILD "unnamed"
+#endif
 
 namespace harness {
 
@@ -112,8 +118,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
     // A recorded run names its random seed, so that its replay draws the same numbers.
-    if (!options_.record.empty() && !options_.seed)
-        options_.seed = ((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}()) >> 1;
+    if (!options_.record.empty() && !options_.seed) options_.seed = chooseSeed();
     std::optional<std::string> replayStores;
     if (!options_.replay.empty()) {
         replaying_ = true;
@@ -160,8 +165,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
             device.height = platform_->stageHeight();
             device.lang = platform_->language();
             recorder_ = std::make_unique<Recorder>(options_.record, device, storesAtStart);
-            platform_->setEventTap(
-                [this](long long frame, const platform::PlatformEvent& e) { recorder_->event(frame, e); });
+            tapEvents();
         }
     } catch (...) {
         release(); // a game that could not start leaves nothing behind
@@ -173,11 +177,35 @@ Harness::~Harness() {
     release();
 }
 
+std::uint64_t Harness::chooseSeed() {
+    return ((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}()) >> 1;
+}
+
+void Harness::tapEvents() {
+    platform_->setEventTap([this](long long frame, const platform::PlatformEvent& e) {
+        if (recorder_) recorder_->event(frame, e);
+        if (platform::CrashReport::installed())
+            if (std::optional<std::string> line = scriptLine(frame, e))
+                platform::CrashReport::noteInput(*line);
+    });
+}
+
+void Harness::enableCrashReports() {
+    const std::string folder = (fs::absolute(platform::Storage::root()) / "crash").string();
+    for (const std::string& report : platform::CrashReport::takeNewReports(folder))
+        platform::problemLog("the game stopped on a fault last time; what it was doing is in " + report +
+                             " (a bug report with that file helps)");
+    platform::CrashReport::install(folder, "Vellorum " VELLORUM_BUILD);
+    if (options_.seed) platform::CrashReport::setSeed(*options_.seed);
+    tapEvents();
+}
+
 long long Harness::caughtExceptions() const {
     return MEngine::caughtExceptions;
 }
 
 void Harness::release() {
+    platform::CrashReport::uninstall();
     if (recorder_ && platform_) recorder_->finish(platform_->frameCount());
     recorder_.reset();
     if (game_ && MEngine::caughtExceptions > allowedCaught_ && unexpectedCaught)
@@ -220,6 +248,7 @@ bool Harness::quitRequested() const {
 void Harness::step(long long frames) {
     for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
         long long index = platform_->frameCount();
+        platform::CrashReport::beginFrame(index);
         if (beforeFrame_) beforeFrame_(index);
         deliverScripted(index);
         armScreenshots(index);
@@ -428,6 +457,10 @@ void Harness::deliverScripted(long long frame) {
             // Nothing is flushed, closed or reported: the stores keep what the game wrote so far.
             std::raise(SIGKILL);
             break;
+        case T::Crash:
+            // As a fault in the game's code ends it: the crash report, if on, is all that is written.
+            std::raise(SIGSEGV);
+            break;
         }
     }
     deliveringLog_ = false;
@@ -573,7 +606,10 @@ int Harness::runCommandLine(const Options& options) {
         if (run.frames < 0) run.frames = script.empty() ? 60 : script.back().frame + 61;
     }
 
+    // A crash report names the seed, so the run is chosen one when none is given.
+    if (!run.seed) run.seed = chooseSeed();
     Harness h(run);
+    h.enableCrashReports();
     h.schedule(script);
     std::unique_ptr<Pilot> pilot;
     const bool piloted =

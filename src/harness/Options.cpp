@@ -214,7 +214,7 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |
   touch-begin ID X Y | touch-move ID X Y | touch-end ID [X Y] | deactivate | activate |
-  lose-context | call PATH | text TEXT | resize W H | close | kill
+  lose-context | call PATH | text TEXT | resize W H | close | kill | crash
 Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failure, 2 bad usage.
 )";
 }
