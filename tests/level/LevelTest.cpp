@@ -319,6 +319,32 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
     EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
 }
 
+// The game quits between the heart's death and the win panel: the reward is kept with the
+// completion and paid, once, when the game is continued.
+TEST_F(Level, ARewardLeftByAQuitIsPaidWhenTheGameContinues) {
+    const std::string dir = ::testing::TempDir() + "/level_pending_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    launch(4, 0, dir);
+    GameplayScene::win();
+    const int reward = GameplayScene::pendingReward()->crystals;
+    const int before = GameplayScene::hangar().crystals();
+    pilot.reset();
+    h.reset(); // quit: the win panel never came
+
+    harness::Options o = harness::Harness::testOptions();
+    o.dataDir = dir;
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    ASSERT_TRUE(GameplayScene::pendingReward().has_value());
+    GameplayScene::continueGame();
+    EXPECT_EQ(GameplayScene::hangar().crystals(), before + reward);
+    EXPECT_FALSE(GameplayScene::pendingReward().has_value());
+    EXPECT_FALSE(GameplayScene::payPendingReward()) << "paid once";
+    h.reset();
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(Level, APointerGoesWithItsTarget) {
     launch(2, 0);
     engine::MDisplayObject* target = engine::Lib::loadObject("engine.MSprite");

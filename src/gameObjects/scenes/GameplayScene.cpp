@@ -170,6 +170,9 @@ void GameplayScene::completeLevel(int X, int Y) {
                                       std::to_string(Galaxy::rewardCrystals));
     st.winPaid = false;
     hangar().saveProgress();
+    // On the device at once: a won planet is never played again, so neither the completion nor
+    // its pending reward may wait for the next flush.
+    Settings::flush();
 }
 
 std::optional<GameplayScene::PendingReward> GameplayScene::pendingReward() {
@@ -182,6 +185,17 @@ std::optional<GameplayScene::PendingReward> GameplayScene::pendingReward() {
 
 void GameplayScene::clearPendingReward() {
     Settings::clear(pendingKey());
+}
+
+bool GameplayScene::payPendingReward() {
+    // Only outside a level: in one, the win panel's OK pays it.
+    if (currentScene) return false;
+    std::optional<PendingReward> p = pendingReward();
+    if (!p) return false;
+    hangar().addCrystals(p->crystals);
+    clearPendingReward();
+    hangar().saveProgress();
+    return true;
 }
 
 std::string GameplayScene::formatResourceList(const std::vector<SavedResource>& list) {
@@ -465,6 +479,7 @@ void GameplayScene::continueGame() {
         return;
     }
     hangar().loadProgress();
+    payPendingReward();
     if (engine::Lib::hasScene("hangar")) {
         engine::MStage::showItSceneNow("hangar");
         if (levelIsCompleted(currentLevelX, currentLevelY) && engine::Lib::hasScene("mapScene"))

@@ -181,14 +181,16 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static bool isSavedResourceName(const std::string& name) { return name != "res_f"; }
 
     // The reward of a level whose heart died but whose win panel has not paid yet; kept with
-    // the completion, so a quit in between does not lose it. The hangar offers it at its next
-    // show (takePendingReward clears it).
+    // the completion, so a quit in between does not lose it (continueGame pays it).
     struct PendingReward {
         int X = 0, Y = 0;
         int crystals = 0;
     };
     static std::optional<PendingReward> pendingReward();
     static void clearPendingReward();
+    // A reward left pending by a game quit between the heart's death and the win panel: its
+    // crystals are paid when the game is continued (outside any level). Whether one was paid.
+    static bool payPendingReward();
 
     // ---- rock tests (main-layer pixels / screen units)
     static bool isGround(double x, double y);
