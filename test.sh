@@ -8,9 +8,10 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export VELLORUM_REQUIRE_GPU="${VELLORUM_REQUIRE_GPU:-1}"
 jobs="$(nproc)"
-# The house rules first (seconds): layering, formatting, doc links, no text in pictures.
+# The house rules first (seconds): layering, formatting, doc links, no empty catch, no text in
+# pictures.
 rules=0
-for check in layering format doc-links pictures; do
+for check in layering format doc-links catch pictures; do
   bash "scripts/check-$check.sh" || rules=1
 done
 [ "$rules" = 0 ] || { echo "== house rules broken (see above)"; exit 1; }

@@ -2,11 +2,14 @@
 
 #include "gameObjects/scenes/GameplayScene.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/DataCheck.h"
 #include "engine/Lib.h"
+#include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/achievements/HiscoreManager.h"
@@ -19,8 +22,6 @@
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
-
-std::string GameMain::assets_;
 
 const char* const GameMain::DATA_FILES[8] = {
     engine::DataFiles::TEXTS,   engine::DataFiles::TEXTURES,    engine::DataFiles::CLASSES,
@@ -45,14 +46,35 @@ GameMain::GameMain(platform::Platform& platform, const std::string& assetsDir) :
 }
 
 void GameMain::init() {
+    // Without its first scene the game would show an empty black screen: that is a failed start.
+    if (!engine::links::hasScene(FIRST_SCENE))
+        throw std::runtime_error(std::string("the scene library (") + engine::DataFiles::SCENES +
+                                 ") has no scene \"" + FIRST_SCENE + "\"");
     engine::MStage::showItSceneNow(FIRST_SCENE);
+}
+
+std::string GameMain::missingData(const std::string& assetsDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetsDir, ec))
+        return "the assets folder " + assetsDir + " does not exist";
+    std::string missing;
+    int count = 0;
+    for (const char* file : DATA_FILES) {
+        std::string path = platform::assets::find(assetsDir, file);
+        if (std::filesystem::is_regular_file(path, ec)) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(file);
+        ++count;
+    }
+    if (count == 0) return {};
+    if (count == 8) return "the assets folder " + assetsDir + " holds none of the game's data files (data/*)";
+    return "the assets folder " + assetsDir + " lacks " + missing;
 }
 
 std::string GameMain::readDataText(const std::string& assetsDir, const std::string& relativePath) {
     std::string path = platform::assets::find(assetsDir, relativePath);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        debugOut("data file missing: " + path);
+        engine::system::problem("data file missing: " + path);
         return {};
     }
     std::ostringstream text;
@@ -61,17 +83,8 @@ std::string GameMain::readDataText(const std::string& assetsDir, const std::stri
 }
 
 void GameMain::resetForNewRun() {
-    // Every subsystem that holds its state in a registered State struct.
+    // Every subsystem holds its process-wide state in a registered State struct.
     engine::system::StateRegistry::resetAll();
-    // The subsystems not converted to a registered State yet.
-    engine::MStage::reset();
-    engine::MEngine::resetStatics();
-    engine::system::Settings::close();
-    engine::reest::Reests::reset();
-    for (auto& [name, scene] : engine::Lib::staticScenes)
-        engine::MStage::forgetTree(scene);
-    engine::Lib::reset();
-    gameObjects::scenes::GameplayScene::resetState();
 }
 
 void GameMain::initSettings() {

@@ -21,14 +21,19 @@ class GameMain : public engine::MEngine {
     GameMain(platform::Platform& platform, const std::string& assetsDir);
     ~GameMain() override;
 
+    // Shows the first scene; a scene library without it is a failed start (it throws).
     void init() override;
     void onTerminate() override {}
 
     static const std::string& assetsDir() { return assets_; }
 
-    // A data file as one UTF-8 text. A file that cannot be read gives an empty text and a log
-    // line naming it; the part of the start-up that needs it then reports its own error.
+    // A data file as one UTF-8 text. A file that cannot be read gives an empty text and a
+    // problem line naming it (standard error); the part of the start-up that needs it then
+    // reports its own error.
     static std::string readDataText(const std::string& assetsDir, const std::string& relativePath);
+    // Empty when the assets folder holds all eight data files (the generated ones may come from
+    // the build's folder); otherwise one line naming the folder and what it lacks.
+    static std::string missingData(const std::string& assetsDir);
 
     // Forgets every process-wide state of the engine and the game, so that a new GameMain in the
     // same process starts like a fresh run (the harness and tests boot several): every reset
@@ -36,7 +41,18 @@ class GameMain : public engine::MEngine {
     static void resetForNewRun();
 
   private:
-    static std::string assets_;
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::string assets;
+    };
+    static inline State st; // the game's own; MEngine's is MEngine::st
+    static inline auto& assets_ = st.assets;
+
+  public:
+    static void reset() { st = {}; }
+    VELLORUM_STATE(GameMain)
+
+  private:
     // Start-up links to the other subsystems, one call each.
     static void initSettings();
     static void initScoreService();

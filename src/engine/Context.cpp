@@ -131,6 +131,8 @@ std::shared_ptr<platform::Program> Context::createProgramm(std::string_view vert
     if (!fragment.ok) throw std::runtime_error(fragment.error);
     auto program = require().createProgram();
     program->upload(vertex.shader, fragment.shader);
+    program->setBatchRegisters(
+        {OBJECT_REGISTERS_FIRST, OBJECT_REGISTERS_COUNT, 0, platform::kFragmentConstantRegisters});
     return program;
 }
 

@@ -25,6 +25,13 @@ class Context {
     static constexpr int D_SPRITE_TINT_PROGRAMM = 15;
     static constexpr int D_FILL_PROGRAMM = 16;
 
+    // The vertex constant registers that hold one object's values (placement, turn and opacity,
+    // a fill's offset): every drawing class sets them anew for each object, as it does all the
+    // fragment constants (its colours). The render context lets them travel with the vertices,
+    // so that objects drawn one after another with the same program and texture become one draw.
+    static constexpr int OBJECT_REGISTERS_FIRST = 24;
+    static constexpr int OBJECT_REGISTERS_COUNT = 4;
+
     // Order in which the drawing classes rebuild at a context creation.
     enum InitOrder {
         INIT_SPRITE = 0,

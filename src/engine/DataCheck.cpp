@@ -1,3 +1,5 @@
+// Sections: the engine's own requirements · the checker and its findings · texts · registries ·
+// reflections · libraries · fonts · requirements, running and printing.
 #include "engine/DataCheck.h"
 
 #include "engine/LibRecords.h"
@@ -5,6 +7,7 @@
 #include "engine/reest/Reest.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/text/Utf8.h"
 #include "engine/tween/TimelineText.h"
 
 #include "platform/Assets.h"
@@ -13,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +75,7 @@ Lib::StartUp DataFiles::startUp(const std::string& assetsDir, bool picturesAndSo
 }
 
 std::string DataCheck::Problem::line() const {
-    std::string s = error ? "error: " : "warning: ";
+    std::string s = kind == Kind::Error ? "error: " : kind == Kind::Warning ? "warning: " : "not yet: ";
     s += file;
     if (!where.empty()) s += ": " + where;
     return s + ": " + what;
@@ -79,191 +83,62 @@ std::string DataCheck::Problem::line() const {
 
 namespace {
 
-// Every text key the game asks for; the default language must hold each one.
-const char* const REQUIRED_TEXT_KEYS[] = {"SUREEXIT_TITLE",
-                                          "SUREEXIT_TEXT",
-                                          "YES",
-                                          "NO",
-                                          "OK",
-                                          "CURRENTCOUNT:",
-                                          "TROPHYROOM",
-                                          "CLICKHERE",
-                                          "GALAXY_S",
-                                          "GALAXY_E",
-                                          "GALAXY_GL",
-                                          "GALAXY_SO",
-                                          "GALAXY_M",
-                                          "A_BUILD45",
-                                          "AN_BUILD45",
-                                          "AG_BUILD45",
-                                          "A_KILL3BOSS",
-                                          "AN_KILL3BOSS",
-                                          "AG_KILL3BOSS",
-                                          "A_SAVE20",
-                                          "AN_SAVE20",
-                                          "AG_SAVE20",
-                                          "A_UPGRADE20",
-                                          "AN_UPGRADE20",
-                                          "AG_UPGRADE20",
-                                          "A_WINNER",
-                                          "AN_WINNER",
-                                          "AG_WINNER",
-                                          "CABIN",
-                                          "CABIN_1",
-                                          "CABIN_2",
-                                          "CABIN_3",
-                                          "FUEL",
-                                          "RIFFLE",
-                                          "LASER",
-                                          "SHIELD",
-                                          "GRABBER",
-                                          "ROCKET",
-                                          "ALIENGUN",
-                                          "PLASMA",
-                                          "SHIELD2",
-                                          "CRAFTED",
-                                          "NUKE",
-                                          "HEAL",
-                                          "CALL",
-                                          "CABIN_1_EXD",
-                                          "CABIN_2_EXD",
-                                          "CABIN_3_EXD",
-                                          "LEVEL_D",
-                                          "PRICE:",
-                                          "HP:",
-                                          "DAMAGE:",
-                                          "RANGE:",
-                                          "CAPACITY:",
-                                          "FUEL:",
-                                          "RELOAD:",
-                                          "BUTTONIZED",
-                                          "COMPLETED",
-                                          "DANGER",
-                                          "G_PLACE",
-                                          "DANGERLEVEL",
-                                          "ARHVIDEON",
-                                          "ALIEN_S",
-                                          "ALIEN_M",
-                                          "ALIEN_B",
-                                          "HEALTH",
-                                          "DAMAGE",
-                                          "SHOOTER",
-                                          "KAMIKADZE",
-                                          "MELE",
-                                          "TRASH",
-                                          "TRASH2",
-                                          "WEAPONS",
-                                          "SERVICES",
-                                          "NOCRYSTALS",
-                                          "INGENERS",
-                                          "NEED_RC",
-                                          "NEED_GC",
-                                          "NEED_BC",
-                                          "WAVE",
-                                          "MECHANIC",
-                                          "MECHANIC_F",
-                                          "SUREENEW_TITLE",
-                                          "SUREENEW_TEXT",
-                                          "FINDEDPILOT_T2",
-                                          "FINDEDENGINER_T2",
-                                          "RATEAPP_T",
-                                          "RATEAPP",
-                                          "RATEN",
-                                          "RATEL",
-                                          "RATENR",
-                                          "PLAY",
-                                          "CONTINUE",
-                                          "NEWGAME",
-                                          "SETTINGS",
-                                          "HISCORES",
-                                          "MOREGAMES",
-                                          "QUIT",
-                                          "CLICKTOC",
-                                          "CLICKTOSPAWN",
-                                          "COMPLETE",
-                                          "CONGRATULATIONS",
-                                          "CONTROLL:",
-                                          "CRYSTTAKED",
-                                          "CRYST_B",
-                                          "CRYST_G",
-                                          "CRYST_R",
-                                          "EWERYTIME",
-                                          "FINDEDENGINER",
-                                          "FINDEDENGINER_T1",
-                                          "FINDEDPILOT",
-                                          "FINDEDPILOT_T1",
-                                          "FORTODAY",
-                                          "GALAXYFREE",
-                                          "LAUNCH",
-                                          "LEVEL",
-                                          "LIVERS",
-                                          "LOSE",
-                                          "MAINMENU",
-                                          "NOCRYSTALS_M",
-                                          "OPENEDTECH",
-                                          "PAUSE",
-                                          "PLEASEWAIT",
-                                          "REPAIRUNIT",
-                                          "RESET",
-                                          "TECHTOOPEN",
-                                          "THANKSFP",
-                                          "TIME:",
-                                          "TITLE"};
-// Needed in every language: the engine's own texts and the planet-name syllables.
-const char* const EVERY_LANGUAGE_KEYS[] = {
-    "SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES",      "NO",       "OK",        "CURRENTCOUNT:",
-    "TROPHYROOM",     "CLICKHERE",     "GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"};
-const char* const SYLLABLE_KEYS[] = {"GALAXY_S", "GALAXY_E", "GALAXY_GL", "GALAXY_SO"};
+// What the engine's own code loads and looks up.
+const char* const ENGINE_TEXT_KEYS[] = {"SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES",      "NO", "OK",
+                                        "CURRENTCOUNT:",  "TROPHYROOM",    "CLICKHERE"};
+const char* const ENGINE_OBJECTS[] = {"defaultFader", "sureQuestion", "waitPanel", "pauseLabel", "flyText"};
+const char* const ENGINE_STATIC_SCENES[] = {"trophyRoom"};
+const char* const ENGINE_SOUND_FIELDS[] = {"clickSound", "overSound", "music_intro", "music_loop",
+                                           "showAnimationSound"};
 
-// Library names the code loads.
-const char* const REQUIRED_SCENES[] = {"mainMenu",   "hangar",      "mapScene", "details",
-                                       "trophyRoom", "recordsRoom", "winroom"};
-const char* const STATIC_SCENES[] = {"hangar", "trophyRoom"};
-const char* const REQUIRED_OBJECTS[] = {
-    "defaultFader",  "sureQuestion",  "pauseLabel",   "waitPanel",    "flyText",       "vipText",
-    "notify",        "star",          "scoresUI",     "recordLine",   "splash",        "pointer_bad",
-    "pointer_good",  "nuclear",       "nuclear2",     "groundD",      "supportShip_1", "supportShip_2",
-    "supportShip_3", "supportShip_w", "motherBase",   "eff_hideWave", "coin",          "alien_L",
-    "alien_M",       "alien_B",       "enemyBody",    "alien_spy",    "beamM",         "scream",
-    "exp_a_s",       "exp_a_b",       "lair_h",       "lair_e",       "lair_s",        "lair_b",
-    "lair_c",        "lair_",         "lair_i_p2",    "lair_i_t",     "lair_i_p",      "lair_i_p3",
-    "lair_i_p4",     "lair_i_p5",     "lair_i_el",    "lair_i_er",    "lair_i_el2",    "lair_i_er2",
-    "lair_i_el3",    "lair_i_er3",    "lair_i_el4",   "lair_i_er4",   "lair_i_el5",    "lair_i_er5",
-    "dieModule",     "shipLink",      "engine",       "taker",        "taker2",        "takerM",
-    "mod_nuke",      "mod_heal",      "mod_call",     "mod_btnlvl2",  "mod_btnlvl3",   "shield_f",
-    "exp_module",    "exp_fire",      "particleG",    "bullet",       "rocket",        "rocketHolder",
-    "bulletB",       "exp_s",         "res_C",        "res_R",        "res_G",         "res_B",
-    "res_cont",      "res_aust",      "res_enginer",  "res_f",        "circle",        "map_star",
-    "map_hl",        "map_lock",      "map_link",     "mapItem",      "win_panel",     "port_a",
-    "port_l",        "eff_showWave",  "contBtn",      "aust_btn",     "enginer_btn",   "shopItem",
-    "shopGroup",     "shopItemNew",   "shopItemHelp", "animR",        "animG",         "animB",
-    "animRr",        "animGr",        "animBr"};
-// Names the code loads as class names: a prototype of that name would hide the class.
-const char* const CLASS_NAMES_LOADED[] = {"gameObjects.Module", "gameObjects.Gun", "engine.MSprite"};
-// Registry-id fields that hold sound ids; every other such field holds a texture id.
-const std::set<std::string> SOUND_FIELDS = {"clickSound",  "overSound",  "sound",
-                                            "music_intro", "music_loop", "showAnimationSound"};
+// Where a registry's names resolve.
+enum class Registry { Textures, Classes, Sounds };
 
 struct Checker {
+    using Kind = DataCheck::Kind;
     std::string assets;
-    bool strict;
+    const DataRequirements& req;
+    DataCheck::Options options;
     DataCheck::Report report;
 
-    void add(bool error, const std::string& file, const std::string& where, const std::string& what) {
-        bool asError = error || strict;
-        report.problems.push_back({asError, file, where, what});
-        (asError ? report.errors : report.warnings)++;
-    }
-    void error(const std::string& f, const std::string& w, const std::string& m) { add(true, f, w, m); }
-    void warning(const std::string& f, const std::string& w, const std::string& m) { add(false, f, w, m); }
+    Checker(std::string assetsDir, const DataRequirements& required, DataCheck::Options o)
+        : assets(std::move(assetsDir)), req(required), options(o) {}
 
-    bool readFile(const char* file, std::string& text, bool missingIsWarning = false) {
+    void add(Kind kind, const std::string& file, const std::string& where, const std::string& what) {
+        if (kind == Kind::Warning && options.strict) kind = Kind::Error;
+        report.problems.push_back({kind, file, where, what});
+        ++(kind == Kind::Error ? report.errors : kind == Kind::Warning ? report.warnings : report.notYet);
+    }
+    void error(const std::string& f, const std::string& w, const std::string& m) {
+        add(Kind::Error, f, w, m);
+    }
+    void warning(const std::string& f, const std::string& w, const std::string& m) {
+        add(Kind::Warning, f, w, m);
+    }
+    void notYet(const std::string& f, const std::string& w, const std::string& m) {
+        add(Kind::NotYet, f, w, m);
+    }
+
+    // Content the data or the code names and that is missing: an error, unless the requirements
+    // list it as not authored yet. Listed content that exists is pointed out, so the list stays true.
+    void missing(const std::string& name, const std::string& f, const std::string& w, const std::string& m) {
+        if (req.notYet.count(name))
+            notYet(f, w, m + " (not authored yet)");
+        else
+            error(f, w, m);
+    }
+    void present(const std::string& name, const std::string& f, const std::string& w,
+                 const std::string& what) {
+        if (req.notYet.count(name))
+            warning(f, w, what + " is listed as not authored yet but is there: take it off that list");
+    }
+
+    bool readFile(const char* file, std::string& text) {
         try {
             text = DataFiles::read(assets, file);
             return true;
         } catch (const std::exception& e) {
-            add(!missingIsWarning, file, "",
-                std::string(missingIsWarning ? "not built yet: " : "") + e.what());
+            error(file, "", e.what());
             return false;
         }
     }
@@ -291,36 +166,6 @@ struct Checker {
     // ---------------------------------------------------------------- texts
     system::MLocale::Table table;
 
-    // Code points of a UTF-8 text; a broken sequence gives -1.
-    static std::vector<long> codePoints(const std::string& s) {
-        std::vector<long> out;
-        for (size_t i = 0; i < s.size();) {
-            unsigned char c = (unsigned char)s[i];
-            int n = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-            bool ok = n >= 0 && i + size_t(n) < s.size();
-            long cp = ok ? (n == 0 ? long(c) : long(c & (0x3F >> n))) : 0;
-            for (int k = 1; ok && k <= n; ++k) {
-                unsigned char d = (unsigned char)s[i + size_t(k)];
-                if ((d & 0xC0) != 0x80)
-                    ok = false;
-                else
-                    cp = (cp << 6) | (d & 0x3F);
-            }
-            if (!ok) {
-                out.push_back(-1);
-                ++i;
-                continue;
-            }
-            out.push_back(cp);
-            i += size_t(n) + 1;
-        }
-        return out;
-    }
-
     void texts() {
         std::string text;
         if (!readFile(DataFiles::TEXTS, text)) return;
@@ -336,11 +181,12 @@ struct Checker {
             return;
         }
         const auto& d = t.languages[size_t(def)];
-        for (const char* k : REQUIRED_TEXT_KEYS) {
+        std::set<std::string> required(req.textKeys.begin(), req.textKeys.end());
+        required.insert(req.everyLanguageKeys.begin(), req.everyLanguageKeys.end());
+        for (const std::string& k : required) {
             auto it = d.find(k);
             if (it == d.end() || it->second.empty())
-                error(DataFiles::TEXTS, "language default",
-                      std::string("required text key \"") + k + "\" is missing");
+                error(DataFiles::TEXTS, "language default", "required text key \"" + k + "\" is missing");
         }
         std::set<std::string> seen;
         for (size_t i = 0; i < t.keys.size(); ++i) {
@@ -350,18 +196,17 @@ struct Checker {
                 warning(DataFiles::TEXTS, "language " + lang, "block given twice; the first is used");
             if (int(i) == def) continue;
             const auto& l = t.languages[i];
-            for (const char* k : EVERY_LANGUAGE_KEYS) {
+            for (const std::string& k : req.everyLanguageKeys) {
                 auto it = l.find(k);
                 if (it == l.end() || it->second.empty())
                     error(DataFiles::TEXTS, "language " + lang,
-                          std::string("text key \"") + k + "\" is missing (needed in every language)");
+                          "text key \"" + k + "\" is missing (needed in every language)");
             }
-            for (const char* k : SYLLABLE_KEYS) {
+            for (const std::string& k : req.sameInEveryLanguage) {
                 auto a = l.find(k), b = d.find(k);
                 if (a != l.end() && b != d.end() && a->second != b->second)
                     error(DataFiles::TEXTS, "language " + lang,
-                          std::string("\"") + k +
-                              "\" differs from the default block (planet names would change)");
+                          "\"" + k + "\" differs from the default block (generated names would change)");
             }
             for (const auto& [key, value] : d)
                 if (!l.count(key))
@@ -391,7 +236,21 @@ struct Checker {
         return false;
     }
 
-    void registry(const char* file, reest::Reest& into, char kind) {
+    // A picture that is there must load, with frames that make textures.
+    void picture(const std::string& pic, const std::string& name, const char* file,
+                 const std::string& where) {
+        try {
+            platform::PictureRef p = platform::Picture::create(pic);
+            if (!p)
+                error(file, where, "picture \"" + name + "\" does not load");
+            else
+                pictureFrames(file, where, name, *p, true);
+        } catch (const std::exception& e) {
+            error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
+        }
+    }
+
+    void registry(const char* file, reest::Reest& into, Registry kind) {
         std::string text;
         if (!readFile(file, text)) return;
         pugi::xml_document doc;
@@ -436,7 +295,7 @@ struct Checker {
                             "; this row is ignored");
             else if (same == byName.end() || same->second == 0)
                 byName[name] = *id;
-            if (kind == 't') {
+            if (kind == Registry::Textures) {
                 bool hasX = bool(n.attribute("x"));
                 for (const char* a : {"x", "y", "w", "h"}) {
                     pugi::xml_attribute at = n.attribute(a);
@@ -456,32 +315,29 @@ struct Checker {
                 std::string pic = reest::Reest::lookUpName(name);
                 if (!name.empty() && name != "NoImagePic") {
                     if (!pictureExists(pic)) {
-                        warning(file, where, "picture \"" + name + "\" is not in content/pictures yet");
+                        missing(pic, file, where,
+                                "picture \"" + name + "\" is missing from content/pictures");
                     } else {
-                        try {
-                            platform::PictureRef p = platform::Picture::create(pic);
-                            if (!p)
-                                error(file, where, "picture \"" + name + "\" does not load");
-                            else
-                                pictureFrames(file, where, name, *p, true);
-                        } catch (const std::exception& e) {
-                            error(file, where, "picture \"" + name + "\" is unusable: " + e.what());
-                        }
+                        present(pic, file, where, "picture \"" + name + "\"");
+                        if (!options.quick) picture(pic, name, file, where);
                     }
                 }
-            } else if (kind == 's') {
+            } else if (kind == Registry::Sounds) {
                 std::string snd = reest::Reest::lookUpName(name);
-                if (!name.empty() && !soundExists(snd)) {
-                    warning(file, where, "sound \"" + name + "\" is not in content/sounds yet");
-                } else if (!name.empty()) {
-                    for (const std::string& m : platform::Audio::checkSounds(
-                             platform::assets::subDirs(assets, "content/sounds"), {snd}))
-                        error(file, where, "sound \"" + name + "\" is unusable: " + m);
+                if (name.empty()) continue;
+                if (!soundExists(snd)) {
+                    missing(snd, file, where, "sound \"" + name + "\" is missing from content/sounds");
+                } else {
+                    present(snd, file, where, "sound \"" + name + "\"");
+                    if (!options.quick)
+                        for (const std::string& m : platform::Audio::checkSounds(
+                                 platform::assets::subDirs(assets, "content/sounds"), {snd}))
+                            error(file, where, "sound \"" + name + "\" is unusable: " + m);
                 }
-            } else if (kind == 'c') {
+            } else if (kind == Registry::Classes) {
                 if (!name.empty() &&
                     !(DataCheck::classExists && DataCheck::classExists(reest::Reest::lookUpName(name))))
-                    warning(file, where, "class \"" + name + "\" is not built yet");
+                    notYet(file, where, "class \"" + name + "\" is not built yet");
             }
         }
     }
@@ -526,9 +382,12 @@ struct Checker {
         for (const DataCheck::SourcePicture& need : DataCheck::sourcePictures()) {
             const std::string where = "source picture \"" + need.name + "\"";
             if (!pictureExists(need.name)) {
-                warning(file, where, "picture \"" + need.name + "\" is not in content/pictures yet");
+                missing(need.name, file, where,
+                        "picture \"" + need.name + "\" is missing from content/pictures");
                 continue;
             }
+            present(need.name, file, where, "picture \"" + need.name + "\"");
+            if (options.quick) continue;
             try {
                 platform::PictureRef p = platform::Picture::create(need.name);
                 if (!p) {
@@ -602,16 +461,16 @@ struct Checker {
 
     // ---------------------------------------------------------------- libraries
     std::set<std::string> objectNames;
+    std::set<std::string> soundFields{req.soundFields.begin(), req.soundFields.end()};
 
-    // Whether nodes of a class carry timelines: movie clips and their subclasses.
-    bool isClipClass(int classID) const {
+    // Whether nodes of a class carry timelines: movie clips and their subclasses, as the class
+    // table says. A class that is not built yet may be a clip: nothing is said about it then.
+    bool mayBeClipClass(int classID) const {
         const reest::GreestRecord* row = classes.getItemByID(classID);
         const system::ClassInfo* clip = system::ClassTable::find("engine.MMovieClip");
         const system::ClassInfo* cls =
             row ? system::ClassTable::find(reest::Reest::lookUpName(row->className)) : nullptr;
-        if (clip && cls) return cls->isSubclassOf(*clip);
-        // Not built yet: the clip classes of the class registry.
-        return classID == 8 || classID == 13 || classID == 21 || classID == 150;
+        return !clip || !cls || cls->isSubclassOf(*clip);
     }
 
     void node(const char* file, pugi::xml_node n, const std::string& where) {
@@ -653,7 +512,7 @@ struct Checker {
             }
             if (f->second == ReflectionField::COMBO) {
                 double id = std::get<double>(v);
-                bool sound = SOUND_FIELDS.count(name) > 0;
+                bool sound = soundFields.count(name) > 0;
                 const reest::Reest& r = sound ? sounds : textures;
                 if (id != 0 && !r.getItemByID(int(id)))
                     error(file, where,
@@ -693,7 +552,7 @@ struct Checker {
                 error(file, where, std::string("tile map (tm) does not read: ") + e.what());
             }
         }
-        if (n.attribute("tl") && rec && !isClipClass(rec->classID))
+        if (n.attribute("tl") && rec && !mayBeClipClass(rec->classID))
             warning(file, where, "a timeline (tl) on a class that is not a movie clip is ignored");
         int i = 0;
         for (pugi::xml_node c : n.children()) {
@@ -796,7 +655,7 @@ struct Checker {
                 if (!names.insert(name).second)
                     warning(file, where, "given twice; the later prototype is used");
                 if (!isScene)
-                    for (const char* c : CLASS_NAMES_LOADED)
+                    for (const std::string& c : req.classNamesLoaded)
                         if (name == c)
                             error(file, where,
                                   "the code loads this name as a class; a prototype would hide it");
@@ -808,27 +667,33 @@ struct Checker {
         if (haveObjects) referenceLoops(objects);
         if (haveScenes) walk(DataFiles::SCENES, scenes, true);
         if (haveScenes) {
-            for (const char* s : REQUIRED_SCENES)
+            for (const std::string& s : req.scenes) {
                 if (!sceneNodes.count(s))
-                    warning(DataFiles::SCENES, "", std::string("scene \"") + s + "\" is not authored yet");
-            for (const char* s : STATIC_SCENES) {
+                    missing(s, DataFiles::SCENES, "", "scene \"" + s + "\" is missing (the code shows it)");
+                else
+                    present(s, DataFiles::SCENES, "", "scene \"" + s + "\"");
+            }
+            for (const std::string& s : req.staticScenes) {
                 auto it = sceneNodes.find(s);
                 if (it != sceneNodes.end() &&
                     std::string(it->second.attribute("isStatic").as_string()) != "true")
-                    error(DataFiles::SCENES, std::string("scene \"") + s + "\"",
-                          "must be static (isStatic=\"true\")");
+                    error(DataFiles::SCENES, "scene \"" + s + "\"", "must be static (isStatic=\"true\")");
             }
         }
-        if (haveObjects)
-            for (const char* o : REQUIRED_OBJECTS)
+        if (haveObjects) {
+            for (const std::string& o : req.objects) {
                 if (!objectNames.count(o))
-                    warning(DataFiles::OBJECTS, "", std::string("object \"") + o + "\" is not authored yet");
+                    missing(o, DataFiles::OBJECTS, "", "object \"" + o + "\" is missing (the code loads it)");
+                else
+                    present(o, DataFiles::OBJECTS, "", "object \"" + o + "\"");
+            }
+        }
     }
 
     // ---------------------------------------------------------------- fonts
     void fonts() {
         std::string text;
-        if (!readFile(DataFiles::FONTS, text, true)) return;
+        if (!readFile(DataFiles::FONTS, text)) return;
         pugi::xml_document doc;
         if (!parseXml(DataFiles::FONTS, text, doc, "fonts")) return;
         int count = 0;
@@ -854,22 +719,29 @@ struct Checker {
             for (int need : {48, 33})
                 if (!codes.count(need))
                     error(DataFiles::FONTS, where, "glyph " + std::to_string(need) + " is required");
-            // Every character of every text must be drawable.
-            std::set<long> reported;
+            // Every character of every text must be drawable: the 16-bit code units the text
+            // layout looks glyphs up by (system/text/Utf8.h, the decoder the game uses).
+            std::set<int> reported;
             for (size_t l = 0; l < table.keys.size(); ++l)
-                for (const auto& [key, value] : table.languages[l])
-                    for (long cp : codePoints(value)) {
-                        if (cp == 32 || cp == '\n' || cp == '\r' || cp == '\t' || codes.count(int(cp)) ||
-                            !reported.insert(cp).second)
-                            continue;
-                        if (cp < 0)
+                for (const auto& [key, value] : table.languages[l]) {
+                    bool valid = true;
+                    system::text::decodeUtf8(value, &valid);
+                    if (!valid) {
+                        if (reported.insert(-1).second)
                             error(DataFiles::TEXTS, "language " + table.keys[l] + " key " + key,
                                   "the text is not valid UTF-8");
-                        else
-                            error(DataFiles::FONTS, where,
-                                  "no glyph for character " + std::to_string(cp) + " used by \"" + key +
-                                      "\" in language " + table.keys[l]);
+                        continue;
                     }
+                    for (char16_t unit : system::text::toUtf16(value)) {
+                        const int code = unit;
+                        if (code == 32 || code == '\n' || code == '\r' || code == '\t' || codes.count(code) ||
+                            !reported.insert(code).second)
+                            continue;
+                        error(DataFiles::FONTS, where,
+                              "no glyph for character " + std::to_string(code) + " used by \"" + key +
+                                  "\" in language " + table.keys[l]);
+                    }
+                }
         }
         if (count == 0) error(DataFiles::FONTS, "", "no font");
     }
@@ -877,10 +749,36 @@ struct Checker {
 
 } // namespace
 
-DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
-    Checker c;
-    c.assets = assetsDir;
-    c.strict = strict;
+DataRequirements& DataRequirements::add(const DataRequirements& more) {
+    auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+        for (const std::string& s : from)
+            if (std::find(to.begin(), to.end(), s) == to.end()) to.push_back(s);
+    };
+    append(textKeys, more.textKeys);
+    append(everyLanguageKeys, more.everyLanguageKeys);
+    append(sameInEveryLanguage, more.sameInEveryLanguage);
+    append(scenes, more.scenes);
+    append(staticScenes, more.staticScenes);
+    append(objects, more.objects);
+    append(classNamesLoaded, more.classNamesLoaded);
+    append(soundFields, more.soundFields);
+    notYet.insert(more.notYet.begin(), more.notYet.end());
+    return *this;
+}
+
+DataRequirements DataCheck::engineRequirements() {
+    DataRequirements r;
+    r.everyLanguageKeys.assign(std::begin(ENGINE_TEXT_KEYS), std::end(ENGINE_TEXT_KEYS));
+    r.objects.assign(std::begin(ENGINE_OBJECTS), std::end(ENGINE_OBJECTS));
+    r.scenes.assign(std::begin(ENGINE_STATIC_SCENES), std::end(ENGINE_STATIC_SCENES));
+    r.staticScenes = r.scenes;
+    r.soundFields.assign(std::begin(ENGINE_SOUND_FIELDS), std::end(ENGINE_SOUND_FIELDS));
+    return r;
+}
+
+DataCheck::Report DataCheck::run(const std::string& assetsDir, const DataRequirements& required,
+                                 Options options) {
+    Checker c(assetsDir, required, options);
     // Pictures are looked up in the folder being checked (and what the build generates) only.
     std::vector<std::string> searchDirs = platform::Picture::searchDirs();
     platform::Picture::setSearchDirs(platform::assets::subDirs(assetsDir, "content/pictures"));
@@ -893,21 +791,50 @@ DataCheck::Report DataCheck::run(const std::string& assetsDir, bool strict) {
         }
     } restore{searchDirs};
     c.texts();
-    c.registry(DataFiles::TEXTURES, c.textures, 't');
+    c.registry(DataFiles::TEXTURES, c.textures, Registry::Textures);
     c.sourcePictures();
-    c.registry(DataFiles::CLASSES, c.classes, 'c');
-    c.registry(DataFiles::SOUNDS, c.sounds, 's');
+    c.registry(DataFiles::CLASSES, c.classes, Registry::Classes);
+    c.registry(DataFiles::SOUNDS, c.sounds, Registry::Sounds);
     c.reflectionFile();
     c.libraries();
     c.fonts();
     return c.report;
 }
 
-int DataCheck::runAndPrint(const std::string& assetsDir, bool strict) {
-    Report r = run(assetsDir, strict);
+std::vector<std::string> DataCheck::notYetLines(const Report& report) {
+    // Grouped by what they are: "classes", "pictures", ... with the names in the order found.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const Problem& p : report.problems) {
+        if (p.kind != Kind::NotYet) continue;
+        size_t open = p.what.find('"'), close = p.what.find('"', open + 1);
+        std::string what = open == std::string::npos ? "other" : p.what.substr(0, open);
+        while (!what.empty() && what.back() == ' ')
+            what.pop_back();
+        std::string name = close == std::string::npos ? p.what : p.what.substr(open + 1, close - open - 1);
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.first == what; });
+        if (g == groups.end()) g = groups.insert(groups.end(), {what, {}});
+        g->second.push_back(name);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [what, names] : groups) {
+        const std::string plural = what.empty() || what.back() != 's' ? what + "s" : what + "es";
+        std::string line = "not built or authored yet: " + std::to_string(names.size()) + " " +
+                           (names.size() == 1 ? what : plural) + ":";
+        for (size_t i = 0; i < names.size(); ++i)
+            line += (i ? ", " : " ") + names[i];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int DataCheck::runAndPrint(const std::string& assetsDir, const DataRequirements& required, Options options) {
+    Report r = run(assetsDir, required, options);
     for (const Problem& p : r.problems)
-        std::printf("%s\n", p.line().c_str());
-    std::printf("data check of %s: %d error(s), %d warning(s)\n", assetsDir.c_str(), r.errors, r.warnings);
+        if (p.kind != Kind::NotYet) std::printf("%s\n", p.line().c_str());
+    for (const std::string& l : notYetLines(r))
+        std::printf("%s\n", l.c_str());
+    std::printf("data check of %s: %d error(s), %d warning(s), %d not built or authored yet\n",
+                assetsDir.c_str(), r.errors, r.warnings, r.notYet);
     return r.ok() ? 0 : 1;
 }
 

@@ -1,9 +1,12 @@
+// Sections: helpers · reading and building · saving, cloning, disposing · the library itself ·
+// reflection records · start-up and reset.
 #include "engine/Lib.h"
 
 #include "engine/MDisplayObject.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MReference.h"
 #include "engine/MScene.h"
+#include "engine/MStage.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -23,13 +26,7 @@ using system::ClassTable;
 using system::Reflected;
 using system::Value;
 
-PrototypeMap Lib::scenes;
-PrototypeMap Lib::objects;
-std::map<std::string, MScene*> Lib::staticScenes;
-std::map<int, ReflectionRecord> Lib::reflections;
-std::vector<Lib::QueuedMove> Lib::innerConstructors;
-std::vector<std::string> Lib::building;
-bool Lib::needInit = true;
+// ---------------------------------------------------------------- helpers
 
 namespace {
 
@@ -104,6 +101,8 @@ void runQueuedMoves() {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- reading and building
 
 void Lib::setTimelineHandler(const ClassInfo& cls, Attachment a) {
     timelineHandlers()[&cls] = std::move(a);
@@ -233,6 +232,8 @@ MScene* Lib::loadScene(const std::string& name) {
     return scene;
 }
 
+// ---------------------------------------------------------------- saving, cloning, disposing
+
 PrototypeRecord Lib::takeBack(MDisplayObject* obj) {
     const ReflectionRecord* refl = getReflection(obj);
     if (!refl)
@@ -285,6 +286,8 @@ void Lib::disposeObjectAndChildrens(MDisplayObject* obj) {
     MDisplayObject::disposeObjectAndChildrens(obj);
 }
 
+// ---------------------------------------------------------------- the library itself
+
 void Lib::clearStaticScenes() {
     std::map<std::string, MScene*> old = std::move(staticScenes);
     staticScenes.clear();
@@ -335,6 +338,8 @@ void Lib::changeSceneClass(const std::string& p, const std::string& c) {
     changeClass(scenes, p, c);
 }
 
+// ---------------------------------------------------------------- reflection records
+
 std::string Lib::getClassName(const Reflected* obj) {
     return obj ? obj->className() : std::string();
 }
@@ -361,6 +366,8 @@ std::string Lib::toScenesXML() {
     return LibFiles::write("scenes", scenes);
 }
 
+// ---------------------------------------------------------------- start-up and reset
+
 void Lib::readDataTexts(const StartUp& data) {
     using reest::Reests;
     system::MLocale::init(data.texts);
@@ -382,7 +389,7 @@ void Lib::resolveRegistries() {
             try {
                 p = platform::Picture::create(name);
             } catch (const std::exception& e) {
-                system::log("picture " + name + " is unusable: " + e.what());
+                system::problem("picture " + name + " is unusable: " + e.what());
             }
             if (!p) return std::nullopt;
             platform::Rect b = p->getBounds();
@@ -399,13 +406,10 @@ void Lib::resolveRegistries() {
 }
 
 void Lib::reset() {
-    scenes.clear();
-    objects.clear();
-    staticScenes.clear();
-    reflections.clear();
-    innerConstructors.clear();
-    building.clear();
-    needInit = true;
+    // The static scenes go back to the free lists without hooks, as the stage's scenes do.
+    for (auto& [name, scene] : staticScenes)
+        MStage::forgetTree(scene);
+    st = {};
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/LibRecords.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,10 +30,6 @@ class MScene;
 
 class Lib {
   public:
-    static PrototypeMap scenes;
-    static PrototypeMap objects;
-    static std::map<std::string, MScene*> staticScenes;
-    static std::map<int, ReflectionRecord> reflections;
     // Containers brought in by "noContainer" references, whose children move to
     // their parent when the scene being loaded is complete. Each remembers the
     // container's recycle count: a container destroyed and handed out again in the
@@ -41,11 +38,28 @@ class Lib {
         MDisplayObjectContainer* container;
         std::uint32_t recycles;
     };
-    static std::vector<QueuedMove> innerConstructors;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        PrototypeMap scenes;
+        PrototypeMap objects;
+        std::map<std::string, MScene*> staticScenes;
+        std::map<int, ReflectionRecord> reflections;
+        std::vector<QueuedMove> innerConstructors;
+        std::vector<std::string> building;
+        bool needInit = true;
+    };
+    static inline State st;
+
+    static inline auto& scenes = st.scenes;
+    static inline auto& objects = st.objects;
+    static inline auto& staticScenes = st.staticScenes;
+    static inline auto& reflections = st.reflections;
+    static inline auto& innerConstructors = st.innerConstructors;
     // Object prototypes being built right now, outermost first: a reference that
     // comes back to one of them is a loop.
-    static std::vector<std::string> building;
-    static bool needInit;
+    static inline auto& building = st.building;
+    static inline auto& needInit = st.needInit;
 
     // How a class takes the timeline ("tl") or tile map ("tm") text of its
     // prototypes, and gives it back when an object is taken back. `apply` gets
@@ -113,6 +127,7 @@ class Lib {
 
     // Forgets everything (tests, a restart of the engine). Static scenes are not destroyed.
     static void reset();
+    VELLORUM_STATE(Lib)
 };
 
 } // namespace engine

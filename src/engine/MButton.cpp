@@ -6,6 +6,7 @@
 #include "engine/sound/Sounder.h"
 #include "engine/system/Call.h"
 #include "engine/system/TouchPoint.h"
+#include "engine/system/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,14 +101,9 @@ void MButton::disable() {
 }
 
 void MButton::setHotKey(const std::string& key) {
-    int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    if (code >= 0x80) { // first character of a UTF-8 text
-        unsigned char c0 = static_cast<unsigned char>(key[0]);
-        int len = c0 >= 0xF0 ? 4 : c0 >= 0xE0 ? 3 : 2;
-        code = c0 & (0xFF >> (len + 1));
-        for (int i = 1; i < len && i < static_cast<int>(key.size()); ++i)
-            code = (code << 6) | (static_cast<unsigned char>(key[static_cast<std::size_t>(i)]) & 0x3F);
-    }
+    // The first character of the text.
+    const std::u32string chars = system::text::decodeUtf8(key);
+    int code = chars.empty() ? 0 : static_cast<int>(chars[0]);
     if (code == 27) throw std::invalid_argument("Esc key reserved to close current scene (back) button");
     hotKey = code;
 }

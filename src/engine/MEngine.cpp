@@ -1,14 +1,27 @@
+// Sections: reading the data texts · start-up · frames · background and return · quit · input.
 #include "engine/MEngine.h"
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/Context.h"
+#include "engine/Lib.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/reest/Reests.h"
+#include "engine/sound/Music.h"
+#include "engine/sound/Sounder.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Keys.h"
+#include "engine/system/Log.h"
+#include "engine/system/MLocale.h"
+#include "engine/system/MT.h"
 #include "engine/system/TextInput.h"
+#include "engine/system/TouchPoint.h"
+#include "engine/system/text/MFont.h"
+#include "platform/Audio.h"
 #include "platform/Http.h"
 #include "platform/RenderContext.h"
 
@@ -20,7 +33,8 @@ void keepAwake(platform::Platform* p, bool on) {
     if (!p) return;
     try {
         p->setKeepAwake(on);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        MEngine::debugOut(std::string("keep-awake refused: ") + e.what());
     }
 }
 // Input and focus notifications get the guard that steps and renders have: a scene's press or
@@ -29,66 +43,44 @@ template <class F> void guarded(const char* where, F&& f) {
     try {
         f();
     } catch (...) {
-        MEngine::handleException(std::current_exception(), where);
+        MEngine::handleException(std::current_exception(), MEngine::Guard::Input, where);
     }
 }
 
-} // namespace
-
-MEngine* MEngine::instance = nullptr;
-bool MEngine::active = true;
-double MEngine::sizeMultiplier = 1;
-double MEngine::XSHIFT = 0;
-double MEngine::YSHIFT = 0;
-double MEngine::mouseX = 0;
-double MEngine::mouseY = 0;
-int MEngine::keyPresed = -1;
-double MEngine::_time = 0;
-int MEngine::skipLimit = 0;
-double MEngine::slowMotionLevel = 1;
-double MEngine::slowMotionCounter = 0;
-int MEngine::delayToInit = 0;
-bool MEngine::firstCall = true;
-int MEngine::contextWiteCounter = 0;
-double MEngine::_width = 0;
-double MEngine::_height = 0;
-int MEngine::bufferW = 0;
-int MEngine::bufferH = 0;
-std::function<void()> MEngine::onContextCreatedCallback;
-std::function<void()> MEngine::onDeactivateCallBack;
-std::function<void()> MEngine::onActivateCallBack;
-std::string MEngine::filtring = "linear";
-std::string MEngine::c_text;
-std::string MEngine::c_greest;
-std::string MEngine::c_classes;
-std::string MEngine::c_sounds;
-std::string MEngine::c_reflections;
-std::string MEngine::c_sceneslib;
-std::string MEngine::c_objectslib;
-std::string MEngine::c_fonts;
-
-void MEngine::resetStatics() {
-    caughtExceptions = 0;
-    instance = nullptr;
-    active = true;
-    sizeMultiplier = 1;
-    XSHIFT = YSHIFT = 0;
-    mouseX = mouseY = 0;
-    keyPresed = -1;
-    _time = 0;
-    skipLimit = 0;
-    slowMotionLevel = 1;
-    slowMotionCounter = 0;
-    delayToInit = 0;
-    firstCall = true;
-    contextWiteCounter = 0;
-    _width = _height = 0;
-    bufferW = bufferH = 0;
-    onContextCreatedCallback = nullptr;
-    onDeactivateCallBack = nullptr;
-    onActivateCallBack = nullptr;
-    filtring = "linear";
+// ---------------------------------------------------------------- reading the data texts
+// The first render-context set-up reads them. An engine started without data (the engine's own
+// tests) has no texts to read: each step then leaves its part empty, as it was before any data.
+void readTextTable(const std::string& text) {
+    if (text.empty()) return;
+    if (platform::Platform* p = MEngine::platform()) system::MLocale::deviceLanguage = p->language();
+    system::MLocale::init(text);
 }
+
+void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds) {
+    if (!textures.empty()) reest::Reests::greest.fromXML(textures);
+    if (!classes.empty()) reest::Reests::oreest.fromXML(classes);
+    if (!sounds.empty()) reest::Reests::sreest.fromXML(sounds);
+}
+
+void readReflections(const std::string& text) {
+    if (!text.empty()) Lib::reflectionsFromXML(text);
+}
+
+void readLibraries(const std::string& scenes, const std::string& objects) {
+    if (!scenes.empty() || !objects.empty())
+        Lib::fromXML(scenes.empty() ? "<scenes/>" : scenes, objects.empty() ? "<objects/>" : objects);
+}
+
+void soundFrameTick() {
+    // Without a device the loopback mixer only moves when asked: one display frame of sound.
+    if (platform::Audio::mode() == platform::Audio::Mode::Loopback) {
+        static std::vector<float> frame(platform::Audio::LOOPBACK_RATE / MEngine::fps);
+        platform::Audio::render(frame.data(), static_cast<int>(frame.size()));
+    }
+    sound::Sounder::onFrame();
+}
+
+} // namespace
 
 MEngine::MEngine(platform::Platform& platform) : platform_(&platform) {
     instance = this;
@@ -112,15 +104,35 @@ void MEngine::debugOut(const std::string& text) {
     platform::debugLog(text);
 }
 
-void MEngine::handleException(std::exception_ptr error, const char* where) {
+std::string MEngine::handleException(std::exception_ptr error, Guard guard, const char* where) {
     ++caughtExceptions;
+    ++st.caughtBy[static_cast<size_t>(guard)];
+    std::string line = where;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        debugOut(std::string(where) + ": " + e.what());
+        line += std::string(": ") + e.what();
     } catch (...) {
-        debugOut(std::string(where) + ": unknown exception");
+        line += ": unknown exception";
     }
+    if (st.firstCaught.empty()) st.firstCaught = line;
+    if (guard == Guard::SetUp)
+        system::problem(line);
+    else
+        debugOut(line);
+    return line;
+}
+
+std::string MEngine::caughtSummary() {
+    if (caughtExceptions == 0) return {};
+    static const char* const names[GUARDS] = {"logic steps", "renders", "set-up", "input", "quitting"};
+    std::string parts;
+    for (int g = 0; g < GUARDS; ++g) {
+        if (st.caughtBy[size_t(g)] == 0) continue;
+        parts += (parts.empty() ? "" : ", ") + std::to_string(st.caughtBy[size_t(g)]) + " in " + names[g];
+    }
+    return std::to_string(caughtExceptions) + (caughtExceptions == 1 ? " exception" : " exceptions") +
+           " caught (" + parts + "); the first: " + st.firstCaught;
 }
 
 // ---------------------------------------------------------------- start-up
@@ -153,7 +165,7 @@ void MEngine::initEngine() {
         MStage::init();
         requestContext();
     } catch (...) {
-        handleException(std::current_exception(), "engine initialisation");
+        handleException(std::current_exception(), Guard::SetUp, "engine initialisation");
         contextErrorHandling(nullptr);
     }
 }
@@ -179,10 +191,12 @@ void MEngine::contextWaitHandler() {
 
 void MEngine::contextErrorHandling(const std::string* message) {
     if (!contextEverCreated_) {
+        // The game cannot show anything yet; a context that arrives later still starts it.
         if (message)
-            debugOut("Context error: " + *message);
+            system::problem("Context error: " + *message);
         else
-            debugOut("Context error: no render context");
+            system::problem("Context error: no render context after " + std::to_string(CONTEXT_WAIT_LIMIT) +
+                            " display frames; still waiting for one");
         return;
     }
     // A context existed: without a new one the game cannot go on.
@@ -212,15 +226,15 @@ void MEngine::contextCreated() {
         contextEverCreated_ = true;
         resizeScreen(_width, _height);
         if (firstCall) {
-            links::readTextTable(c_text);
-            links::readRegistries(c_greest, c_classes, c_sounds);
-            links::readReflections(c_reflections);
-            links::resolveRegistries();
-            links::readLibraries(c_sceneslib, c_objectslib);
+            readTextTable(c_text);
+            readRegistries(c_greest, c_classes, c_sounds);
+            readReflections(c_reflections);
+            Lib::resolveRegistries();
+            readLibraries(c_sceneslib, c_objectslib);
         }
-        links::createTextures();
+        system::MT::initAll();
         if (firstCall) {
-            links::setUpSoundTable();
+            sound::Sounder::initAllSounds();
             links::readFonts(c_fonts);
             init();
         }
@@ -230,8 +244,18 @@ void MEngine::contextCreated() {
         firstCall = false;
         if (onContextCreatedCallback) onContextCreatedCallback();
     } catch (...) {
-        handleException(std::current_exception(), "context set-up");
+        std::string line = handleException(std::current_exception(), Guard::SetUp, "context set-up");
+        if (firstCall) startFailed(line);
     }
+}
+
+void MEngine::startFailed(const std::string& reason) {
+    const std::string text = "The game cannot start: " + reason;
+    system::problem(text);
+    platform_->showFatalError(text);
+    phase_ = Phase::Ended;
+    frameHandler_ = FrameHandler::None;
+    platform_->quit(1);
 }
 
 void MEngine::resizeScreen(double deviceWidth, double deviceHeight) {
@@ -277,11 +301,12 @@ void MEngine::onFrame() {
 }
 
 void MEngine::frameHandler() {
-    if (context_ && context_->driverInfo() == "Disposed") {
+    // A lost context describes itself as "Disposed"; its predicate says so without building the text.
+    if (context_ && context_->disposed()) {
         if (active) requestContext();
         return;
     }
-    links::soundFrameTick();
+    soundFrameTick();
     double now = platform_->now();
     if (slowMotionLevel < 1) {
         slowMotionLevel *= 1.018;
@@ -309,7 +334,7 @@ void MEngine::frameHandler() {
         try {
             modalDialogStep();
         } catch (...) {
-            handleException(std::current_exception(), "logic step");
+            handleException(std::current_exception(), Guard::Step, "logic step");
         }
         _time = now;
     }
@@ -320,7 +345,7 @@ void MEngine::logicStep() {
         MStage::updateGlobal();
         modalDialogStep();
     } catch (...) {
-        handleException(std::current_exception(), "logic step");
+        handleException(std::current_exception(), Guard::Step, "logic step");
     }
 }
 
@@ -334,7 +359,7 @@ void MEngine::renderFrame() {
     try {
         MStage::renderGlobal();
     } catch (...) {
-        handleException(std::current_exception(), "render");
+        handleException(std::current_exception(), Guard::Render, "render");
     }
 }
 
@@ -368,10 +393,10 @@ void MEngine::onDeactivate() {
     if (active) {
         active = false;
         keyPresed = -1;
-        guarded("deactivation", [] { links::musicDeactivate(); });
+        guarded("deactivation", [] { sound::Music::deactivate(); });
     }
-    links::touchClear();
-    links::keysResetAll();
+    system::TouchPoint::clear();
+    system::Keys::resetAll();
     links::flushStores();
     // The held press is released (and may click its button, whose callback may throw).
     guarded("input", [] {
@@ -388,7 +413,7 @@ void MEngine::onActivate() {
         keepAwake(platform_, false);
     guarded("activation", [] {
         if (onActivateCallBack) onActivateCallBack();
-        links::musicActivate();
+        sound::Music::activate();
     });
     resetTimer();
 }
@@ -405,13 +430,13 @@ void MEngine::onTerminateInner() {
     try {
         onTerminate();
     } catch (...) {
-        handleException(std::current_exception(), "terminate");
+        handleException(std::current_exception(), Guard::Quit, "terminate");
     }
     if (MStage::onExitCallback) {
         try {
             MStage::onExitCallback();
         } catch (...) {
-            handleException(std::current_exception(), "exit callback");
+            handleException(std::current_exception(), Guard::Quit, "exit callback");
         }
     }
     phase_ = Phase::Ended;
@@ -438,7 +463,7 @@ void MEngine::onResize(int width, int height) {
 void MEngine::onKeyDown(int code) {
     if (!inputListening_ || ended()) return;
     guarded("input", [code] {
-        links::keysDown(code);
+        keyPresed = system::Keys::keyDown(code);
         if (system::TextInput::deliverKey(code)) return; // an editing key of the text being typed
         MStage::onKeyDown(code);
     });
@@ -451,13 +476,13 @@ void MEngine::onTextInput(const std::string& text) {
 
 void MEngine::onKeyUp(int code) {
     if (!inputListening_ || ended()) return;
-    guarded("input", [code] { links::keysUp(code); });
+    guarded("input", [code] { system::Keys::keyUp(code); });
 }
 
 void MEngine::onPointerDown(double x, double y) {
     if (!inputListening_ || ended()) return;
     guarded("input", [x, y] {
-        links::keysPointer(true);
+        system::Keys::pointerDown();
         MStage::onMouseDown(x, y, true);
     });
 }
@@ -470,7 +495,7 @@ void MEngine::onPointerMove(double x, double y) {
 void MEngine::onPointerUp(double x, double y) {
     if (!inputListening_ || ended()) return;
     guarded("input", [x, y] {
-        links::keysPointer(false);
+        system::Keys::pointerUp();
         MStage::onMouseUp(x, y, true);
     });
 }

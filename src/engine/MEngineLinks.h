@@ -1,5 +1,7 @@
-// The frame loop's and the stage's calls into the other subsystems, gathered in one place so that
-// each subsystem adds its one call here. Every function is safe to call at any time.
+// Where the stage gets its scenes and library objects (the object library, or a test's own
+// builders), the scenes' volume buttons, and the hooks through which lower parts of the engine
+// ask higher ones (the music asks whether the engine is active and which scene plays). Every
+// function is safe to call at any time.
 #pragma once
 
 #include <functional>
@@ -17,63 +19,23 @@ namespace links {
 // ask for the engine's state.
 void connect();
 
-// --- first render-context set-up, in this order
-void readTextTable(const std::string& text);
-void readRegistries(const std::string& textures, const std::string& classes, const std::string& sounds);
-void readReflections(const std::string& text);
-void resolveRegistries();
-void readLibraries(const std::string& scenes, const std::string& objects);
-void createTextures(); // at every set-up
-void setUpSoundTable();
+// --- the font table: read it (a font that does not read is refused and reported, the others
+// serve) and let the text fields take the fonts; an empty text leaves the game without text
 void readFonts(const std::string& text);
 
-// --- frames and the background
-void soundFrameTick();
-void musicDeactivate();
-void musicActivate();
-
-// --- scenes
-MScene* loadScene(const std::string& name);                   // the library's scene of that name
+// --- scenes and library objects
+MScene* loadScene(const std::string& name); // the library's scene of that name
+bool hasScene(const std::string& name);     // loadScene would build a scene of that name (not an empty one)
 MDisplayObjectContainer* loadObject(const std::string& name); // a constructed library object
 // The library's scene "trophyRoom", constructed; null when the library has no such scene.
 MScene* loadTrophyRoom();
-void musicResetPosition(MScene& scene);
-void musicRecomputeVolume();
-void musicPlayScene(MScene& scene); // the scene's volume factor, then its intro and loop
-void setUpVolumeButtons(MScene& scene);
-void dropPerSceneState(); // text fields and panels forget the leaving scene
-std::string translate(const std::string& key);
 
-// --- input: key and pointer flags, touch points, buttons
-void keysDown(int code);
-void keysUp(int code);
-void keysPointer(bool pressed);
-bool keysIsClick();
-void keysResetAll();
-void touchBegin(int id, double x, double y); // owner: the button under the pointer
-void touchMove(int id, double x, double y);
-void touchEnd(int id);
-void touchClear();
-void buttonsMouseDown();
-void buttonsMouseMove();
-void buttonsMouseUp();
-void buttonsKeyDown(int code);
-bool buttonUnderMouse();
-void buttonsClearList();
-void buttonsSceneHide();
-// The question dialog's buttons: leave the hover look and stop taking clicks.
-void buttonOutAndDisable(MDisplayObject* button);
-// Clicks a button as a click by the pointer would (callback, call path, sound).
-void buttonClick(MDisplayObject* button);
-// Button look-ups and set-up used by the question dialog.
-void setButtonCallback(MDisplayObject* button, std::function<void()> callback);
-// False when the button has no caption to show the text.
-bool setButtonLabel(MDisplayObject* button, const std::string& translatableText);
-void setText(MDisplayObject* textField, const std::string& text);
-void disableButton(MDisplayObject* button);
+// --- a scene being shown
+void setUpVolumeButtons(MScene& scene);        // its music and effects buttons show and step the volumes
+std::string translate(const std::string& key); // the key itself before a text table is read
 
 // --- stores
-void flushStores();
+void flushStores(); // when the stores are open
 
 } // namespace links
 } // namespace engine

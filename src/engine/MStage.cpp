@@ -1,42 +1,27 @@
+// Sections: state and reset · scenes · steps and frames · dialogs · input routing.
 #include "engine/MStage.h"
 
 #include <algorithm>
 
+#include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
+#include "engine/MSlice9.h"
+#include "engine/MTextField.h"
+#include "engine/sound/Music.h"
+#include "engine/system/Keys.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
 #include "engine/system/SureQuesion.h"
+#include "engine/system/TouchPoint.h"
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
 
 namespace engine {
 
-MScene* MStage::currentScene = nullptr;
-std::vector<MScene*> MStage::showStack;
-MDisplayObjectContainer* MStage::currentFader = nullptr;
-bool MStage::SHOOTTIME = false;
-MDisplayObjectContainer* MStage::modalDialog = nullptr;
-bool MStage::modalHidding = false;
-bool MStage::paused = false;
-std::function<void()> MStage::onExitCallback;
-std::function<void()> MStage::onModalDialogueHide;
-bool MStage::cursorPointer = false;
-double MStage::scrollX = 0;
-double MStage::scrollY = 0;
-double MStage::scrollX_now = 0;
-double MStage::scrollY_now = 0;
-double MStage::scrollX_prev = 0;
-double MStage::scrollY_prev = 0;
-double MStage::scrollFrequ = 0.3;
-double MStage::mouseDownX = 0;
-double MStage::mouseDownY = 0;
-bool MStage::downedInThisScene = false;
-bool MStage::listening = false;
-MScene* MStage::trophyRoom = nullptr;
-std::uint32_t MStage::trophyRoomLife = 0;
+// ---------------------------------------------------------------- state and reset
 
 // The stage's members that call paths reach ("engine.MStage␞faderShoot", ...). The reference keeps
 // the class record reachable for the whole run (the leak checker looks at exit).
@@ -79,23 +64,7 @@ void MStage::reset() {
         forgetTree(s);
     if (currentScene) forgetTree(currentScene);
     if (trophyRoom && trophyRoom->recycleCount() == trophyRoomLife) forgetTree(trophyRoom);
-    trophyRoom = nullptr;
-    trophyRoomLife = 0;
-    currentScene = nullptr;
-    showStack.clear();
-    currentFader = nullptr;
-    SHOOTTIME = false;
-    modalDialog = nullptr;
-    modalHidding = false;
-    paused = false;
-    onExitCallback = nullptr;
-    onModalDialogueHide = nullptr;
-    cursorPointer = false;
-    scrollX = scrollY = scrollX_now = scrollY_now = scrollX_prev = scrollY_prev = 0;
-    scrollFrequ = 0.3;
-    mouseDownX = mouseDownY = 0;
-    downedInThisScene = false;
-    listening = false;
+    st = {};
 }
 
 void MStage::destroy(MDisplayObject* object) {
@@ -218,11 +187,12 @@ void MStage::faderEnd() {
 }
 
 void MStage::hideProcessing(MScene* leaving) {
-    if (!leaving->isStatic) links::musicResetPosition(*leaving);
+    if (!leaving->isStatic) sound::Music::resetPosition(leaving->music_intro, leaving->music_loop);
     leaving->onHide();
     links::flushStores();
-    links::dropPerSceneState();
-    links::buttonsSceneHide();
+    MTextField::onSceneHide(); // text fields and panels forget the leaving scene
+    MSlice9::onSceneHide();
+    MButton::onSceneHide();
 }
 
 void MStage::showProcessing() {
@@ -235,7 +205,10 @@ void MStage::showProcessing() {
     scene->recalcGlobalsRecursive();
     scene->onShow();
     MEngine::updateKeepAvake();
-    if (currentScene == scene) links::musicPlayScene(*scene);
+    if (currentScene == scene) {
+        sound::Music::setSceneMusVol(scene->getMusicVolume());
+        sound::Music::playMusic(scene->music_intro, scene->music_loop);
+    }
 }
 
 // ---------------------------------------------------------------- steps and frames
@@ -251,7 +224,7 @@ double towardZero(double v, double by) {
 } // namespace
 
 void MStage::updateGlobal() {
-    if (!links::keysIsClick()) {
+    if (!system::Keys::is_click) {
         scrollX = towardZero(scrollX, scrollFrequ);
         scrollY = towardZero(scrollY, scrollFrequ);
     } else {
@@ -260,8 +233,8 @@ void MStage::updateGlobal() {
         scrollY = (scrollY_now - scrollY_prev) / 2;
         scrollY_prev += scrollY;
     }
-    cursorPointer = links::buttonUnderMouse();
-    links::buttonsClearList();
+    cursorPointer = MButton::buttonUnderMouse() != nullptr;
+    MButton::clearAllButtonsList();
     if (MEngine::active && !modalDialog && currentScene) currentScene->updateInner();
     if (currentFader) currentFader->updateInner();
 }
@@ -288,28 +261,26 @@ void MStage::makeItModal(MDisplayObjectContainer* dialog) {
     if (!dialog) return;
     modalDialog = dialog;
     dialog->parent = currentScene;
-    links::buttonsSceneHide();
-    links::musicRecomputeVolume();
+    MButton::onSceneHide();
+    sound::Music::volSettingsChanged();
 }
 
 void MStage::modalDialogRemove() {
     paused = false;
     if (modalDialog) {
-        links::buttonsSceneHide();
+        MButton::onSceneHide();
         MDisplayObjectContainer* dialog = modalDialog;
         modalDialog = nullptr;
         dialog->parent = nullptr;
         destroy(dialog);
     }
     modalHidding = false;
-    links::musicRecomputeVolume();
+    sound::Music::volSettingsChanged();
 }
 
 void MStage::hideQuestion() {
     if (!modalDialog || modalHidding) return;
-    system::SureQuesion::Elements e = system::SureQuesion::find(modalDialog);
-    if (e.okBtn) links::buttonOutAndDisable(e.okBtn);
-    if (e.noBtn) links::buttonOutAndDisable(e.noBtn);
+    system::SureQuesion::retire(modalDialog);
     modalHidding = true;
     if (onModalDialogueHide) onModalDialogueHide();
 }
@@ -383,7 +354,7 @@ void MStage::onMouseDown(double rawX, double rawY, bool real) {
     MEngine::updateMousePos(rawX, rawY);
     mouseDownX = MEngine::mouseX;
     mouseDownY = MEngine::mouseY;
-    links::buttonsMouseDown();
+    MButton::onMouseDown();
     if (sceneTakesInput()) {
         scrollX_now = scrollX_prev = MEngine::mouseX;
         scrollY_now = scrollY_prev = MEngine::mouseY;
@@ -392,16 +363,16 @@ void MStage::onMouseDown(double rawX, double rawY, bool real) {
     } else if (paused && real) {
         MEngine::active = true;
         modalDialogRemove();
-        links::keysResetAll();
+        system::Keys::resetAll();
     }
 }
 
 void MStage::onMouseMove(double rawX, double rawY) {
     if (!listening) return;
     MEngine::updateMousePos(rawX, rawY);
-    links::buttonsMouseMove();
+    MButton::onMouseMove();
     if (sceneTakesInput()) {
-        if (links::keysIsClick()) {
+        if (system::Keys::is_click) {
             scrollX_now = MEngine::mouseX;
             scrollY_now = MEngine::mouseY;
         }
@@ -412,7 +383,7 @@ void MStage::onMouseMove(double rawX, double rawY) {
 void MStage::onMouseUp(double rawX, double rawY, bool) {
     if (!listening) return;
     MEngine::updateMousePos(rawX, rawY);
-    links::buttonsMouseUp();
+    MButton::onMouseUp();
     if (sceneTakesInput() && downedInThisScene) {
         downedInThisScene = false;
         currentScene->onMouseUp(MEngine::mouseX, MEngine::mouseY);
@@ -433,25 +404,25 @@ void MStage::onKeyDown(int code) {
     if (currentScene && !currentFader) {
         MScene* scene = currentScene;
         scene->onKeyDown(code);
-        links::buttonsKeyDown(code);
+        MButton::onKeyDown(code);
     }
 }
 
 void MStage::onTouchBegin(int id, double rawX, double rawY) {
     if (!listening) return;
     MEngine::updateMousePos(rawX, rawY);
-    links::touchBegin(id, logicalX(rawX), logicalY(rawY));
+    system::TouchPoint::touchBegin(id, logicalX(rawX), logicalY(rawY), MButton::buttonUnderMouse());
 }
 
 void MStage::onTouchMove(int id, double rawX, double rawY) {
     if (!listening) return;
     MEngine::updateMousePos(rawX, rawY);
-    links::touchMove(id, logicalX(rawX), logicalY(rawY));
+    system::TouchPoint::touchMove(id, logicalX(rawX), logicalY(rawY));
 }
 
 void MStage::onTouchEnd(int id) {
     if (!listening) return;
-    links::touchEnd(id);
+    system::TouchPoint::touchEnd(id);
 }
 
 } // namespace engine

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/State.h"
+
 namespace engine {
 
 class MDisplayObject;
@@ -19,31 +21,66 @@ class MScene;
 
 class MStage {
   public:
-    static MScene* currentScene;
-    static std::vector<MScene*> showStack; // the last one on top
-    static MDisplayObjectContainer* currentFader;
-    static bool SHOOTTIME;
-    static MDisplayObjectContainer* modalDialog;
-    static bool modalHidding;
-    static bool paused;
-    static std::function<void()> onExitCallback;
-    static std::function<void()> onModalDialogueHide;
-    static bool cursorPointer;
-    static double scrollX, scrollY;
-    static double scrollX_now, scrollY_now, scrollX_prev, scrollY_prev;
-    static double scrollFrequ;
-    static double mouseDownX, mouseDownY;
-    static bool downedInThisScene;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        MScene* currentScene = nullptr;
+        std::vector<MScene*> showStack; // the last one on top
+        MDisplayObjectContainer* currentFader = nullptr;
+        bool SHOOTTIME = false;
+        MDisplayObjectContainer* modalDialog = nullptr;
+        bool modalHidding = false;
+        bool paused = false;
+        std::function<void()> onExitCallback;
+        std::function<void()> onModalDialogueHide;
+        bool cursorPointer = false;
+        double scrollX = 0;
+        double scrollY = 0;
+        double scrollX_now = 0;
+        double scrollY_now = 0;
+        double scrollX_prev = 0;
+        double scrollY_prev = 0;
+        double scrollFrequ = 0.3;
+        double mouseDownX = 0;
+        double mouseDownY = 0;
+        bool downedInThisScene = false;
+        MScene* trophyRoom = nullptr;
+        bool listening = false;
+        std::uint32_t trophyRoomLife = 0; // the kept room's recycle count when it was loaded
+    };
+    static inline State st;
+
+    static inline auto& currentScene = st.currentScene;
+    static inline auto& showStack = st.showStack;
+    static inline auto& currentFader = st.currentFader;
+    static inline auto& SHOOTTIME = st.SHOOTTIME;
+    static inline auto& modalDialog = st.modalDialog;
+    static inline auto& modalHidding = st.modalHidding;
+    static inline auto& paused = st.paused;
+    static inline auto& onExitCallback = st.onExitCallback;
+    static inline auto& onModalDialogueHide = st.onModalDialogueHide;
+    static inline auto& cursorPointer = st.cursorPointer;
+    static inline auto& scrollX = st.scrollX;
+    static inline auto& scrollY = st.scrollY;
+    static inline auto& scrollX_now = st.scrollX_now;
+    static inline auto& scrollY_now = st.scrollY_now;
+    static inline auto& scrollX_prev = st.scrollX_prev;
+    static inline auto& scrollY_prev = st.scrollY_prev;
+    static inline auto& scrollFrequ = st.scrollFrequ;
+    static inline auto& mouseDownX = st.mouseDownX;
+    static inline auto& mouseDownY = st.mouseDownY;
+    static inline auto& downedInThisScene = st.downedInThisScene;
     // The trophy room scene, loaded once and kept (null while the library has none). Every
     // showItSceneNow makes sure of it first, so that all achievements are registered before any
     // scene can award one.
-    static MScene* trophyRoom;
+    static inline auto& trophyRoom = st.trophyRoom;
 
     // Starts the input routing (the engine calls it at its initialisation).
     static void init();
     // Forgets every scene, dialog and transition without running their hooks (a fresh engine);
     // their objects go back to the free lists.
     static void reset();
+    VELLORUM_STATE(MStage)
     // Puts an object and its subtree into the free lists without any hook.
     static void forgetTree(MDisplayObject* object);
 
@@ -96,8 +133,8 @@ class MStage {
     static void ensureTrophyRoom();
 
   private:
-    static bool listening;
-    static std::uint32_t trophyRoomLife; // the kept room's recycle count when it was loaded
+    static inline auto& listening = st.listening;
+    static inline auto& trophyRoomLife = st.trophyRoomLife;
     static void swap();
     static void hideProcessing(MScene* leaving);
     static void showProcessing();

@@ -8,6 +8,7 @@
 // throws the library's error from the blast's update, which the frame loop reports.
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MSprite.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <string>
@@ -50,8 +51,15 @@ class TargetPointer : public engine::MDisplayObjectContainer {
     int shownDistance = -1;
     int delay = 0;
 
-    static inline int startDelay = 60;
-    static void resetDelay() { startDelay = 60; }
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        int startDelay = 60;
+    };
+    static inline State st;
+    static inline auto& startDelay = st.startDelay;
+    static void resetDelay() { st = {}; }
+    VELLORUM_STATE_RESET(TargetPointer, resetDelay)
 
     void init(engine::MDisplayObject* t);
     void newPreConstruction() override;

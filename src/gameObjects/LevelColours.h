@@ -7,6 +7,7 @@
 // context), is skipped; the generator's draws are taken all the same, so the level's later
 // generation is unchanged. Never throws.
 #include "Galaxy.h"
+#include "engine/system/State.h"
 
 #include <functional>
 #include <string>
@@ -27,8 +28,16 @@ class LevelColours {
     // The frame count of a picture class (1 when it does not exist).
     static int frameCount(const std::string& srcClass);
 
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        int handFrame = 0;
+    };
+    static inline State st;
+    static void reset() { st = {}; }
+    VELLORUM_STATE(LevelColours)
     // The frame chooser handed to the painter (Galaxy::handFrame) with each paint.
-    static inline int handFrame = 0;
+    static inline auto& handFrame = st.handFrame;
 
     // Filled by the alien code: the generated alien bodies (sizes 2, 3, 4) and the big alien's
     // arms, painted with the level's alien matrix, drawing from the shared generator in the

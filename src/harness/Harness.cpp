@@ -1,3 +1,4 @@
+// Sections: set-up · frames · input · output · the command line.
 #include "harness/Harness.h"
 
 #include "harness/Pilot.h"
@@ -9,6 +10,7 @@
 #include <iostream>
 
 #include "GameMain.h"
+#include "GameRequirements.h"
 #include "engine/DataCheck.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
@@ -52,7 +54,22 @@ std::string makeTempDir() {
     return buf.data();
 }
 
+// What the data check finds wrong with the data at the start goes to standard error (the game
+// still starts: most faults spoil only a part of it). Resources are only looked up, not loaded.
+void reportDataErrors(const std::string& assets) {
+    engine::DataCheck::Options quick;
+    quick.quick = true;
+    engine::DataCheck::Report r = engine::DataCheck::run(assets, dataRequirements(), quick);
+    for (const engine::DataCheck::Problem& p : r.problems)
+        if (p.error()) std::cerr << "vellorum: " << p.line() << '\n';
+    if (!r.ok())
+        std::cerr << "vellorum: the data in " << assets << " has " << r.errors
+                  << " error(s); vellorum --validate-data lists everything\n";
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- set-up
 
 Options Harness::testOptions() {
     Options o;
@@ -86,6 +103,11 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         log_.push_back(line);
         if (options_.verbose) std::cerr << line << '\n';
     });
+    // Problems always reach standard error (with --verbose the debug log above already shows them).
+    platform::setProblemLogSink([this](const std::string& line) {
+        problems_.push_back(line);
+        if (!options_.verbose) std::cerr << "vellorum: " << line << '\n';
+    });
     try {
         platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
                                                 : platform::Audio::Mode::Device);
@@ -101,12 +123,20 @@ Harness::~Harness() {
     release();
 }
 
+long long Harness::caughtExceptions() const {
+    return MEngine::caughtExceptions;
+}
+
 void Harness::release() {
+    if (game_ && MEngine::caughtExceptions > allowedCaught_ && unexpectedCaught)
+        unexpectedCaught("the frame loop caught more exceptions than the test allows (" +
+                         std::to_string(allowedCaught_) + "): " + MEngine::caughtSummary());
     game_.reset();
     platform_.reset();
     GameMain::resetForNewRun();
     platform::Audio::close();
     platform::setDebugLogSink(nullptr);
+    platform::setProblemLogSink(nullptr);
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
@@ -147,9 +177,9 @@ void Harness::reportFrameStats(long long frame) {
     if (context->presentedFrames() == statsPresented_) return; // nothing was drawn this frame
     statsPresented_ = context->presentedFrames();
     const platform::FrameStats& s = context->lastFrameStats();
-    std::cerr << "frame " << frame << ": " << s.drawCalls << " draw calls, " << s.textureBinds
-              << " texture binds, " << s.programChanges << " program changes, " << s.triangles
-              << " triangles\n";
+    std::cerr << "frame " << frame << ": " << s.drawCalls << " draw calls in " << s.batches << " batches, "
+              << s.textureBinds << " texture binds, " << s.programChanges << " program changes, "
+              << s.triangles << " triangles\n";
 }
 
 bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) {
@@ -432,10 +462,18 @@ int Harness::runCommandLine(const Options& options) {
             engine::system::ClassInfo* c = engine::system::ClassTable::find(name);
             return c && c->canCreate();
         };
-        return engine::DataCheck::runAndPrint(assets, options.strict);
+        engine::DataCheck::Options check;
+        check.strict = options.strict;
+        return engine::DataCheck::runAndPrint(assets, dataRequirements(), check);
     }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) script = loadScript(options.script); // UsageError: exit 2
+    const std::string assets = options.assets.empty() ? defaultAssets() : options.assets;
+    if (std::string missing = GameMain::missingData(assets); !missing.empty()) {
+        std::cerr << "vellorum: " << missing << '\n';
+        return 1;
+    }
+    reportDataErrors(assets);
 
     Harness h(options);
     h.schedule(script);
@@ -488,6 +526,9 @@ int Harness::runCommandLine(const Options& options) {
     for (const std::string& e : h.outputErrors_)
         std::cerr << "vellorum: " << e << '\n';
     if (!h.outputErrors_.empty() && status == 0) status = 1;
+    // The guard kept the game running; the run still says what it caught.
+    if (std::string caught = MEngine::caughtSummary(); !caught.empty())
+        std::cerr << "vellorum: " << caught << (options.verbose ? "" : " (--verbose shows each)") << '\n';
     return status;
 }
 

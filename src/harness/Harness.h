@@ -95,8 +95,18 @@ class Harness {
     // The current scene, the modal dialog and the transition as JSON.
     nlohmann::json dumpTree() const;
     static nlohmann::json dumpObject(engine::MDisplayObject* object);
-    // Every debug and log line of this run so far.
+    // Every debug and log line of this run so far, and the problems of the game's data or
+    // content among them (those also went to standard error).
     const std::vector<std::string>& logLines() const { return log_; }
+    const std::vector<std::string>& problems() const { return problems_; }
+
+    // --- exceptions the frame loop caught
+    // A run that catches more than it allows (none, unless a test says otherwise) is reported to
+    // `unexpectedCaught` when the harness goes away: the test programs install a hook there that
+    // fails the running test (tests/support/CaughtExceptions.cpp).
+    void allowCaughtExceptions(long long count) { allowedCaught_ = count; }
+    long long caughtExceptions() const;
+    static inline std::function<void(const std::string&)> unexpectedCaught;
     const std::string& dataDir() const { return dataDir_; }
     const Options& options() const { return options_; }
 
@@ -128,7 +138,9 @@ class Harness {
     std::map<long long, bool> capturing_;
     std::map<int, std::pair<double, double>> touches_;
     std::vector<std::string> log_;
+    std::vector<std::string> problems_;
     std::vector<std::string> outputErrors_;
+    long long allowedCaught_ = 0;
     std::function<void(long long)> beforeFrame_;
 };
 

@@ -189,6 +189,9 @@ Pilot::Flight Pilot::plan(const gameObjects::Ship& ship) const {
             armed = true;
         }
         holdY = std::max(holdY, heart->y + heart->bounds + ship.height + 30);
+        // A sleeping heart wakes only when the ship comes within its wake distance.
+        if (!gameObjects::AlienHeart::fighting())
+            holdY = std::min(holdY, heart->y + gameObjects::AlienHeart::WAKE_DY - 40);
         f.x = heart->x;
         if (ship.y < holdY + 60 || gameObjects::AlienHeart::fighting())
             f.vy = std::clamp((holdY - ship.y) / 80, -0.7, 0.7);

@@ -1,11 +1,16 @@
 #include "platform/Platform.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace platform {
 
 namespace {
 std::function<void(const std::string&)>& logSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+std::function<void(const std::string&)>& problemSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
@@ -19,17 +24,37 @@ void setDebugLogSink(std::function<void(const std::string&)> sink) {
     logSink() = std::move(sink);
 }
 
+void problemLog(const std::string& line) {
+    if (problemSink())
+        problemSink()(line);
+    else
+        std::fprintf(stderr, "vellorum: %s\n", line.c_str());
+}
+
+void setProblemLogSink(std::function<void(const std::string&)> sink) {
+    problemSink() = std::move(sink);
+}
+
 bool Platform::runFrame() {
     if (quit_) return false;
     ++frames_;
     beginFrame();
     // Deliver what is queued now; what a handler posts meanwhile waits for the next frame.
-    std::vector<PlatformEvent> events;
+    // Two lists in turn, so that a steady run of input needs no new memory (a frame run from
+    // inside a handler takes a list of its own).
+    std::vector<PlatformEvent> nested;
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++deliveringDepth_};
+    std::vector<PlatformEvent>& events = deliveringDepth_ == 1 ? delivering_ : nested;
+    events.clear();
     events.swap(queue_);
     for (const PlatformEvent& e : events) {
         if (quit_) break;
         deliver(e);
     }
+    events.clear();
     if (!quit_) deliverContextAnswers();
     if (!quit_ && listener_) listener_->onFrame();
     return !quit_;

@@ -211,6 +211,12 @@ class Platform {
     // The last addresses asked for (newest last), for the harness and tests.
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
+    // The game cannot go on (it could not start): says so where the player looks. A window shows
+    // the text in a message box; headless, nothing more is shown (the game also writes it to
+    // standard error). The texts shown so far are kept for the harness and tests.
+    virtual void showFatalError(const std::string& text) { fatalErrors_.push_back(text); }
+    const std::vector<std::string>& fatalErrors() const { return fatalErrors_; }
+
     // The platform's own uniform random numbers in [0, 1). Seedable so headless runs repeat.
     double random();
     void seedRandom(std::uint64_t seed) { random_.seed(seed); }
@@ -229,6 +235,8 @@ class Platform {
 
     PlatformListener* listener_ = nullptr;
     std::vector<PlatformEvent> queue_;
+    std::vector<PlatformEvent> delivering_; // the events of the frame being delivered
+    int deliveringDepth_ = 0;
     long long frames_ = 0;
     bool quit_ = false;
     int exitStatus_ = 0;
@@ -237,6 +245,7 @@ class Platform {
     double layerY_ = 0;
     bool keepAwake_ = false;
     std::vector<std::string> openedURLs_;
+    std::vector<std::string> fatalErrors_;
     std::mt19937_64 random_{1};
     int primaryFinger_ = -1;
     int fingersDown_ = 0;
@@ -250,5 +259,10 @@ std::unique_ptr<Platform> createPlatform(const PlatformOptions& options);
 // writes to standard error).
 void debugLog(const std::string& line);
 void setDebugLogSink(std::function<void(const std::string&)> sink);
+// Problems of the game's data or content, and a start that fails: never silent. They go to the
+// problem sink when one is set (the harness records them and writes them to standard error),
+// else to standard error as "vellorum: LINE".
+void problemLog(const std::string& line);
+void setProblemLogSink(std::function<void(const std::string&)> sink);
 
 } // namespace platform

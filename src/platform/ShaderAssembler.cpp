@@ -1,3 +1,4 @@
+// Sections: opcodes and registers · reading a program text · writing GLSL · the assembler.
 #include "platform/ShaderAssembler.h"
 
 #include <cctype>
@@ -5,6 +6,8 @@
 #include <sstream>
 
 namespace platform {
+// ---------------------------------------------------------------- opcodes and registers
+
 namespace {
 
 struct OpInfo {
@@ -72,6 +75,8 @@ int componentIndex(char c) {
 bool isPositional(char c) {
     return c == 'x' || c == 'y' || c == 'z' || c == 'w';
 }
+
+// ---------------------------------------------------------------- reading a program text
 
 // Parses "vt0.xy" etc. for the given program type.
 Operand parseOperand(std::string_view token, ProgramType type, bool destination) {
@@ -258,6 +263,8 @@ Instruction parseLine(std::string_view line, ProgramType type) {
     return ins;
 }
 
+// ---------------------------------------------------------------- writing GLSL
+
 void noteUse(AssembledShader& s, const Instruction& ins) {
     auto useSource = [&](const Operand& o, int rows) {
         switch (o.file) {
@@ -290,8 +297,16 @@ void noteUse(AssembledShader& s, const Instruction& ins) {
 
 const char kComp[] = "xyzw";
 
-std::string regName(const Operand& o, ProgramType t, int rowOffset = 0) {
+// Constant registers read from attributes (batched programs); none for plain programs.
+struct PerDraw {
+    int first = 0, count = 0;
+    bool has(int r) const { return r >= first && r < first + count; }
+};
+
+std::string regName(const Operand& o, ProgramType t, int rowOffset = 0, PerDraw perDraw = {}) {
     const bool v = t == ProgramType::Vertex;
+    if (o.file == RegisterFile::Constant && perDraw.has(o.index + rowOffset))
+        return (v ? "pv" : "qf") + std::to_string(o.index + rowOffset);
     const char* prefix = "";
     switch (o.file) {
     case RegisterFile::Attribute:
@@ -328,15 +343,15 @@ std::string maskText(std::uint8_t mask) {
 }
 
 // The source read at the destination's masked positions.
-std::string sourceAt(const Operand& o, std::uint8_t mask, ProgramType t) {
-    std::string s = regName(o, t) + ".";
+std::string sourceAt(const Operand& o, std::uint8_t mask, ProgramType t, PerDraw pd) {
+    std::string s = regName(o, t, 0, pd) + ".";
     for (int c = 0; c < 4; ++c)
         if (mask & (1u << c)) s.push_back(kComp[o.swizzle[c]]);
     return s;
 }
 
-std::string sourceFull(const Operand& o, int n, ProgramType t) {
-    std::string s = regName(o, t) + ".";
+std::string sourceFull(const Operand& o, int n, ProgramType t, PerDraw pd) {
+    std::string s = regName(o, t, 0, pd) + ".";
     for (int c = 0; c < n; ++c)
         s.push_back(kComp[o.swizzle[c]]);
     return s;
@@ -353,12 +368,12 @@ std::string vecType(int n) {
     return n == 1 ? "float" : "vec" + std::to_string(n);
 }
 
-std::string statement(const Instruction& ins, ProgramType t) {
+std::string statement(const Instruction& ins, ProgramType t, PerDraw pd) {
     const std::uint8_t m = ins.dest.mask;
     const int n = bits(m);
     const std::string d = regName(ins.dest, t) + "." + maskText(m);
-    auto a = [&] { return sourceAt(ins.source[0], m, t); };
-    auto b = [&] { return sourceAt(ins.source[1], m, t); };
+    auto a = [&] { return sourceAt(ins.source[0], m, t, pd); };
+    auto b = [&] { return sourceAt(ins.source[1], m, t, pd); };
     switch (ins.opcode) {
     case Opcode::Mov:
         return d + " = " + a() + ";";
@@ -391,27 +406,29 @@ std::string statement(const Instruction& ins, ProgramType t) {
     case Opcode::Dp3:
     case Opcode::Dp4: {
         int k = ins.opcode == Opcode::Dp3 ? 3 : 4;
-        return d + " = " + vecType(n) + "(dot(" + sourceFull(ins.source[0], k, t) + ", " +
-               sourceFull(ins.source[1], k, t) + "));";
+        return d + " = " + vecType(n) + "(dot(" + sourceFull(ins.source[0], k, t, pd) + ", " +
+               sourceFull(ins.source[1], k, t, pd) + "));";
     }
     case Opcode::M44: {
         std::string s;
-        const std::string v = sourceFull(ins.source[0], 4, t);
+        const std::string v = sourceFull(ins.source[0], 4, t, pd);
         for (int c = 0; c < 4; ++c)
             if (m & (1u << c))
                 s += regName(ins.dest, t) + "." + kComp[c] + " = dot(" + v + ", " +
-                     regName(ins.source[1], t, c) + ");\n    ";
+                     regName(ins.source[1], t, c, pd) + ");\n    ";
         s.resize(s.size() - 5);
         return s;
     }
     case Opcode::Tex:
-        return d + " = texture2D(" + regName(ins.source[1], t) + ", " + sourceFull(ins.source[0], 2, t) +
+        return d + " = texture2D(" + regName(ins.source[1], t) + ", " + sourceFull(ins.source[0], 2, t, pd) +
                ")." + maskText(m) + ";";
     }
     return {};
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the assembler
 
 AssembleResult ShaderAssembler::assemble(ProgramType type, std::string_view text) {
     AssembleResult r;
@@ -472,9 +489,18 @@ std::string ShaderAssembler::checkLink(const AssembledShader& vertex, const Asse
     return {};
 }
 
-std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
+namespace {
+
+std::string makeGlsl(const AssembledShader& s, unsigned varyings, const BatchRegisters* batch) {
     const ProgramType t = s.type;
     const bool v = t == ProgramType::Vertex;
+    PerDraw own; // the registers of this part read from attributes or varyings
+    PerDraw fragment;
+    if (batch) {
+        own = v ? PerDraw{batch->vertexFirst, batch->vertexCount}
+                : PerDraw{batch->fragmentFirst, batch->fragmentCount};
+        fragment = PerDraw{batch->fragmentFirst, batch->fragmentCount};
+    }
     std::ostringstream o;
     o << "#version 100\n";
     if (v) {
@@ -487,9 +513,15 @@ std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
         o << "uniform vec4 " << (v ? "vc[" : "fc[") << s.constantRegistersUsed << "];\n";
     for (int i = 0; i < 8; ++i)
         if (varyings & (1u << i)) o << "varying vec4 v" << i << ";\n";
+    for (int r = fragment.first; r < fragment.first + fragment.count; ++r)
+        o << "varying vec4 qf" << r << ";\n";
     if (v) {
         for (int i = 0; i < kVertexAttributes; ++i)
             if (s.attributesRead & (1u << i)) o << "attribute vec4 va" << i << ";\n";
+        for (int r = own.first; r < own.first + own.count; ++r)
+            o << "attribute vec4 pv" << r << ";\n";
+        for (int r = fragment.first; r < fragment.first + fragment.count; ++r)
+            o << "attribute vec4 pf" << r << ";\n";
     } else {
         for (int i = 0; i < kSamplers; ++i)
             if (s.samplersUsed & (1u << i)) o << "uniform sampler2D fs" << i << ";\n";
@@ -500,13 +532,27 @@ std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
     o << "    vec4 " << (v ? "op" : "oc") << " = vec4(0.0);\n";
     // The vertex part starts every value it hands on at zero, so no undefined component (of a
     // partly written one, say) reaches a pixel.
-    if (v)
+    if (v) {
         for (int i = 0; i < 8; ++i)
             if (varyings & (1u << i)) o << "    v" << i << " = vec4(0.0);\n";
+        for (int r = fragment.first; r < fragment.first + fragment.count; ++r)
+            o << "    qf" << r << " = pf" << r << ";\n";
+    }
     for (const auto& ins : s.code)
-        o << "    " << statement(ins, t) << "\n";
+        o << "    " << statement(ins, t, own) << "\n";
     o << (v ? "    gl_Position = op;\n" : "    gl_FragColor = oc;\n") << "}\n";
     return o.str();
+}
+
+} // namespace
+
+std::string ShaderAssembler::glsl(const AssembledShader& s, unsigned varyings) {
+    return makeGlsl(s, varyings, nullptr);
+}
+
+std::string ShaderAssembler::batchGlsl(const AssembledShader& s, unsigned varyings,
+                                       const BatchRegisters& perDraw) {
+    return makeGlsl(s, varyings, &perDraw);
 }
 
 } // namespace platform

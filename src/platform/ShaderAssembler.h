@@ -103,6 +103,12 @@ class ShaderAssembler {
     // GLSL ES 1.00 source of one part. `varyings` is the set of v registers declared (the union of
     // what both parts of a program use, so that they link).
     static std::string glsl(const AssembledShader& shader, unsigned varyings);
+    // The same for drawing batches: the constant registers in `perDraw` are read from vertex
+    // attributes instead (vertex registers r as "pv<r>"; fragment registers r as "pf<r>", which
+    // the vertex part hands on unchanged as the varying "qf<r>"). The vertex part must be given
+    // the fragment part's per-draw registers too (both parts take the same `perDraw`).
+    static std::string batchGlsl(const AssembledShader& shader, unsigned varyings,
+                                 const BatchRegisters& perDraw);
 
     // Checks that a vertex and a fragment part make a program; empty when they do, else the
     // reason ("fragment program reads v1, which the vertex program never writes").

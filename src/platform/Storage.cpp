@@ -205,7 +205,9 @@ nlohmann::json Storage::load(const std::string& storeName, std::vector<std::stri
                 try {
                     writeFileSynced(bak + ".tmp", text);
                     renameOrThrow(bak + ".tmp", bak);
-                } catch (const StorageError&) {
+                } catch (const StorageError& e) {
+                    // The store itself is good and loads; only its safety copy is missing.
+                    report(std::string("no backup of ") + path + " could be made: " + e.what());
                 }
             }
             result(LoadState::Read);

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "GameRequirements.h"
 #include "Player.h"
 #include "engine/DataCheck.h"
 
@@ -25,7 +26,7 @@ std::string lines(const DataCheck::Report& r) {
 }
 
 TEST(ArtDataCheck, TheShippedArtPicturesAreAllThereAndSound) {
-    const DataCheck::Report r = DataCheck::run(SOURCE, false);
+    const DataCheck::Report r = DataCheck::run(SOURCE, dataRequirements());
     EXPECT_EQ(r.errors, 0) << lines(r);
     const char* mine[] = {
         "_module_base2",   "_module_fire",   "_hp_back_bg",     "_ship_detail_s", "_rocket_details",
@@ -65,11 +66,11 @@ TEST(ArtDataCheck, PicturesWithoutATextureAndSourcesWithTheWrongFramesAreErrors)
     DataCheck::requirePicture({"_test_pairs", 2, true});
     write("_test_pairs", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8">
       <g data-frame=""/><g data-frame=""/><g data-frame=""/></svg>)");
-    const DataCheck::Report r = DataCheck::run(dir.string(), false);
+    const DataCheck::Report r = DataCheck::run(dir.string(), dataRequirements());
     fs::remove_all(dir);
     int loops = 0, pairs = 0;
     for (const auto& p : r.problems) {
-        if (!p.error) continue;
+        if (!p.error()) continue;
         loops += p.line().find("\"Fx_circle\": every frame is a loop marker") != std::string::npos;
         pairs += p.line().find("\"_test_pairs\"") != std::string::npos &&
                  p.line().find("the game uses them in pairs") != std::string::npos;

@@ -4,33 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRequirements.h"
+#include "support/Files.h"
 
 using engine::DataCheck;
+using testsupport::spit;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& s) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << s;
-}
-
-std::string replaceOnce(std::string s, const std::string& from, const std::string& to) {
-    size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) s.replace(at, from.size(), to);
-    return s;
-}
 
 std::string allLines(const DataCheck::Report& r) {
     std::string s;
@@ -39,45 +23,44 @@ std::string allLines(const DataCheck::Report& r) {
     return s;
 }
 
-const std::string SOURCE = VELLORUM_SOURCE_ASSETS;
+// Resources are loaded only where a test is about them (`loadResources`): it takes a while.
+DataCheck::Report check(const std::string& assets, bool strict = false, bool loadResources = false) {
+    DataCheck::Options o;
+    o.strict = strict;
+    o.quick = !loadResources;
+    return DataCheck::run(assets, dataRequirements(), o);
+}
+
+// The findings of a kind that mention every one of the parts.
+int mentioning(const DataCheck::Report& r, DataCheck::Kind kind, std::initializer_list<std::string> parts) {
+    int n = 0;
+    for (const auto& p : r.problems) {
+        if (p.kind != kind) continue;
+        bool all = true;
+        for (const auto& part : parts)
+            all = all && p.line().find(part) != std::string::npos;
+        n += all;
+    }
+    return n;
+}
+int errorsMentioning(const DataCheck::Report& r, std::initializer_list<std::string> parts) {
+    return mentioning(r, DataCheck::Kind::Error, parts);
+}
 
 TEST(DataCheck, ShippedDataHasNoErrors) {
-    DataCheck::Report r = DataCheck::run(SOURCE, false);
+    DataCheck::Report r = check(platform::assets::defaultDir(), false, true);
     EXPECT_EQ(r.errors, 0) << allLines(r);
-    // Strict mode turns the not-yet-built names into errors.
-    DataCheck::Report strict = DataCheck::run(SOURCE, true);
+    // Strict mode turns warnings into errors; what is not built or authored yet stays its own list.
+    DataCheck::Report strict = check(platform::assets::defaultDir(), true);
     EXPECT_EQ(strict.errors, r.errors + r.warnings);
+    EXPECT_EQ(strict.notYet, r.notYet);
 }
 
 class BrokenCopy : public ::testing::Test {
   protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vellorum-datacheck-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        for (const auto& e : fs::directory_iterator(SOURCE + "/data"))
-            fs::copy(e.path(), dir / "data" / e.path().filename());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void edit(const char* file, const std::string& from, const std::string& to) {
-        fs::path p = dir / file;
-        spit(p, replaceOnce(slurp(p), from, to));
-    }
-    // The errors of the copy that mention every one of the parts.
-    int errorsMentioning(const DataCheck::Report& r, std::initializer_list<std::string> parts) {
-        int n = 0;
-        for (const auto& p : r.problems) {
-            if (!p.error) continue;
-            std::string l = p.line();
-            bool all = true;
-            for (const auto& part : parts)
-                all = all && l.find(part) != std::string::npos;
-            n += all;
-        }
-        return n;
-    }
+    testsupport::DataCopy copy;
+    const fs::path& dir = copy.dir();
+    void edit(const char* file, const std::string& from, const std::string& to) { copy.edit(file, from, to); }
 };
 
 // The three faults of the acceptance check, all in one copy: each is named.
@@ -86,7 +69,7 @@ TEST_F(BrokenCopy, UnknownClassMalformedRectangleAndMissingKey) {
          "<node ueuaaie=\"brokenBtn\" classID=\"6\" name=\"b\" rect=\"-70d-26d140\" ><node classID=\"77\" "
          "name=\"ghost\" ></node></node>\n</objects>");
     edit("data/texts.txt", "#TROPHYROOM\nTROPHY ROOM\n", "");
-    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    DataCheck::Report r = check(dir.string());
     EXPECT_EQ(errorsMentioning(r, {"data/objects.xml", "brokenBtn", "ghost", "unknown class id \"77\""}), 1)
         << allLines(r);
     EXPECT_EQ(errorsMentioning(r, {"data/objects.xml", "brokenBtn", "malformed value rect=\"-70d-26d140\""}),
@@ -161,6 +144,11 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
          "#OK\nOK \u20ac\n",
          {"data/fonts.xml", "no glyph for character 8364", "\"OK\""}},
         {"data/texts.txt", "#OK\nOK\n", "#OK\nOK \xff\n", {"data/texts.txt", "not valid UTF-8"}},
+        // Above U+FFFF the check asks for the glyphs the text layout looks up: a surrogate pair.
+        {"data/texts.txt",
+         "#OK\nOK\n",
+         "#OK\nOK \xf0\x9f\x98\x80\n",
+         {"data/fonts.xml", "no glyph for character 55357", "\"OK\""}},
         {"data/objects.xml",
          "</objects>",
          "<node ueuaaie=\"cave\" classID=\"17\" image=\"26\" tileW=\"50\" tileH=\"50\" wField=\"7\" "
@@ -181,12 +169,12 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);
-        SetUp();
-        edit(c.file, c.from, c.to);
-        DataCheck::Report r = DataCheck::run(dir.string(), false);
+        testsupport::DataCopy fresh;
+        fresh.edit(c.file, c.from, c.to);
+        DataCheck::Report r = check(fresh.dir().string());
         int found = 0;
         for (const auto& p : r.problems) {
-            if (!p.error) continue;
+            if (!p.error()) continue;
             bool all = true;
             for (const auto& part : c.mention)
                 all = all && p.line().find(part) != std::string::npos;
@@ -200,12 +188,12 @@ TEST_F(BrokenCopy, EachFaultIsAnError) {
 TEST_F(BrokenCopy, TimelinesOnlyOnClips) {
     edit("data/objects.xml", "</objects>",
          "<node ueuaaie=\"still\" classID=\"2\" tl=\"x{0{0{}1}0}2\" ></node></objects>");
-    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    DataCheck::Report r = check(dir.string());
     int found = 0;
     for (const auto& p : r.problems)
-        found +=
-            !p.error && p.line().find("\"still\": a timeline (tl) on a class that is not a movie clip") !=
-                            std::string::npos;
+        found += p.kind == DataCheck::Kind::Warning &&
+                 p.line().find("\"still\": a timeline (tl) on a class that is not a movie clip") !=
+                     std::string::npos;
     EXPECT_EQ(found, 1) << allLines(r);
     // The shipped clips carry theirs without a word.
     for (const auto& p : r.problems)
@@ -215,43 +203,73 @@ TEST_F(BrokenCopy, TimelinesOnlyOnClips) {
 TEST_F(BrokenCopy, StoredFieldsTheClassLacksAreWarnings) {
     edit("data/reflections.xml", "<class id=\"3\">",
          "<class id=\"3\">\n    <field name=\"wobble\" type=\"1\"/>");
-    DataCheck::Report r = DataCheck::run(dir.string(), false);
+    DataCheck::Report r = check(dir.string());
     int found = 0;
     for (const auto& p : r.problems)
-        found += !p.error &&
+        found += p.kind == DataCheck::Kind::Warning &&
                  p.line().find("\"wobble\" is not a writable member of engine.MDisplayObjectContainer") !=
                      std::string::npos;
     EXPECT_EQ(found, 1) << allLines(r);
     EXPECT_EQ(r.errors, 0) << allLines(r);
 }
 
-TEST_F(BrokenCopy, MissingFileAndUnresolvedNames) {
-    // Without the build's generated content either.
-    ::setenv("VELLORUM_GENERATED", (dir / "nothing-generated").c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("VELLORUM_GENERATED"); }
-    } unset;
-    fs::remove(dir / "data/reflections.xml");
-    DataCheck::Report r = DataCheck::run(dir.string(), false);
-    EXPECT_GE(errorsMentioning(r, {"data/reflections.xml", "cannot read"}), 1) << allLines(r);
-    // No content folder in the copy: every picture and sound is only a warning.
-    int pictures = 0, sounds = 0;
-    for (const auto& p : r.problems) {
-        if (p.error) continue;
-        pictures += p.what.find("is not in content/pictures") != std::string::npos;
-        sounds += p.what.find("is not in content/sounds") != std::string::npos;
+// Content the shipped data names is required: a picture, a sound or the font table that is gone
+// is an error. Only what the game lists as not authored yet may be missing, and that is its own
+// short list, in strict mode too.
+TEST_F(BrokenCopy, MissingShippedContentIsAnErrorAndNotAuthoredYetIsItsOwnList) {
+    testsupport::GeneratedCopy generated;
+    const DataCheck::Report before = check(dir.string(), true);
+    EXPECT_EQ(before.errors, check(platform::assets::defaultDir(), true).errors) << allLines(before);
+    struct Case {
+        const char* gone;
+        bool generatedFile;
+        std::initializer_list<std::string> said;
+    };
+    const Case cases[] = {
+        {"content/pictures/Pic_button.svg", false, {"data/textures.xml", "\"Pic_button\" is missing"}},
+        {"content/sounds/Snd_click.wav", true, {"data/sounds.xml", "\"Snd_click\" is missing"}},
+        {"data/fonts.xml", true, {"data/fonts.xml", "cannot read"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone);
+        if (c.generatedFile)
+            generated.remove(c.gone);
+        else
+            copy.remove(c.gone);
+        DataCheck::Report r = check(dir.string());
+        EXPECT_EQ(errorsMentioning(r, c.said), 1) << allLines(r);
     }
-    EXPECT_GT(pictures, 100);
-    EXPECT_EQ(sounds, 62);
-    // A resource that is there but broken is an error.
-    fs::create_directories(dir / "content/sounds");
-    fs::create_directories(dir / "content/pictures");
-    spit(dir / "content/sounds/Snd_click.wav", "RIFF");
+
+    // Listed as not authored yet: its absence is no error, and the short list names it.
+    engine::DataRequirements required = dataRequirements();
+    required.notYet.insert("Pic_button");
+    DataCheck::Options strict;
+    strict.strict = true;
+    strict.quick = true;
+    DataCheck::Report listed = DataCheck::run(dir.string(), required, strict);
+    EXPECT_EQ(errorsMentioning(listed, {"Pic_button"}), 0) << allLines(listed);
+    EXPECT_EQ(mentioning(listed, DataCheck::Kind::NotYet, {"Pic_button"}), 1);
+    bool named = false;
+    for (const std::string& l : DataCheck::notYetLines(listed))
+        named =
+            named || (l.find("picture") != std::string::npos && l.find("Pic_button") != std::string::npos);
+    EXPECT_TRUE(named);
+    // Listed but there: pointed out, so the list stays true.
+    required.notYet.insert("Pic_panel");
+    DataCheck::Report stale = DataCheck::run(dir.string(), required, {false, true});
+    EXPECT_EQ(mentioning(stale, DataCheck::Kind::Warning, {"\"Pic_panel\" is listed as not authored yet"}),
+              1);
+}
+
+// A resource that is there but broken is an error.
+TEST_F(BrokenCopy, ContentThatIsThereButBrokenIsAnError) {
+    testsupport::GeneratedCopy generated;
+    generated.remove("content/sounds/Snd_click.wav");
+    spit(generated / "content/sounds/Snd_click.wav", "RIFF");
     spit(dir / "content/pictures/Pic_button.svg", "<svg><g");
-    DataCheck::Report broken = DataCheck::run(dir.string(), false);
-    EXPECT_EQ(broken.warnings, r.warnings - 2);
-    EXPECT_EQ(errorsMentioning(broken, {"data/sounds.xml", "Snd_click", "unusable"}), 1) << allLines(broken);
-    EXPECT_GE(errorsMentioning(broken, {"data/textures.xml", "Pic_button"}), 1) << allLines(broken);
+    DataCheck::Report r = check(dir.string(), false, true);
+    EXPECT_EQ(errorsMentioning(r, {"data/sounds.xml", "Snd_click", "unusable"}), 1) << allLines(r);
+    EXPECT_GE(errorsMentioning(r, {"data/textures.xml", "Pic_button"}), 1) << allLines(r);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 # A copy of data/ with an unknown class id, a malformed rectangle and a removed
-# required text key: the check names all three and exits 1.
+# required text key: the check names all three and exits 1, and a start on it says the same on
+# standard error.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SOURCE}/data DESTINATION ${WORK})
@@ -30,5 +31,19 @@ foreach(wanted
   string(FIND "${out}" "${wanted}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the report does not say: ${wanted}\n${out}")
+  endif()
+endforeach()
+
+# A start on the same data is not silent either: the same errors reach standard error.
+execute_process(COMMAND ${GAME} --headless --no-gpu --frames 5 --assets ${WORK}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(wanted
+    "vellorum: error: data/objects.xml"
+    "malformed value rect=\"-70d-26d140\""
+    "required text key \"TROPHYROOM\" is missing"
+    "vellorum --validate-data lists everything")
+  string(FIND "${err}" "${wanted}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the start does not say: ${wanted}\n${err}")
   endif()
 endforeach()

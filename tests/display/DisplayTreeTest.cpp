@@ -1,5 +1,8 @@
 // The display tree: placement down the tree, drawing and update orders,
 // construction, destruction and recycling.
+//
+// Sections: probes · placement and culling · steps, construction and destruction · recycling,
+// search and insertion · slots and scenes.
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MScene.h"
 
@@ -17,6 +20,8 @@ using engine::MScene;
 namespace probe {
 
 std::vector<std::string> journal;
+
+// ---------------------------------------------------------------- probes
 
 // A plain object that writes each hook into the journal.
 class Leaf : public MDisplayObject {
@@ -99,6 +104,8 @@ class DisplayTree : public ::testing::Test {
     }
     std::vector<MDisplayObject*> roots;
 };
+
+// ---------------------------------------------------------------- placement and culling
 
 TEST_F(DisplayTree, ChildOfRotatedScaledContainerIsPlacedThroughIt) {
     Box* top = root<Box>("top");
@@ -187,6 +194,8 @@ TEST_F(DisplayTree, HiddenOrTransparentContainersCullTheirSubtree) {
         top->remove();
     }
 }
+
+// ---------------------------------------------------------------- steps, construction and destruction
 
 TEST_F(DisplayTree, StepRunsParentBeforeChildrenAndSkipsNoSiblingWhenOneRemovesItself) {
     MScene* scene = root<MScene>("scene");
@@ -277,6 +286,8 @@ TEST_F(DisplayTree, StaticSceneIsNeverDestroyed) {
     EXPECT_EQ(s->childrens.size(), 1u);
     s->isStatic = false;
 }
+
+// ---------------------------------------------------------------- recycling, search and insertion
 
 TEST_F(DisplayTree, RecyclingHandsOutMostRecentlyFreedFirstWithDefaultsReset) {
     Leaf* a = make<Leaf>("a");
@@ -371,6 +382,8 @@ TEST_F(DisplayTree, InsertionPositions) {
     EXPECT_EQ(top->parent, nullptr);
     stranger->remove();
 }
+
+// ---------------------------------------------------------------- slots and scenes
 
 TEST_F(DisplayTree, NamedSlotsAcceptOnlyTheirClassAndClearOnlyThemselves) {
     Box* top = root<Box>("top");

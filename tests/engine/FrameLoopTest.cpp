@@ -1,5 +1,8 @@
 // The engine's life: start-up order, screen fit, the fixed-step frame loop with its catch-up
 // limit and slow motion, the background, context loss and the exception guard.
+//
+// Sections: a test engine · start-up and screen fit · catch-up and slow motion · the background ·
+// the exception guard · context loss and errors · quitting and refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +26,8 @@ using engine::MStage;
 using harness::ManualPlatform;
 
 namespace enginetest {
+
+// ---------------------------------------------------------------- a test engine
 
 // A scene that counts its logic steps and can be told to throw in one of them.
 class CountingScene : public engine::MScene {
@@ -113,6 +118,8 @@ class FrameLoop : public ::testing::Test {
     std::unique_ptr<TestEngine> engine_;
 };
 
+// ---------------------------------------------------------------- start-up and screen fit
+
 TEST_F(FrameLoop, StartsSixFramesAfterPlacementAndSetsUpTheContextOnce) {
     platform_ = std::make_unique<ManualPlatform>();
     engine_ = std::make_unique<TestEngine>(*platform_);
@@ -168,6 +175,8 @@ TEST_F(FrameLoop, ResizingTheWindowRefitsAtOnce) {
     EXPECT_EQ(platform_->lastContext()->backBufferWidth(), 1125);
 }
 
+// ---------------------------------------------------------------- catch-up and slow motion
+
 struct CatchUpCase {
     double lateMs;
     int steps;
@@ -210,6 +219,8 @@ TEST_F(FrameLoop, SlowMotionRunsFewStepsAndRecoversByItself) {
     platform_->frameAfter(17);
     EXPECT_EQ(MEngine::slowMotionLevel, 1) << "back at full speed after 142 display frames";
 }
+
+// ---------------------------------------------------------------- the background
 
 TEST_F(FrameLoop, TheBackgroundRunsNoStepsAndCausesNoCatchUp) {
     boot();
@@ -256,6 +267,8 @@ TEST_F(FrameLoop, AHidingDialogFadesOutInElevenStepsEvenInTheBackground) {
     }
 }
 
+// ---------------------------------------------------------------- the exception guard
+
 TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     boot();
     engine_->scene->throwAtStep = engine_->scene->steps + 2;
@@ -264,6 +277,11 @@ TEST_F(FrameLoop, AStepThatThrowsIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(log_.has("step failed on purpose"));
     EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
     EXPECT_GE(renders(), 4);
+    // Counted under its guard, and summed up for the end of the run.
+    EXPECT_EQ(MEngine::caught(MEngine::Guard::Step), 1);
+    EXPECT_EQ(MEngine::caught(MEngine::Guard::Render), 0);
+    EXPECT_EQ(MEngine::caughtSummary(),
+              "1 exception caught (1 in logic steps); the first: logic step: step failed on purpose");
 }
 
 // Input gets the guard steps and renders have: what a handler throws is reported, the game goes on.
@@ -306,6 +324,7 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
             EXPECT_TRUE(platform_->frameAfter(17));
         EXPECT_TRUE(log_.has(k.message));
         EXPECT_TRUE(log_.has("input"));
+        EXPECT_EQ(MEngine::caught(MEngine::Guard::Input), 1);
         EXPECT_EQ(MEngine::caughtExceptions, caught + 1) << "counted with what the frame loop catches";
         EXPECT_EQ(engine_->phase(), MEngine::Phase::Running);
         EXPECT_FALSE(platform_->quitRequested());
@@ -314,6 +333,8 @@ TEST_F(FrameLoop, InputThatThrowsIsReportedAndTheGameGoesOn) {
         GameMain::resetForNewRun();
     }
 }
+
+// ---------------------------------------------------------------- context loss and errors
 
 TEST_F(FrameLoop, AContextLossPausesTheLoopUntilANewContextIsSetUp) {
     boot();
@@ -389,6 +410,8 @@ TEST_F(FrameLoop, AContextErrorBeforeAnyContextOnlyReportsAfterwardsQuits) {
     EXPECT_TRUE(platform_->quitRequested());
     EXPECT_TRUE(engine_->ended());
 }
+
+// ---------------------------------------------------------------- quitting and refusals
 
 TEST_F(FrameLoop, OrderlyQuitRunsTheExitCallbackOnce) {
     boot();

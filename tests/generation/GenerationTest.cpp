@@ -1,3 +1,5 @@
+// Sections: seeds, alien stats and sizes · caves · levels · waves · alien bases · the galaxy map
+// and rewards · repaints, spies, map layouts, colours, arms and revisits.
 #include "AlienSettings.h"
 #include "AwardRecord.h"
 #include "Galaxy.h"
@@ -22,6 +24,8 @@ void generate(int X, int Y, const LevelInput& in = {}) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- seeds, alien stats and sizes
 
 TEST(LevelSeed, FromCoordinates) {
     EXPECT_EQ(Galaxy::xyToSeed(0, 0), 266226);
@@ -115,6 +119,8 @@ TEST(LevelSize, RangesByLevel) {
     }
 }
 
+// ---------------------------------------------------------------- caves
+
 TEST(Cave, ShaftIsOpenTopIsClosedAndTilesMatchRock) {
     for (int X : {0, 7, 60, 127}) {
         generate(X, 0);
@@ -168,6 +174,8 @@ TEST(Cave, IsGroundBoundaries) {
     EXPECT_DOUBLE_EQ(Galaxy::mapGenerator.getCurrentPos(0, Galaxy::H * 50.0), 0);
     EXPECT_DOUBLE_EQ(Galaxy::mapGenerator.getCurrentPos(0, 0), Galaxy::H * 50.0);
 }
+
+// ---------------------------------------------------------------- levels
 
 TEST(Level, ZeroHasNoSpiesCrewOrFuelAndFewResources) {
     generate(0, 0);
@@ -250,6 +258,8 @@ TEST(Level, SameCoordinatesSameLevelWhateverCameBefore) {
     EXPECT_EQ(Galaxy::tiles, tiles);
     EXPECT_EQ(Galaxy::bulletType, bullet);
 }
+
+// ---------------------------------------------------------------- waves
 
 TEST(Waves, LevelZero) {
     generate(0, 0);
@@ -354,6 +364,8 @@ TEST(Waves, NegativeCountsSpawnNothing) {
     EXPECT_TRUE(w.isEmpty());
 }
 
+// ---------------------------------------------------------------- alien bases
+
 TEST(AlienBase, PiecesAndChoicesByLevel) {
     struct Case {
         int L;
@@ -428,6 +440,8 @@ TEST(AlienBase, AnchorHangsFromFirstRockAboveAndSameBaseEveryTime) {
     }
 }
 
+// ---------------------------------------------------------------- the galaxy map and rewards
+
 TEST(GalaxyMap, ColumnsZeroToEleven) {
     const int mainRow[] = {0, 1, -1, -2, 0, -2, 2, -1, 2, -1, 1, -1};
     const std::vector<std::vector<int>> rows = {{0},        {1},     {-2, -1, 0}, {-2, -1},
@@ -493,6 +507,9 @@ TEST(Rewards, CandidatesAndExclusion) {
     EXPECT_EQ(only->level, 10);
     EXPECT_FALSE(AwardRecord::getRandomTypeAndLevel(127, 5, capped));
 }
+
+// ---------------------------------------------------------------- repaints, spies, map layouts, colours,
+// arms and revisits
 
 TEST(LevelRepaint, SameLevelSameModeDrawsNothing) {
     Galaxy::currentTextures = -1;

@@ -10,6 +10,7 @@
 #include "ProgramTexts.h"
 #include "engine/Context.h"
 #include "platform/ShaderAssembler.h"
+#include "platform/gpu/DirectSprites.h"
 #include "platform/gpu/Gles2Context.h"
 #include "platform/gpu/OffscreenGl.h"
 
@@ -378,3 +379,83 @@ TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
 }
 
 } // namespace
+
+namespace {
+
+// Forty overlapping quads of the sprite, tinted and text programs with their own placements,
+// turns, opacities, tints and colours, drawn in one frame.
+void mixedScene(RenderContext& c, const std::shared_ptr<Program>& sprite,
+                const std::shared_ptr<Program>& tinted, const std::shared_ptr<Program>& text,
+                const std::shared_ptr<VertexBuffer>& glyphs, const std::shared_ptr<IndexBuffer>& indices,
+                const std::shared_ptr<Texture>& texture) {
+    c.clear(0.1, 0.2, 0.3, 1);
+    for (int i = 0; i < 40; ++i) {
+        const float x = 40.0f + 17.3f * i, y = 60.0f + 9.1f * (i % 13), r = 0.37f * i;
+        const int kind = (i / 4) % 3; // runs of four of each kind
+        c.setProgram(kind == 0 ? sprite : kind == 1 ? tinted : text);
+        if (kind == 2) {
+            c.setVertexBufferAt(0, glyphs, 0, VertexFormat::Float2);
+            c.setVertexBufferAt(1, glyphs, 2, VertexFormat::Float2);
+            Context::currentVB = -1;
+        } else if (Context::currentVB != Context::D_SPRITE_BUFFER) {
+            Context::set2dBuffers();
+        }
+        const float vc[8] = {x,
+                             y,
+                             kind == 2 ? 0.4f : 30.0f,
+                             kind == 2 ? 0.3f : 20.0f,
+                             std::sin(r),
+                             std::cos(r),
+                             0.3f + 0.7f * static_cast<float>(i % 5) / 4,
+                             0};
+        c.setProgramConstants(ProgramType::Vertex, 24, vc);
+        const float fc[8] = {0.2f * (i % 5), 1, 0.5f, 0.1f * (i % 7), 1, 0.5f * (i % 3), 0, 0.6f};
+        c.setProgramConstants(ProgramType::Fragment, 0, fc);
+        c.setTextureAt(0, texture);
+        c.drawTriangles(indices);
+    }
+}
+
+} // namespace
+
+TEST_F(Gles2Fixture, BatchedDrawsPaintExactlyWhatSeparateDrawsPaint) {
+    auto text = Context::createProgramm(gpu_test::kTextVertex, gpu_test::kTextFragment);
+    auto glyphs = ctx->createVertexBuffer(4, 4);
+    const float v[16] = {-100, -50, 0, 0, -100, 50, 0, 1, 100, -50, 1, 0, 100, 50, 1, 1};
+    glyphs->uploadFromVector(v, 0, 4);
+
+    mixedScene(*ctx, sprite, tinted, text, glyphs, indices, texture);
+    const PixelImage batched = ctx->readBackBuffer();
+    ctx->present();
+    EXPECT_EQ(ctx->lastFrameStats().drawCalls, 40);
+    EXPECT_EQ(ctx->lastFrameStats().batches, 10) << "one per run of four";
+
+    ctx->setBatching(false);
+    mixedScene(*ctx, sprite, tinted, text, glyphs, indices, texture);
+    const PixelImage separate = ctx->readBackBuffer();
+    ctx->present();
+    EXPECT_EQ(ctx->lastFrameStats().batches, 40);
+
+    int differing = 0;
+    for (std::size_t i = 0; i < batched.pixels.size(); ++i)
+        differing += batched.pixels[i] != separate.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(batched.at(40, 60), separate.at(0, 0)) << "the scene drew something";
+}
+
+// The sprite benchmark's limit draws what the engine's tinted sprites draw.
+TEST_F(Gles2Fixture, DirectSpritesPaintWhatTintedSpritesPaint) {
+    ctx->clear(0, 0, 0, 1);
+    draw(tinted, texture, 200, 200, 40, 30, 0, 0.8f, 0.3f);
+    DirectSprites direct(*ctx, 4);
+    const DirectSprites::Sprite one[1] = {{500, 200, 40, 30, 0.3f, 0.8f}};
+    direct.draw(*texture, one);
+    draw(sprite, texture, 200, 400, 40, 30); // the engine draws on afterwards
+    const PixelImage img = ctx->readBackBuffer();
+    int compared = 0;
+    for (int y = 165; y < 235; ++y)
+        for (int x = 155; x < 245; ++x, ++compared)
+            ASSERT_TRUE(near(img.at(x, y), img.at(x + 300, y))) << "at " << x << "," << y;
+    EXPECT_GT(compared, 0);
+    EXPECT_TRUE(near(img.at(180, 385), RED)) << "the engine's state survived";
+}

@@ -23,7 +23,8 @@ using gameObjects::scenes::Hangar;
 class Progress : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::system::StateRegistry::resetAll();
+        engine::system::StateRegistry::resetAll(); // a fresh run closes the stores too
+        store.restart();
         Player::initModilesTable();
         Hangar::st.achievement = [this](const std::string& key) { awarded.push_back(key); };
         Hangar::load();
@@ -74,8 +75,8 @@ TEST_F(Progress, TheProgressKeysComeBackAfterARestart) {
     GameplayScene::maxCompletedLevelNum = 5;
     Hangar::save();
     Settings::flush();
-    store.restart();
     engine::system::StateRegistry::resetAll();
+    store.restart();
     Hangar::load();
     EXPECT_EQ(GameplayScene::triesCounter, 4);
     EXPECT_EQ(GameplayScene::score, 321);
@@ -199,8 +200,8 @@ TEST_F(Progress, AGrantedBoxIsOffTheListInTheSameWrite) {
     Hangar::boxAdded = true;
     Hangar::st.shownBox = -20;
     Hangar::increasePort();
-    store.restart();
     engine::system::StateRegistry::resetAll();
+    store.restart();
     Hangar::load();
     EXPECT_EQ(Hangar::portSize, 14);
     EXPECT_EQ(Hangar::boxes(), (std::vector<int>{-30, 2}));

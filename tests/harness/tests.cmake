@@ -1,13 +1,18 @@
 # The game binary's own command line: a malformed script line is reported with its number and
-# exit status 2; an unknown option too; a plain headless run writes its tree dump and exits 0.
+# exit status 2; an unknown option too; an assets folder that does not exist ends the run with
+# status 1 and one line naming it; a plain headless run writes its tree dump and exits 0.
 add_test(NAME harness.bad_script_exits_2
   COMMAND sh -c "out=$($<TARGET_FILE:vellorum> --headless --no-gpu --frames 5 --script ${dir}/bad_script.txt 2>&1); \
 status=$?; echo \"$out\"; [ $status -eq 2 ] && echo \"$out\" | grep -q 'bad_script.txt:3:'")
 add_test(NAME harness.unknown_option_exits_2
   COMMAND sh -c "$<TARGET_FILE:vellorum> --headless --fly 2>/dev/null; [ $? -eq 2 ]")
+add_test(NAME harness.missing_assets_exit_1_with_one_line_naming_the_folder
+  COMMAND sh -c "out=$($<TARGET_FILE:vellorum> --headless --frames 30 --assets /nonexistent 2>&1); \
+status=$?; echo \"$out\"; [ $status -eq 1 ] && [ \"$(echo \"$out\" | wc -l)\" -eq 1 ] && echo \"$out\" | grep -q '/nonexistent'")
 add_test(NAME harness.headless_dump
   COMMAND sh -c "f=$(mktemp); $<TARGET_FILE:vellorum> --headless --frames 30 --dump-tree 29:$f && grep -q '\"frame\": 29' $f; s=$?; rm -f $f; exit $s")
 set_tests_properties(harness.bad_script_exits_2 harness.unknown_option_exits_2 harness.headless_dump
+  harness.missing_assets_exit_1_with_one_line_naming_the_folder
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
 # The same scripted run of the real game twice gives the same tree dump, byte for byte.
 add_test(NAME harness.scripted_run_repeats

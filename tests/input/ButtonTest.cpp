@@ -1,5 +1,8 @@
 // Buttons: the clickable list, hit rectangles, press and release tolerance,
 // hover look, click order, hot keys, wobble and tips.
+//
+// Sections: a test screen · press and release · hover, click and hot keys · wobble, tip and scene
+// hide.
 #include "engine/MButton.h"
 #include "engine/MEngine.h"
 #include "engine/MScene.h"
@@ -27,6 +30,8 @@ using engine::system::MT;
 namespace itest {
 
 std::vector<std::string> journal;
+
+// ---------------------------------------------------------------- a test screen
 
 class Screen : public MScene {
     VELLORUM_CLASS(Screen)
@@ -120,6 +125,8 @@ class Buttons : public ::testing::Test {
     }
     itest::Screen* scene = nullptr;
 };
+
+// ---------------------------------------------------------------- press and release
 
 TEST_F(Buttons, ReleaseWithin35UnitsClicksAnd36DoesNot) {
     struct Case {
@@ -216,6 +223,8 @@ TEST_F(Buttons, NoHitWhenDisabledHiddenDetachedOrDuringTransition) {
     EXPECT_FALSE(b->isHit());
     b->remove();
 }
+
+// ---------------------------------------------------------------- hover, click and hot keys
 
 TEST_F(Buttons, TopmostOfOverlappingButtonsIsHoveredPressedAndHotKeyClicked) {
     MButton* below = button("below", 200, 200);
@@ -350,6 +359,8 @@ TEST_F(Buttons, SetHotKeyTakesTheFirstCharacterAndRefusesEsc) {
     }
     EXPECT_EQ(b->hotKey, 0x436);
 }
+
+// ---------------------------------------------------------------- wobble, tip and scene hide
 
 TEST_F(Buttons, WobbleRunsFiftyStepsScaledByRectangleOnlyWhenEnabled) {
     MButton* b = button("b", 100, 100);

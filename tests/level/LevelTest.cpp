@@ -28,6 +28,7 @@
 #include "harness/Pilot.h"
 #include "harness/Script.h"
 #include "platform/Png.h"
+#include "support/Files.h"
 #include "support/LossShots.h"
 
 namespace leveltest {
@@ -231,10 +232,9 @@ TEST_F(Level, BackKeyClosesTheLevelAfterTheSplashAndSavesItsList) {
 }
 
 TEST_F(Level, ASecondLaunchGivesTheSameCaveAndSpots) {
-    // A folder of this process: the suites of other checkouts may run at the same time.
-    const std::string dir = ::testing::TempDir() + "/level_revisit_" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: test programs of other checkouts may run at the same time.
+    const testsupport::ScratchDir scratch("level-revisit");
+    const std::string dir = scratch.dir().string();
     launch(13, 1, dir);
     EXPECT_EQ(GameplayScene::H, 98);
     const std::vector<uint8_t> rock = GameplayScene::map;
@@ -319,28 +319,26 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
     EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
 }
 
-// The game quits between the heart's death and the win panel: the reward is kept with the
-// completion and paid, once, when the game is continued.
-TEST_F(Level, ARewardLeftByAQuitIsPaidWhenTheGameContinues) {
+// The game quits between the heart's death and the win panel: the completion and its pending
+// reward are on the device already, so the next run still owes the reward (the map offers it).
+TEST_F(Level, ARewardLeftByAQuitIsStillOwedAfterARestart) {
     const std::string dir = ::testing::TempDir() + "/level_pending_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     launch(4, 0, dir);
     GameplayScene::win();
     const int reward = GameplayScene::pendingReward()->crystals;
-    const int before = GameplayScene::hangar().crystals();
     pilot.reset();
-    h.reset(); // quit: the win panel never came
+    h.reset(); // quit without a flush: the win panel never came
 
     harness::Options o = harness::Harness::testOptions();
     o.dataDir = dir;
     h = std::make_unique<harness::Harness>(o);
     ASSERT_TRUE(h->boot());
+    EXPECT_TRUE(GameplayScene::levelIsCompleted(4, 0));
     ASSERT_TRUE(GameplayScene::pendingReward().has_value());
-    GameplayScene::continueGame();
-    EXPECT_EQ(GameplayScene::hangar().crystals(), before + reward);
-    EXPECT_FALSE(GameplayScene::pendingReward().has_value());
-    EXPECT_FALSE(GameplayScene::payPendingReward()) << "paid once";
+    EXPECT_EQ(GameplayScene::pendingReward()->crystals, reward);
+    EXPECT_EQ(GameplayScene::pendingReward()->X, 4);
     h.reset();
     std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,7 @@
 // Building objects and scenes from prototypes, taking them back, cloning.
+//
+// Sections: stand-in classes and the fixture · building · taking back and cloning · timelines, tile
+// maps and editing · the shipped data.
 #include "engine/Lib.h"
 #include "engine/DataCheck.h"
 #include "engine/MDisplayObjectContainer.h"
@@ -17,6 +20,8 @@ using namespace engine;
 using engine::system::Rectangle;
 
 namespace libtest {
+
+// ---------------------------------------------------------------- stand-in classes and the fixture
 
 class Widget : public MDisplayObject {
     VELLORUM_CLASS(Widget)
@@ -153,6 +158,8 @@ class LibFixture : public ::testing::Test {
         return std::count(logLines.begin(), logLines.end(), line) > 0;
     }
 };
+
+// ---------------------------------------------------------------- building
 
 TEST_F(LibFixture, FieldsAreSetByTheirTypesAndMissingOnesGetEmptyValues) {
     auto* bare = Lib::loadObjectAs<Widget>("bare");
@@ -325,6 +332,8 @@ TEST_F(LibFixture, ClassNamesAndErrors) {
     EXPECT_EQ(Lib::getClassName(fresh), "libtest.Widget");
 }
 
+// ---------------------------------------------------------------- taking back and cloning
+
 TEST_F(LibFixture, TakingBackWritesOnlyStoredFieldsAndReadsThemBack) {
     auto* w = Lib::loadObjectAs<Widget>("btn");
     w->x = 0;
@@ -381,6 +390,8 @@ TEST_F(LibFixture, CloneKeepsStoredFieldsAndChildren) {
     auto* sceneOnly = system::ClassTable::make<MDisplayObject>();
     EXPECT_THROW(Lib::saveObject(sceneOnly, "x"), LibError);
 }
+
+// ---------------------------------------------------------------- timelines, tile maps and editing
 
 TEST_F(LibFixture, TimelinesGoToTheirClassesAsCopies) {
     Lib::setTimelineHandler(Widget::staticClass(), {[](system::Reflected* o, const std::string* text) {
@@ -444,6 +455,8 @@ TEST_F(LibFixture, PrototypeEditing) {
 } // namespace
 
 namespace {
+
+// ---------------------------------------------------------------- the shipped data
 
 TEST(LibStartUp, ReadsTheShippedDataInStartUpOrder) {
     using engine::system::MLocale;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "AlienSettings.h"
 #include "Galaxy.h"
@@ -152,7 +153,7 @@ TEST_F(Map, DraggingPastAColumnShiftsTheMapWithinTheGalaxy) {
 }
 
 TEST_F(Map, TheChoiceIsStoredOnlyWhenTheFlightEnds) {
-    const std::string dir = ::testing::TempDir() + "/map_flight";
+    const std::string dir = ::testing::TempDir() + "/map_flight_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     boot(dir);
@@ -170,7 +171,9 @@ TEST_F(Map, TheChoiceIsStoredOnlyWhenTheFlightEnds) {
     // Mid-flight nothing is chosen yet, in play or in the store.
     EXPECT_EQ(GameplayScene::currentLevelX, 0);
     EXPECT_EQ(Settings::readNumber("currentLevelX", -1), 0);
-    h.reset(); // the game is closed during the flight
+    h->deactivate(); // the game is closed during the flight: the stores are written
+    h->step();
+    h.reset();
 
     boot(dir);
     GameplayScene::hangar().loadProgress();

@@ -1,5 +1,7 @@
 // The shipped menus played through the in-process harness: the start-up transition,
 // menu -> settings -> back, the exit question, and presses that must not click.
+//
+// Sections: the menus · the backdrop · the logo aligner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "gameObjects/scenes/SettingsScene.h"
 #include "harness/Harness.h"
 #include "platform/Services.h"
+#include "platform/gpu/RecordingContext.h"
 
 namespace menutest {
 
@@ -80,6 +83,8 @@ class Menu : public ::testing::Test {
     RecordingAnalytics analytics;
     std::unique_ptr<harness::Harness> h;
 };
+
+// ---------------------------------------------------------------- the menus
 
 TEST_F(Menu, StartUpSwapsOnceUnderAnOpaqueCoverIntoAPreparedMenu) {
     h = std::make_unique<harness::Harness>();
@@ -142,6 +147,8 @@ TEST_F(Menu, SettingsAndBackReturnToTheSameMenuWithoutPreparingItAgain) {
     EXPECT_EQ(scene(), menu);
 }
 
+// The one test of the exit question in the real game (the stage's own rules for it are tested
+// with stand-ins in tests/stage).
 TEST_F(Menu, EscOnTheMenuAsksToQuitAndEscAgainAnswersNo) {
     boot();
     h->key(27);
@@ -150,6 +157,14 @@ TEST_F(Menu, EscOnTheMenuAsksToQuitAndEscAgainAnswersNo) {
     auto* title = dynamic_cast<engine::MTextField*>(MStage::modalDialog->getChildrenByNameRecursive("title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getText(), engine::system::MLocale::g("SUREEXIT_TITLE"));
+    // It is drawn, and nothing of it is what a GPU would refuse.
+    auto* rec = dynamic_cast<platform::RecordingContext*>(h->context());
+    ASSERT_NE(rec, nullptr);
+    rec->clearLog();
+    h->step(1);
+    EXPECT_GT(rec->draws().size(), 0u);
+    for (const auto& p : rec->allProblems())
+        ADD_FAILURE() << p;
 
     h->key(27);
     h->step(1);

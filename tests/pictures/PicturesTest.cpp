@@ -1,5 +1,7 @@
 // The picture library: reading the authoring convention, placing parts, measuring and
 // drawing pictures, and the bitmap operations the painters rely on.
+//
+// Sections: structure · transforms · bounds and drawing · bitmaps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include "platform/Pictures.h"
 #include "platform/pictures/SvgTransform.h"
+#include "support/Files.h"
 
 using platform::Bitmap;
 using platform::ColorMatrix;
@@ -188,8 +191,8 @@ TEST_F(PicturesTest, MissingUnsafeAndBrokenClasses) {
 }
 
 TEST_F(PicturesTest, PreRenderedFramesComeFromNumberedPngs) {
-    const auto dir = std::filesystem::temp_directory_path() / "vellorum_pictures_png";
-    std::filesystem::create_directories(dir);
+    const testsupport::ScratchDir scratch("pictures-png");
+    const auto& dir = scratch.dir();
     Bitmap(4, 2, 0xFFFF0000).savePNG((dir / "sheet.0.png").string());
     Bitmap(4, 2, 0x80000080).savePNG((dir / "sheet.1.png").string());
     Bitmap(3, 3, 0xFF00FF00).savePNG((dir / "single.png").string());
@@ -202,7 +205,6 @@ TEST_F(PicturesTest, PreRenderedFramesComeFromNumberedPngs) {
     sheet->draw(b, Matrix::scaling(2, 2), false);
     EXPECT_EQ(b.getPixel32(7, 3), 0x80000080u);
     EXPECT_EQ(load("single")->totalFrames(), 1);
-    std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------- transforms
@@ -239,8 +241,8 @@ TEST(SvgTransform, ReadsEveryForm) {
 }
 
 TEST_F(PicturesTest, PartPlacementReproducesTheAuthoredTransform) {
-    const auto dir = std::filesystem::temp_directory_path() / "vellorum_pictures_placement";
-    std::filesystem::create_directories(dir);
+    const testsupport::ScratchDir scratch("pictures-placement");
+    const auto& dir = scratch.dir();
     const char* transforms[] = {"translate(3 4)", "rotate(30) scale(2 3)", "scale(-1 1)",
                                 "scale(1 -1) rotate(45)", "translate(-5 2) rotate(200) scale(0.5)"};
     std::ofstream(dir / "placed.svg") << "<svg xmlns='http://www.w3.org/2000/svg'>" << [&] {
@@ -263,7 +265,6 @@ TEST_F(PicturesTest, PartPlacementReproducesTheAuthoredTransform) {
                             {got.ty, want.ty}})
             EXPECT_NEAR(g, w, 1e-9) << transforms[i];
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MatrixTest, ComposesAndInverts) {
@@ -480,7 +481,8 @@ TEST(BitmapTest, ByteOrderAndPngRoundTrip) {
 
     Bitmap opaque(2, 2, 0xFF336699);
     opaque.setPixel32(1, 1, 0x80804020);
-    const std::string path = (std::filesystem::temp_directory_path() / "vellorum_bitmap_test.png").string();
+    const testsupport::ScratchDir scratch("bitmap");
+    const std::string path = (scratch / "bitmap.png").string();
     opaque.savePNG(path);
     const Bitmap back = Bitmap::loadPNG(path);
     std::remove(path.c_str());

@@ -1,4 +1,7 @@
 // Stores, their files on disk and what happens to damaged files.
+//
+// Sections: the store fixture · values and flushes · slots, export and import · damaged, unreadable
+// and shared store files · Base64.
 #include "engine/system/Settings.h"
 #include "engine/sound/SoundVols.h"
 #include "engine/system/Base64.h"
@@ -19,6 +22,8 @@ using engine::system::Base64;
 using engine::system::Settings;
 using platform::Storage;
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- the store fixture
 
 namespace {
 
@@ -74,6 +79,8 @@ class StoreFixture : public ::testing::Test {
         return out;
     }
 };
+
+// ---------------------------------------------------------------- values and flushes
 
 TEST_F(StoreFixture, StoreNamesFollowTheGameId) {
     Settings::init(Settings::GAME_ID);
@@ -216,6 +223,8 @@ TEST_F(StoreFixture, OperationsOnClosedStoresLogAndDoNotThrow) {
     EXPECT_TRUE(Settings::read("obj").is_null());
 }
 
+// ---------------------------------------------------------------- slots, export and import
+
 TEST_F(StoreFixture, SlotsCopyTheGameStore) {
     Settings::init(Settings::GAME_ID);
     Settings::write("level", 3);
@@ -287,6 +296,8 @@ TEST_F(StoreFixture, ExportImportRoundTripAndReloadsAchievements) {
     EXPECT_THROW(Settings::importFromString("not json"), nlohmann::json::parse_error);
     EXPECT_EQ(Settings::read("k"), 1);
 }
+
+// ---------------------------------------------------------------- damaged, unreadable and shared store files
 
 // Damaged store files on disk: the game starts, the damaged file stays beside
 // the store, and the last good content comes back from the backup.
@@ -483,6 +494,8 @@ TEST_F(StoreFixture, UnwritableFolderDoesNotStopTheGame) {
     restart();
     EXPECT_EQ(Settings::read("a"), 1);
 }
+
+// ---------------------------------------------------------------- Base64
 
 TEST(Base64, Vectors) {
     struct {

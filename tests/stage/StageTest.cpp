@@ -1,5 +1,7 @@
 // The stage on a booted headless game with fixture scenes, transition and dialog: the scene stack,
 // transitions, the question dialog and the routing of input.
+//
+// Sections: the scene stack · input routing · dialogs.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -43,7 +43,6 @@ class PixelContext final : public platform::RenderContext {
     int created = 0;
     int frees = 0;
 
-    void configureBackBuffer(int, int, bool, bool) override {}
     std::shared_ptr<platform::VertexBuffer> createVertexBuffer(int, int) override {
         throw std::logic_error("unused");
     }
@@ -56,21 +55,16 @@ class PixelContext final : public platform::RenderContext {
         return std::make_shared<Tex>(self(), aliveFlag(), w, h, &frees);
     }
     std::shared_ptr<platform::Program> createProgram() override { throw std::logic_error("unused"); }
-    void setVertexBufferAt(int, const std::shared_ptr<platform::VertexBuffer>&, int,
-                           platform::VertexFormat) override {}
-    void setBlendFactors(platform::BlendFactor, platform::BlendFactor) override {}
-    void setCulling(platform::TriangleFace) override {}
-    void clear(double, double, double, double) override {}
-    platform::PixelImage readBackBuffer() override { return {}; }
 
   protected:
     std::string doDriverInfo() const override { return "pixels"; }
     void doDispose() override {}
-    void doSetProgram(const std::shared_ptr<platform::Program>&) override {}
-    void doSetProgramConstants(platform::ProgramType, int, const float*, int) override {}
-    void doSetTextureAt(int, const std::shared_ptr<platform::Texture>&) override {}
+    void doConfigureBackBuffer(int, int, bool, bool) override {}
+    void doClear(double, double, double, double) override {}
     void doDrawTriangles(const std::shared_ptr<platform::IndexBuffer>&, int, int) override {}
+    void doDrawBatch(const platform::Batch&) override {}
     void doPresent() override {}
+    platform::PixelImage doReadBackBuffer() override { return {}; }
 };
 
 inline const PixelContext::Tex& pixelsOf(const engine::MTexture* t) {

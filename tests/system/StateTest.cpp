@@ -62,9 +62,11 @@ TEST(State, ReflectionReachesTheFieldsThroughTheirAliases) {
 // The subsystems that the hand-kept reset list of the past left out register themselves.
 TEST(State, TheGameAndEngineSubsystemsRegisterTheirResets) {
     std::vector<std::string> names = engine::system::StateRegistry::names();
-    for (const char* wanted : {"Tally", "Galaxy", "Sounder", "MButton", "Keys", "MLocale", "MT", "TouchPoint",
-                               "Music", "SoundVols", "Context", "MSprite", "TextureCreator", "MFont",
-                               "Random", "Player", "Wave", "AlienSettings", "Background"})
+    for (const char* wanted :
+         {"Tally",      "Galaxy",   "Sounder",   "MButton",       "Keys",         "MLocale",        "MT",
+          "TouchPoint", "Music",    "SoundVols", "Context",       "MSprite",      "TextureCreator", "MFont",
+          "Random",     "Player",   "Wave",      "AlienSettings", "Background",   "MEngine",        "MStage",
+          "Lib",        "Settings", "Reests",    "GameMain",      "GameplayScene"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
 }
 

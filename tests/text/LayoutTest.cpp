@@ -186,6 +186,14 @@ TEST(TextLayoutTest, EmptyTextLaysOutNothing) {
 
 TEST(TextLayoutTest, Utf8BecomesCodeUnits) {
     EXPECT_EQ(toUtf16("A\xc3\xa9\xd0\x96\xe2\x80\x94"), (std::u16string{u'A', 0xE9, 0x416, 0x2014}));
+    bool valid = false;
+    EXPECT_EQ(decodeUtf8("\xf0\x9f\x98\x80", &valid), std::u32string{0x1F600}); // one code point
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(decodeUtf8("a\x80"
+                         "b",
+                         &valid),
+              (std::u32string{u'a', REPLACEMENT, u'b'}));
+    EXPECT_FALSE(valid);
     EXPECT_EQ(toUtf16("\xf0\x9f\x98\x80").size(), 2u); // a surrogate pair
     EXPECT_EQ(toUtf16("\xff"
                       "a\xc3"),

@@ -10,16 +10,6 @@
 
 namespace engine::reest {
 
-Reest Reests::greest;
-Reest Reests::oreest;
-Reest Reests::sreest;
-
-void Reests::reset() {
-    greest = Reest();
-    oreest = Reest();
-    sreest = Reest();
-}
-
 Reest::Reest() : items(10) {}
 
 const GreestRecord* Reest::getItemByID(int id) const {

@@ -2,17 +2,28 @@
 #pragma once
 
 #include "engine/reest/Reest.h"
+#include "engine/system/State.h"
 
 namespace engine::reest {
 
 class Reests {
   public:
-    static Reest greest; // pictures (texture ids)
-    static Reest oreest; // object classes (class ids)
-    static Reest sreest; // sounds (sound ids)
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {}    // lets the defaults below be used inside the class
+        Reest greest; // pictures (texture ids)
+        Reest oreest; // object classes (class ids)
+        Reest sreest; // sounds (sound ids)
+    };
+    static inline State st;
+
+    static inline auto& greest = st.greest;
+    static inline auto& oreest = st.oreest;
+    static inline auto& sreest = st.sreest;
 
     // Empties all three (tests, a restart of the engine).
-    static void reset();
+    static void reset() { st = {}; }
+    VELLORUM_STATE(Reests)
 };
 
 } // namespace engine::reest

@@ -210,7 +210,9 @@ void Music::tick() {
     tickPhase += 0.4;
     if (tickPhase > 1) {
         tickPhase -= 1;
-        std::vector<Music*> now = moving; // a step may leave the list
+        // A step may leave the list, so the steps walk a copy (kept, to need no new memory).
+        static std::vector<Music*> now;
+        now = moving;
         for (Music* m : now)
             m->fadeStep();
     }

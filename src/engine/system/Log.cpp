@@ -8,4 +8,9 @@ void log(const std::string& line) {
     platform::debugLog(line);
 }
 
+void problem(const std::string& line) {
+    platform::debugLog(line);
+    platform::problemLog(line);
+}
+
 } // namespace engine::system

@@ -22,6 +22,9 @@
 //     VELLORUM_STATICS(engine::MStage, "engine.MStage", V_FIELD(currentScene) V_METHOD(pause))
 // Every class declared this way is in the table at start-up; `create` of its ClassInfo
 // takes the most recently freed instance of exactly that class, else makes a new one.
+//
+// Sections: objects and the class table · conversions to and from Value · the class builder ·
+// declaration macros.
 #include "engine/system/Value.h"
 
 #include <cstdint>
@@ -37,6 +40,8 @@
 namespace engine::system {
 
 class ClassInfo;
+
+// ---------------------------------------------------------------- objects and the class table
 
 // Root of every class in the table.
 class Reflected {
@@ -148,7 +153,7 @@ class ClassTable {
     }
 };
 
-// ---- conversions between C++ values and Value -------------------------------------
+// ---------------------------------------------------------------- conversions to and from Value
 
 namespace reflect_detail {
 
@@ -262,6 +267,8 @@ template <class Self> Self* self(Reflected* o) {
 }
 
 } // namespace reflect_detail
+
+// ---------------------------------------------------------------- the class builder
 
 // Fills one ClassInfo; the macros below call it.
 template <class Self> class ClassBuilder {
@@ -381,6 +388,8 @@ ClassInfo& buildClass(const char* qname, ClassInfo* base, bool creatable, Fill f
 } // namespace reflect_detail
 
 } // namespace engine::system
+
+// ---------------------------------------------------------------- declaration macros
 
 #define VELLORUM_CLASS(Cls)                                                                                  \
   public:                                                                                                    \

@@ -11,15 +11,8 @@
 
 namespace engine::system {
 
-std::string Settings::gameID;
-bool Settings::isModifed = false;
 std::function<void(const std::string&)> Settings::log;
 std::function<void()> Settings::onPermanentImported;
-Settings::Value Settings::game = Settings::Value::object();
-Settings::Value Settings::permanent = Settings::Value::object();
-bool Settings::opened = false;
-bool Settings::gameKept = false;
-bool Settings::permanentKept = false;
 const char* const Settings::PLAYER_OPTIONS[5] = {"MUSVOL", "FXVOL", "MUSENABLED", "FXENABLED", "langOver"};
 
 namespace {
@@ -125,14 +118,6 @@ void Settings::init(const std::string& gameId) {
 
 bool Settings::isOpen() {
     return opened;
-}
-
-void Settings::close() {
-    opened = false;
-    isModifed = false;
-    gameKept = permanentKept = false;
-    game = Value::object();
-    permanent = Value::object();
 }
 
 namespace {
@@ -270,19 +255,20 @@ void Settings::clearAll(bool permanentToo) {
 
 void Settings::flush() {
     if (!opened) return;
-    // Storage errors are ignored here: the store stays in memory and the next flush tries again.
+    // A failed write is reported and the store stays in memory: the next flush tries again.
     if (!permanentKept) {
         try {
             platform::Storage::save(permanentStoreName(), permanent);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            report(e);
         }
     }
     if (isModifed && !gameKept) {
-        // A write that failed stays pending: the next flush tries again.
         try {
             platform::Storage::save(gameStoreName(), game);
             isModifed = false;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            report(e);
         }
     }
 }
@@ -344,9 +330,13 @@ void Settings::importFromString(const std::string& text) {
     if (all.contains("p")) {
         permanent = copyMembers(all["p"]);
         if (onPermanentImported) {
+            // The import itself is done; a hook that fails is reported and changes nothing in it.
             try {
                 onPermanentImported();
+            } catch (const std::exception& e) {
+                report(e);
             } catch (...) {
+                say("Caught this error: the permanent-store import hook failed");
             }
         }
     }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/system/State.h"
+
 namespace engine::system {
 
 class Settings {
@@ -24,8 +26,21 @@ class Settings {
 
     static constexpr const char* GAME_ID = "orejby_bzdt_sqb_em_kmyz";
 
-    static std::string gameID;
-    static bool isModifed;
+    // ---- process-wide state (reset for every new run, engine/system/State.h)
+    struct State {
+        State() {} // lets the defaults below be used inside the class
+        std::string gameID;
+        bool isModifed = false;
+        Value game = Value::object();
+        Value permanent = Value::object();
+        bool opened = false;
+        bool gameKept = false;
+        bool permanentKept = false;
+    };
+    static inline State st;
+
+    static inline auto& gameID = st.gameID;
+    static inline auto& isModifed = st.isModifed;
 
     // Where log lines go ("Caught this error: ..."); the debug log when unset.
     static std::function<void(const std::string&)> log;
@@ -73,15 +88,17 @@ class Settings {
     static std::string slotStoreName(const std::string& slot);
 
     // Forgets the open stores without writing them (tests, a restart of the engine).
-    static void close();
+    static void close() { st = {}; }
+    static void reset() { close(); }
+    VELLORUM_STATE(Settings)
 
   private:
-    static Value game;
-    static Value permanent;
-    static bool opened;
+    static inline auto& game = st.game;
+    static inline auto& permanent = st.permanent;
+    static inline auto& opened = st.opened;
     // The store's file exists but could not be read: it is never written over.
-    static bool gameKept;
-    static bool permanentKept;
+    static inline auto& gameKept = st.gameKept;
+    static inline auto& permanentKept = st.permanentKept;
     static void report(const std::exception& e);
     // Numbers, booleans, texts and lists of them; finite numbers; bounded nesting.
     static void checkValue(const Value& value, int depth);

@@ -48,6 +48,8 @@ class StateRegistry {
 } // namespace engine::system
 
 // In a class body, after `static void reset()`: registers it with StateRegistry::resetAll().
-#define VELLORUM_STATE(Cls)                                                                                  \
+#define VELLORUM_STATE(Cls) VELLORUM_STATE_RESET(Cls, reset)
+// The same for a class whose state reset has another name (its `reset` means something else).
+#define VELLORUM_STATE_RESET(Cls, resetFunction)                                                             \
     static inline const bool vellorumStateRegistered_ =                                                      \
-        ::engine::system::StateRegistry::add(#Cls, &Cls::reset);
+        ::engine::system::StateRegistry::add(#Cls, &Cls::resetFunction);

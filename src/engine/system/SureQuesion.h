@@ -3,7 +3,9 @@
 //
 // Expected structure: zero or more nested containers named "container"; in the innermost one the
 // buttons "okBtn" and "noBtn" (each with a text field in its "label" slot), the text field
-// "title" and the line fields "txt1", "txt2", ... numbered from 1 without gaps.
+// "title" and the line fields "txt1", "txt2", ... numbered from 1 without gaps. The buttons are
+// MButtons, or objects of another class with the methods onOut, disable and executeOnClick; a
+// button without one is named in the log.
 #pragma once
 
 #include <functional>
@@ -43,6 +45,8 @@ class SureQuesion {
     // then nothing is shown).
     static int firstLineField(int fields, int lines);
 
+    // The dialog is hiding: its buttons leave their hover look and take no more clicks.
+    static void retire(MDisplayObjectContainer* dialog);
     // Back key while a dialog is shown: clicks No if there is one, else OK.
     static void backPressed(MDisplayObjectContainer* dialog);
 };

@@ -92,6 +92,7 @@ void CraftRoom::onShow() {
     R = G = B = 0;
     st.shownB = -1; // a fresh room always shows its first preview
     stop();
+    if (enginersAlert) enginersAlert->stop();
     setButtonsEnabled(true);
     updateModule();
 }

@@ -187,17 +187,6 @@ void GameplayScene::clearPendingReward() {
     Settings::clear(pendingKey());
 }
 
-bool GameplayScene::payPendingReward() {
-    // Only outside a level: in one, the win panel's OK pays it.
-    if (currentScene) return false;
-    std::optional<PendingReward> p = pendingReward();
-    if (!p) return false;
-    hangar().addCrystals(p->crystals);
-    clearPendingReward();
-    hangar().saveProgress();
-    return true;
-}
-
 std::string GameplayScene::formatResourceList(const std::vector<SavedResource>& list) {
     std::string out;
     for (const SavedResource& r : list) {
@@ -441,13 +430,20 @@ void GameplayScene::showWinPanel() {
     currentScene->addChildFromLib("win_panel");
 }
 
+int GameplayScene::payPendingReward() {
+    const std::optional<PendingReward> p = pendingReward();
+    if (!p) return 0;
+    hangar().addCrystals(p->crystals);
+    clearPendingReward();
+    hangar().saveProgress();
+    return p->crystals;
+}
+
 void GameplayScene::winOkClick() {
     // Pays once per level: the pending reward stored with the completion.
-    if (std::optional<PendingReward> p = pendingReward(); p && !st.winPaid) {
-        hangar().addCrystals(p->crystals);
-        clearPendingReward();
+    if (!st.winPaid) {
+        payPendingReward();
         st.winPaid = true;
-        hangar().saveProgress();
     }
     goHome(true);
 }
@@ -479,7 +475,6 @@ void GameplayScene::continueGame() {
         return;
     }
     hangar().loadProgress();
-    payPendingReward();
     if (engine::Lib::hasScene("hangar")) {
         engine::MStage::showItSceneNow("hangar");
         if (levelIsCompleted(currentLevelX, currentLevelY) && engine::Lib::hasScene("mapScene"))

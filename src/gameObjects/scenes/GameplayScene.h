@@ -12,6 +12,7 @@
 // resource entry is skipped and logged, missing settings read as their defaults.
 #include "Wave.h"
 #include "engine/MScene.h"
+#include "engine/system/State.h"
 
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,7 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline int& showedCrystals = st.showedCrystals;
     static inline std::vector<uint8_t>& map = st.map;
     static void resetState() { st = {}; }
+    VELLORUM_STATE_RESET(GameplayScene, resetState) // its reset() is the level's own restart
 
     // gameIsEnded: setting it (either way) gives every unit the maximum reload delay.
     static bool getGameIsEnded() { return st.gameIsEnded; }
@@ -188,9 +190,9 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     };
     static std::optional<PendingReward> pendingReward();
     static void clearPendingReward();
-    // A reward left pending by a game quit between the heart's death and the win panel: its
-    // crystals are paid when the game is continued (outside any level). Whether one was paid.
-    static bool payPendingReward();
+    // Pays the pending reward's crystals to the hangar, clears it and saves the progress;
+    // returns the crystals paid (0 when nothing was pending).
+    static int payPendingReward();
 
     // ---- rock tests (main-layer pixels / screen units)
     static bool isGround(double x, double y);

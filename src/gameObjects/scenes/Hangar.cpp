@@ -295,6 +295,7 @@ void Hangar::prepareHangar() {
         labBtn->stop();
         labBtn->alpha = 1;
     }
+    if (pilotsIcon && !pilotsIcon->isPlaying) pilotsIcon->visible = true;
 
     Ship* s = ship();
     if (shipContainer) {

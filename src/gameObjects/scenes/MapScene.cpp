@@ -13,6 +13,7 @@
 #include "engine/tween/HideTween.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/DescriptionFrame.h"
+#include "gameObjects/LevelCongrats.h"
 #include "gameObjects/LevelSelector.h"
 #include "gameObjects/scenes/GameplayScene.h"
 #include "gameObjects/scenes/PlanetDetails.h"
@@ -88,6 +89,19 @@ void MapScene::onShow() {
     if (layer) ship = dynamic_cast<engine::MSprite*>(layer->getChildrenByName("ship"));
     rebuildMap();
     describe(currentPlanet && currentPlanet->available ? currentPlanet : lastPlayableMain);
+    offerOwedReward();
+}
+
+void MapScene::offerOwedReward() {
+    if (!GameplayScene::pendingReward() || !engine::Lib::hasObject("win_panel")) return;
+    rewardPanel = LevelCongrats::showOwed(*this, [this] {
+        rewardPanel = nullptr;
+        describe(findPlanet(selectedX, selectedY));
+    });
+    if (!rewardPanel) return;
+    for (engine::MButton* b : {okBtn, infoBtn, cancelBtn})
+        if (b) b->visible = false;
+    if (descFrame) descFrame->hide();
 }
 
 // ---- building

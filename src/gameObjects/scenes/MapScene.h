@@ -112,6 +112,7 @@ class MapScene : public engine::MScene {
     void scrollStep();
     void fly();
     void arrive();
+    void offerOwedReward();
     void placeShipForFlight(const LevelSelector* target);
 };
 

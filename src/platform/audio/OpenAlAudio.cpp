@@ -1,5 +1,8 @@
 // platform::Audio on OpenAL Soft: one AL buffer per decoded sound, one AL source
 // per playing channel (sources are pooled), ends found by polling source states.
+//
+// Sections: sounds, channels and their store · output · loading · playing · ends, mixing and the
+// data check.
 #include "platform/Audio.h"
 
 #include <AL/al.h>
@@ -17,6 +20,8 @@
 #include "platform/audio/SoundFile.h"
 
 namespace platform {
+// ---------------------------------------------------------------- sounds, channels and their store
+
 namespace {
 
 struct SoundData {
@@ -118,6 +123,8 @@ ChannelData* findChannel(Audio::Channel c) {
 
 } // namespace
 
+// ---------------------------------------------------------------- output
+
 Audio::Mode Audio::open(Mode wanted) {
     close();
     State& s = st();
@@ -186,6 +193,8 @@ Audio::Mode Audio::mode() {
     return st().mode;
 }
 
+// ---------------------------------------------------------------- loading
+
 void Audio::setSoundsDirs(std::vector<std::string> dirs) {
     st().dirs = std::move(dirs);
     st().dirSet = true;
@@ -233,6 +242,8 @@ double Audio::lengthMs(Sound s) {
 const std::vector<std::string>& Audio::problems() {
     return st().problems;
 }
+
+// ---------------------------------------------------------------- playing
 
 Audio::Channel Audio::play(Sound s, double startMs, double volume, EndHandler onEnd) {
     State& S = st();
@@ -340,6 +351,8 @@ double Audio::position(Channel c) {
 int Audio::playingCount() {
     return static_cast<int>(st().channels.size());
 }
+
+// ---------------------------------------------------------------- ends, mixing and the data check
 
 void Audio::poll() {
     State& S = st();

@@ -1,3 +1,4 @@
+// Sections: GL resources · the context · state · drawing and reading back.
 #include "platform/gpu/Gles2Context.h"
 
 #include <GLES2/gl2.h>
@@ -21,6 +22,8 @@ struct Gles2Context::Object {
     Gles2Context* ctx;
     GLuint name = 0;
 };
+
+// ---------------------------------------------------------------- GL resources
 
 namespace {
 
@@ -53,7 +56,8 @@ GLenum blendEnum(BlendFactor f) {
 class GlVertexBuffer final : public VertexBuffer, public Gles2Context::Object {
   public:
     GlVertexBuffer(Gles2Context* c, std::shared_ptr<bool> alive, int n, int per)
-        : VertexBuffer(c, std::move(alive), n, per), Object(c) {
+        : VertexBuffer(c, std::move(alive), n, per), Object(c),
+          shadow(static_cast<std::size_t>(n) * per, 0.0f) {
         glGenBuffers(1, &name);
         glBindBuffer(GL_ARRAY_BUFFER, name);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * per * 4, nullptr, GL_DYNAMIC_DRAW);
@@ -67,10 +71,14 @@ class GlVertexBuffer final : public VertexBuffer, public Gles2Context::Object {
             throw std::invalid_argument("vertex upload of " + std::to_string(count) + " vertices at " +
                                         std::to_string(startVertex) + " does not fit");
         if (!alive() || count == 0) return;
+        const std::size_t floats = static_cast<std::size_t>(count) * data32PerVertex();
+        std::copy_n(src.begin(), floats,
+                    shadow.begin() + static_cast<std::ptrdiff_t>(startVertex) * data32PerVertex());
         glBindBuffer(GL_ARRAY_BUFFER, name);
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(startVertex) * data32PerVertex() * 4,
-                        static_cast<GLsizeiptr>(count) * data32PerVertex() * 4, src.data());
+                        static_cast<GLsizeiptr>(floats * 4), src.data());
     }
+    std::span<const float> contents() const override { return shadow; }
     void freeGl() override { glDeleteBuffers(1, &name); }
 
   protected:
@@ -79,6 +87,9 @@ class GlVertexBuffer final : public VertexBuffer, public Gles2Context::Object {
         ctx->forget(this);
         ctx->forgetNames();
     }
+
+  private:
+    std::vector<float> shadow;
 };
 
 class GlIndexBuffer final : public IndexBuffer, public Gles2Context::Object {
@@ -109,6 +120,7 @@ class GlIndexBuffer final : public IndexBuffer, public Gles2Context::Object {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(startOffset) * 2,
                         static_cast<GLsizeiptr>(count) * 2, src.data());
     }
+    std::span<const std::uint16_t> contents() const override { return shadow; }
     void freeGl() override { glDeleteBuffers(1, &name); }
 
   protected:
@@ -141,6 +153,7 @@ class GlTexture final : public Texture, public Gles2Context::Object {
         if (stride == 0) stride = width();
         if (stride < width()) throw std::invalid_argument("texture row stride is shorter than a row");
         if (!alive()) return;
+        flushOwner(); // draws gathered before the upload see the old pixels
         // 0xAARRGGBB words to R, G, B, A bytes (GL ES 2 has no BGRA upload everywhere).
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width()) * height() * 4);
         std::uint8_t* out = rgba.data();
@@ -210,79 +223,161 @@ GLuint compile(GLenum kind, const std::string& source) {
     return s;
 }
 
+// A linked GL program and what drawing with it needs: where each constant register lives and
+// which constants it has received.
+struct Linked {
+    GLuint name = 0;
+    std::vector<GLint> vcLocations, fcLocations;
+    unsigned long long vcVersion = 0, fcVersion = 0;
+};
+
+// Links the two sources; attribute `names[i]` goes to location i (empty names are skipped).
+Linked link(const std::string& vertexSource, const std::string& fragmentSource,
+            const std::array<std::string, kVertexAttributes>& names, int vcCount, int fcCount,
+            unsigned samplers) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    for (int i = 0; i < kVertexAttributes; ++i)
+        if (!names[static_cast<std::size_t>(i)].empty())
+            glBindAttribLocation(p, static_cast<GLuint>(i), names[static_cast<std::size_t>(i)].c_str());
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        glDeleteProgram(p);
+        throw std::runtime_error("program does not link: " + std::string(log.c_str()));
+    }
+    Linked l;
+    l.name = p;
+    // Each element's own location: GL does not promise that array elements sit side by side.
+    auto locations = [p](const char* array, int count) {
+        std::vector<GLint> out(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            out[static_cast<std::size_t>(i)] =
+                glGetUniformLocation(p, (std::string(array) + "[" + std::to_string(i) + "]").c_str());
+        return out;
+    };
+    l.vcLocations = locations("vc", vcCount);
+    l.fcLocations = locations("fc", fcCount);
+    // Sampler i reads texture unit i.
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(p);
+    for (int i = 0; i < kSamplers; ++i)
+        if (samplers & (1u << i)) glUniform1i(glGetUniformLocation(p, ("fs" + std::to_string(i)).c_str()), i);
+    glUseProgram(static_cast<GLuint>(previous));
+    return l;
+}
+
+// Uploads the registers set since the program last received them (skipping [skipFirst,
+// skipFirst + skipCount), which the program reads from its vertices), in runs of neighbours.
+void uploadConstants(const std::vector<GLint>& locations, const float* values,
+                     const unsigned long long* stamps, unsigned long long& seen, unsigned long long now,
+                     int skipFirst = 0, int skipCount = 0) {
+    if (seen == now) return;
+    const int count = static_cast<int>(locations.size());
+    auto wanted = [&](int r) {
+        return stamps[r] > seen && locations[static_cast<std::size_t>(r)] >= 0 &&
+               !(r >= skipFirst && r < skipFirst + skipCount);
+    };
+    for (int r = 0; r < count;) {
+        if (!wanted(r)) {
+            ++r;
+            continue;
+        }
+        int end = r + 1;
+        while (end < count && wanted(end))
+            ++end;
+        glUniform4fv(locations[static_cast<std::size_t>(r)], end - r, values + 4 * r);
+        r = end;
+    }
+    seen = now;
+}
+
 class GlProgram final : public Program, public Gles2Context::Object {
   public:
     GlProgram(Gles2Context* c, std::shared_ptr<bool> alive) : Program(c, std::move(alive)), Object(c) {}
     ~GlProgram() override {
         if (alive()) dispose();
     }
-    void upload(const AssembledShader& v, const AssembledShader& f) override {
+    void doUpload(const AssembledShader& v, const AssembledShader& f) override {
         if (!alive()) return;
         if (auto why = ShaderAssembler::checkLink(v, f); !why.empty()) throw std::runtime_error(why);
         const unsigned varyings = v.varyingsWritten | f.varyingsRead;
-        GLuint vs = compile(GL_VERTEX_SHADER, ShaderAssembler::glsl(v, varyings));
-        GLuint fs = 0;
-        try {
-            fs = compile(GL_FRAGMENT_SHADER, ShaderAssembler::glsl(f, varyings));
-        } catch (...) {
-            glDeleteShader(vs);
-            throw;
-        }
-        GLuint p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
+        std::array<std::string, kVertexAttributes> names;
         for (int i = 0; i < kVertexAttributes; ++i)
-            if (v.attributesRead & (1u << i))
-                glBindAttribLocation(p, static_cast<GLuint>(i), ("va" + std::to_string(i)).c_str());
-        glLinkProgram(p);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            GLint len = 0;
-            glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-            std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-            glGetProgramInfoLog(p, len, nullptr, log.data());
-            glDeleteProgram(p);
-            throw std::runtime_error("program does not link: " + std::string(log.c_str()));
-        }
-        if (name) glDeleteProgram(name);
-        name = p;
+            if (v.attributesRead & (1u << i)) names[static_cast<std::size_t>(i)] = "va" + std::to_string(i);
+        Linked l = link(ShaderAssembler::glsl(v, varyings), ShaderAssembler::glsl(f, varyings), names,
+                        v.constantRegistersUsed, f.constantRegistersUsed, f.samplersUsed);
+        freeGl();
+        plain = std::move(l);
+        name = plain.name;
+        vertex = v;
+        fragment = f;
         attributes = v.attributesRead;
         samplers = f.samplersUsed;
         samplerFlags = f.samplers;
-        vcCount = v.constantRegistersUsed;
-        fcCount = f.constantRegistersUsed;
-        // Each element's own location: GL does not promise that array elements sit side by side.
-        auto locations = [p](const char* array, int count) {
-            std::vector<GLint> l(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-                l[static_cast<std::size_t>(i)] =
-                    glGetUniformLocation(p, (std::string(array) + "[" + std::to_string(i) + "]").c_str());
-            return l;
+        ctx->forgetNames();
+    }
+    // The program batches are drawn with, for these per-draw registers (made on first use), and
+    // the location of each column of the batch's vertices.
+    Linked& forBatch(const BatchRegisters& r, std::array<int, kVertexAttributes>& columns) {
+        int n = 0;
+        unsigned taken = attributes;
+        for (int i = 0; i < kVertexAttributes; ++i)
+            if (attributes & (1u << i)) columns[static_cast<std::size_t>(n++)] = i;
+        std::array<std::string, kVertexAttributes> names;
+        for (int i = 0; i < kVertexAttributes; ++i)
+            if (attributes & (1u << i)) names[static_cast<std::size_t>(i)] = "va" + std::to_string(i);
+        auto place = [&](const std::string& attribute) {
+            int at = 0;
+            while (taken & (1u << at))
+                ++at;
+            taken |= 1u << at;
+            names[static_cast<std::size_t>(at)] = attribute;
+            columns[static_cast<std::size_t>(n++)] = at;
         };
-        vcLocations = locations("vc", vcCount);
-        fcLocations = locations("fc", fcCount);
-        vcVersion = fcVersion = 0;
-        // Sampler i reads texture unit i.
-        GLint previous = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-        glUseProgram(p);
-        for (int i = 0; i < kSamplers; ++i)
-            if (samplers & (1u << i))
-                glUniform1i(glGetUniformLocation(p, ("fs" + std::to_string(i)).c_str()), i);
-        glUseProgram(static_cast<GLuint>(previous));
+        for (int k = 0; k < r.vertexCount; ++k)
+            place("pv" + std::to_string(r.vertexFirst + k));
+        for (int k = 0; k < r.fragmentCount; ++k)
+            place("pf" + std::to_string(r.fragmentFirst + k));
+        if (r.vertexCount == 0 && r.fragmentCount == 0) return plain;
+        if (batched.name && sameRegisters(batchedFor, r)) return batched;
+        if (batched.name) glDeleteProgram(batched.name);
+        const unsigned varyings = vertex.varyingsWritten | fragment.varyingsRead;
+        batched = link(ShaderAssembler::batchGlsl(vertex, varyings, r),
+                       ShaderAssembler::batchGlsl(fragment, varyings, r), names, vertex.constantRegistersUsed,
+                       fragment.constantRegistersUsed, samplers);
+        batchedFor = r;
+        ctx->forgetNames();
+        return batched;
     }
     void freeGl() override {
-        if (name) glDeleteProgram(name);
+        if (plain.name) glDeleteProgram(plain.name);
+        if (batched.name) glDeleteProgram(batched.name);
+        plain = Linked{};
+        batched = Linked{};
+        name = 0;
     }
 
     unsigned attributes = 0, samplers = 0;
     std::array<SamplerFlags, kSamplers> samplerFlags{};
-    int vcCount = 0, fcCount = 0;
-    std::vector<GLint> vcLocations, fcLocations;
-    unsigned long long vcVersion = 0, fcVersion = 0;
+    Linked plain;
 
   protected:
     void release() override {
@@ -290,6 +385,15 @@ class GlProgram final : public Program, public Gles2Context::Object {
         ctx->forget(this);
         ctx->forgetNames();
     }
+
+  private:
+    static bool sameRegisters(const BatchRegisters& a, const BatchRegisters& b) {
+        return a.vertexFirst == b.vertexFirst && a.vertexCount == b.vertexCount &&
+               a.fragmentFirst == b.fragmentFirst && a.fragmentCount == b.fragmentCount;
+    }
+    AssembledShader vertex, fragment;
+    Linked batched;
+    BatchRegisters batchedFor;
 };
 
 } // namespace
@@ -304,6 +408,8 @@ Gles2Context::~Gles2Context() {
     if (!disposed()) dispose();
 }
 
+// ---------------------------------------------------------------- the context
+
 void Gles2Context::resetGlState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -316,6 +422,10 @@ void Gles2Context::resetGlState() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     for (int i = 0; i < kVertexAttributes; ++i)
         glDisableVertexAttribArray(static_cast<GLuint>(i));
+    glStateKnown_ = true;
+    glBlendSource_ = BlendFactor::One;
+    glBlendDestination_ = BlendFactor::Zero;
+    glCulling_ = TriangleFace::None;
     applyViewport();
 }
 
@@ -326,6 +436,7 @@ std::string Gles2Context::doDriverInfo() const {
 }
 
 void Gles2Context::setPlacement(Gles2Placement placement) {
+    flush();
     placement_ = placement;
     if (!disposed()) applyViewport();
 }
@@ -336,13 +447,7 @@ void Gles2Context::applyViewport() {
                backBufferHeight_);
 }
 
-void Gles2Context::configureBackBuffer(int width, int height, bool, bool) {
-    if (disposed()) return;
-    if (width < 1 || height < 1 || width > 8192 || height > 8192)
-        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " +
-                                    std::to_string(height));
-    backBufferWidth_ = width;
-    backBufferHeight_ = height;
+void Gles2Context::doConfigureBackBuffer(int, int, bool, bool) {
     applyViewport();
 }
 
@@ -380,80 +485,61 @@ void Gles2Context::forgetNames() {
         a.dirty = true;
 }
 
+void Gles2Context::forgetGlState() {
+    if (disposed()) return;
+    resetGlState();
+    for (auto& a : attributes_)
+        a = Attribute{};
+    forgetNames();
+}
+
+unsigned Gles2Context::textureName(const Texture& texture) const {
+    auto* t = dynamic_cast<const GlTexture*>(&texture);
+    return t && owns(t) ? t->name : 0;
+}
+
+// ---------------------------------------------------------------- state
+
 void Gles2Context::doDispose() {
     // Free every GL object while the names are still ours; afterwards the handles are dead.
     for (Object* o : objects_)
         o->freeGl();
     objects_.clear();
-    program_.reset();
     for (auto& a : attributes_)
         a = Attribute{};
-    for (auto& t : textures_)
-        t.reset();
     glUseProgram(0);
     forgetNames();
 }
 
-void Gles2Context::doSetProgram(const std::shared_ptr<Program>& program) {
-    program_ = program && owns(program.get()) ? program : nullptr;
-}
-
-void Gles2Context::doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
-                                         int numRegisters) {
-    if (type == ProgramType::Vertex) {
-        std::memcpy(vc_ + 4 * firstRegister, data,
-                    sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
-        ++vcVersion_;
-        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
-            vcStamp_[r] = vcVersion_;
-    } else {
-        std::memcpy(fc_ + 4 * firstRegister, data,
-                    sizeof(float) * 4 * static_cast<std::size_t>(numRegisters));
-        ++fcVersion_;
-        for (int r = firstRegister; r < firstRegister + numRegisters; ++r)
-            fcStamp_[r] = fcVersion_;
-    }
-}
-
-void Gles2Context::setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset,
-                                     VertexFormat format) {
-    if (disposed()) return;
-    if (index < 0 || index >= kVertexAttributes)
-        throw std::invalid_argument("vertex attribute " + std::to_string(index) + " is out of range");
-    Attribute& a = attributes_[index];
-    auto use = buffer && owns(buffer.get()) ? buffer : nullptr;
-    if (use && (bufferOffset < 0 || bufferOffset + static_cast<int>(format) > use->data32PerVertex()))
+void Gles2Context::doSetVertexBufferAt(int index) {
+    const AttributeState& a = attributeAt(index);
+    if (a.buffer && owns(a.buffer.get()) &&
+        (a.offset < 0 || a.offset + static_cast<int>(a.format) > a.buffer->data32PerVertex()))
         throw std::invalid_argument("attribute " + std::to_string(index) + " reads past the end of a vertex");
-    if (a.buffer == use && a.offset == bufferOffset && a.format == format) return;
-    a.buffer = use;
-    a.offset = bufferOffset;
-    a.format = format;
-    a.dirty = true;
+    attributes_[index].dirty = true;
 }
 
-void Gles2Context::doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) {
-    textures_[sampler] = texture && owns(texture.get()) ? texture : nullptr;
-}
-
-void Gles2Context::setBlendFactors(BlendFactor source, BlendFactor destination) {
-    if (disposed()) return;
-    glBlendFunc(blendEnum(source), blendEnum(destination));
-}
-
-void Gles2Context::setCulling(TriangleFace face) {
-    if (disposed()) return;
-    if (face == TriangleFace::None) {
-        glDisable(GL_CULL_FACE);
-        return;
+void Gles2Context::applyBlendAndCulling(BlendFactor source, BlendFactor destination, TriangleFace culling) {
+    if (!glStateKnown_ || source != glBlendSource_ || destination != glBlendDestination_) {
+        glBlendFunc(blendEnum(source), blendEnum(destination));
+        glBlendSource_ = source;
+        glBlendDestination_ = destination;
     }
-    glEnable(GL_CULL_FACE);
-    glCullFace(face == TriangleFace::Front  ? GL_FRONT
-               : face == TriangleFace::Back ? GL_BACK
-                                            : GL_FRONT_AND_BACK);
+    if (!glStateKnown_ || culling != glCulling_) {
+        if (culling == TriangleFace::None) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(culling == TriangleFace::Front  ? GL_FRONT
+                       : culling == TriangleFace::Back ? GL_BACK
+                                                       : GL_FRONT_AND_BACK);
+        }
+        glCulling_ = culling;
+    }
+    glStateKnown_ = true;
 }
 
-void Gles2Context::clear(double red, double green, double blue, double alpha) {
-    if (disposed()) return;
+void Gles2Context::doClear(double red, double green, double blue, double alpha) {
     const int drawableW = placement_.drawableWidth > 0 ? placement_.drawableWidth : backBufferWidth_;
     const int drawableH = placement_.drawableHeight > 0 ? placement_.drawableHeight : backBufferHeight_;
     const bool bars = placement_.x != 0 || placement_.y != 0 || drawableW != backBufferWidth_ ||
@@ -473,71 +559,129 @@ void Gles2Context::clear(double red, double green, double blue, double alpha) {
     if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
-void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
-                                   int numTriangles) {
-    auto* prog = dynamic_cast<GlProgram*>(program_.get());
-    auto* ib = dynamic_cast<GlIndexBuffer*>(indices.get());
-    if (!prog || !owns(prog) || !prog->name || !ib || !owns(ib) || numTriangles == 0) return;
-    if (glProgram_ != prog->name) {
-        glUseProgram(prog->name);
-        glProgram_ = prog->name;
-    }
-    // Upload only the registers set since this program last received them.
-    auto upload = [](const std::vector<GLint>& locations, const float* values,
-                     const unsigned long long* stamps, unsigned long long& seen, unsigned long long now) {
-        if (seen == now) return;
-        const int count = static_cast<int>(locations.size());
-        int lo = count, hi = -1;
-        for (int r = 0; r < count; ++r)
-            if (stamps[r] > seen) lo = std::min(lo, r), hi = r;
-        // Registers the program never reads have no location; skip them at the ends.
-        while (lo <= hi && locations[static_cast<std::size_t>(lo)] < 0)
-            ++lo;
-        if (hi >= lo) glUniform4fv(locations[static_cast<std::size_t>(lo)], hi - lo + 1, values + 4 * lo);
-        seen = now;
-    };
-    upload(prog->vcLocations, vc_, vcStamp_, prog->vcVersion, vcVersion_);
-    upload(prog->fcLocations, fc_, fcStamp_, prog->fcVersion, fcVersion_);
-    int vertices = 65536;
-    for (int i = 0; i < kVertexAttributes; ++i)
-        if ((prog->attributes & (1u << i)) && attributes_[i].buffer)
-            vertices = std::min(vertices, attributes_[i].buffer->numVertices());
-    if (const int top = ib->highest(firstIndex, numTriangles * 3); top >= vertices)
-        throw std::invalid_argument("index " + std::to_string(top) +
-                                    " is past the end of a vertex buffer of " + std::to_string(vertices) +
-                                    " vertices");
+void Gles2Context::useProgram(unsigned name) {
+    if (glProgram_ == name) return;
+    glUseProgram(name);
+    glProgram_ = name;
+}
+
+void Gles2Context::enableAttributes(unsigned mask) {
     for (int i = 0; i < kVertexAttributes; ++i) {
         Attribute& a = attributes_[i];
-        const bool wanted = (prog->attributes & (1u << i)) != 0;
-        if (!wanted || !a.buffer || !owns(a.buffer.get())) {
-            if (wanted) return; // nothing sensible to draw
-            if (a.enabled) glDisableVertexAttribArray(static_cast<GLuint>(i)), a.enabled = false;
-            continue;
-        }
-        if (a.dirty) {
-            auto* vb = static_cast<GlVertexBuffer*>(a.buffer.get());
-            glBindBuffer(GL_ARRAY_BUFFER, vb->name);
-            glVertexAttribPointer(static_cast<GLuint>(i), static_cast<GLint>(a.format), GL_FLOAT, GL_FALSE,
-                                  vb->data32PerVertex() * 4,
-                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a.offset) * 4));
-            a.dirty = false;
-        }
-        if (!a.enabled) glEnableVertexAttribArray(static_cast<GLuint>(i)), a.enabled = true;
+        const bool want = (mask & (1u << i)) != 0;
+        if (want == a.enabled) continue;
+        if (want)
+            glEnableVertexAttribArray(static_cast<GLuint>(i));
+        else
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+        a.enabled = want;
     }
+}
+
+bool Gles2Context::bindTextures(const std::array<std::shared_ptr<Texture>, kSamplers>& textures,
+                                unsigned samplers, const SamplerFlags* flags) {
     for (int i = 0; i < kSamplers; ++i) {
-        if (!(prog->samplers & (1u << i))) continue;
-        auto* t = dynamic_cast<GlTexture*>(textures_[i].get());
-        if (!t || !owns(t)) return;
+        if (!(samplers & (1u << i))) continue;
+        auto* t = dynamic_cast<GlTexture*>(textures[static_cast<std::size_t>(i)].get());
+        if (!t || !owns(t)) return false;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         if (glTextures_[i] != t->name) {
             glBindTexture(GL_TEXTURE_2D, t->name);
             glTextures_[i] = t->name;
         }
-        t->applyParameters(prog->samplerFlags[i]);
+        t->applyParameters(flags[i]);
     }
+    return true;
+}
+
+// ---------------------------------------------------------------- drawing and reading back
+
+void Gles2Context::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                   int numTriangles) {
+    auto* prog = dynamic_cast<GlProgram*>(currentProgram().get());
+    auto* ib = dynamic_cast<GlIndexBuffer*>(indices.get());
+    if (!prog || !owns(prog) || !prog->name || !ib || !owns(ib) || numTriangles == 0) return;
+    int vertices = 65536;
+    for (int i = 0; i < kVertexAttributes; ++i)
+        if ((prog->attributes & (1u << i)) && attributeAt(i).buffer)
+            vertices = std::min(vertices, attributeAt(i).buffer->numVertices());
+    if (const int top = ib->highest(firstIndex, numTriangles * 3); top >= vertices)
+        throw std::invalid_argument("index " + std::to_string(top) +
+                                    " is past the end of a vertex buffer of " + std::to_string(vertices) +
+                                    " vertices");
+    for (int i = 0; i < kVertexAttributes; ++i) {
+        const AttributeState& a = attributeAt(i);
+        if ((prog->attributes & (1u << i)) &&
+            (!a.buffer || !owns(a.buffer.get()) || a.offset < 0 ||
+             a.offset + static_cast<int>(a.format) > a.buffer->data32PerVertex()))
+            return; // nothing sensible to draw
+    }
+    std::array<std::shared_ptr<Texture>, kSamplers> textures;
+    for (int i = 0; i < kSamplers; ++i)
+        textures[static_cast<std::size_t>(i)] = textureAt(i);
+    useProgram(prog->name);
+    Linked& l = prog->plain;
+    uploadConstants(l.vcLocations, vertexConstants(), constantStamps(ProgramType::Vertex), l.vcVersion,
+                    constantsVersion(ProgramType::Vertex));
+    uploadConstants(l.fcLocations, fragmentConstants(), constantStamps(ProgramType::Fragment), l.fcVersion,
+                    constantsVersion(ProgramType::Fragment));
+    for (int i = 0; i < kVertexAttributes; ++i) {
+        Attribute& a = attributes_[i];
+        if (!(prog->attributes & (1u << i)) || !a.dirty) continue;
+        const AttributeState& bound = attributeAt(i);
+        auto* vb = static_cast<GlVertexBuffer*>(bound.buffer.get());
+        glBindBuffer(GL_ARRAY_BUFFER, vb->name);
+        glVertexAttribPointer(static_cast<GLuint>(i), static_cast<GLint>(bound.format), GL_FLOAT, GL_FALSE,
+                              vb->data32PerVertex() * 4,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bound.offset) * 4));
+        a.dirty = false;
+    }
+    enableAttributes(prog->attributes);
+    if (!bindTextures(textures, prog->samplers, prog->samplerFlags.data())) return;
+    applyBlendAndCulling(blendSource(), blendDestination(), culling());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name);
     glDrawElements(GL_TRIANGLES, numTriangles * 3, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 2));
+}
+
+void Gles2Context::doDrawBatch(const Batch& batch) {
+    auto* prog = dynamic_cast<GlProgram*>(batch.program.get());
+    if (!prog || !owns(prog) || !prog->name || batch.indexCount == 0) return;
+    std::array<int, kVertexAttributes> columns{};
+    Linked& l = prog->forBatch(batch.registers, columns);
+    if (!bindTextures(batch.textures, prog->samplers, prog->samplerFlags.data())) return;
+    useProgram(l.name);
+    uploadConstants(l.vcLocations, vertexConstants(), constantStamps(ProgramType::Vertex), l.vcVersion,
+                    constantsVersion(ProgramType::Vertex), batch.registers.vertexFirst,
+                    batch.registers.vertexCount);
+    uploadConstants(l.fcLocations, fragmentConstants(), constantStamps(ProgramType::Fragment), l.fcVersion,
+                    constantsVersion(ProgramType::Fragment), batch.registers.fragmentFirst,
+                    batch.registers.fragmentCount);
+    applyBlendAndCulling(batch.blendSource, batch.blendDestination, batch.culling);
+
+    // The batch's own memory is read straight from where the context gathered it (client
+    // arrays): a driver copies it as it would copy an upload, and a software one reads it in
+    // place, with no allocation of its own for an upload.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const int per = batch.floatsPerVertex;
+    unsigned enabled = 0;
+    int column = 0, n = 0;
+    auto point = [&](int floats) {
+        const int location = columns[static_cast<std::size_t>(n++)];
+        glVertexAttribPointer(static_cast<GLuint>(location), floats, GL_FLOAT, GL_FALSE, per * 4,
+                              batch.vertices.data() + column);
+        enabled |= 1u << location;
+        column += floats;
+    };
+    for (int i = 0; i < kVertexAttributes; ++i)
+        if (prog->attributes & (1u << i)) point(static_cast<int>(batch.formats[static_cast<std::size_t>(i)]));
+    for (int k = 0; k < batch.registers.vertexCount + batch.registers.fragmentCount; ++k)
+        point(4);
+    for (auto& a : attributes_)
+        a.dirty = true; // the pointers now read the batch
+    enableAttributes(enabled);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, batch.indices.data());
 }
 
 void Gles2Context::doPresent() {
@@ -552,10 +696,11 @@ void Gles2Context::doPresent() {
 }
 
 void Gles2Context::finish() {
+    flush();
     if (!disposed()) glFinish();
 }
 
-PixelImage Gles2Context::readBackBuffer() {
+PixelImage Gles2Context::doReadBackBuffer() {
     PixelImage img;
     img.width = backBufferWidth_;
     img.height = backBufferHeight_;

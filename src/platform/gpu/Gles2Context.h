@@ -6,12 +6,15 @@
 // so the logical screen can sit between bars. clear() paints the bars black.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <unordered_set>
 
 #include "platform/RenderContext.h"
 
 namespace platform {
+
+struct SamplerFlags; // platform/ShaderAssembler.h
 
 struct Gles2Placement {
     int x = 0;              // back buffer's left edge in drawable pixels
@@ -29,18 +32,10 @@ class Gles2Context final : public RenderContext {
     void setPlacement(Gles2Placement placement);
     const Gles2Placement& placement() const { return placement_; }
 
-    void configureBackBuffer(int width, int height, bool antiAlias = false,
-                             bool depthAndStencil = false) override;
     std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
     std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
     std::shared_ptr<Texture> createTexture(int width, int height) override;
     std::shared_ptr<Program> createProgram() override;
-    void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset = 0,
-                           VertexFormat format = VertexFormat::Float4) override;
-    void setBlendFactors(BlendFactor source, BlendFactor destination) override;
-    void setCulling(TriangleFace face) override;
-    void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
-    PixelImage readBackBuffer() override;
 
     // Waits until the GPU has finished everything drawn so far (for measuring).
     void finish();
@@ -56,46 +51,50 @@ class Gles2Context final : public RenderContext {
     void forget(Object* object) { objects_.erase(object); }
     // Drops the cached GL bindings (after GL objects were made or freed behind the cache's back).
     void forgetNames();
+    // After GL was used behind this context's back (its gathered draws are issued first, by the
+    // caller's flush()): forgets everything it knows of GL's state and starts from a known one.
+    void forgetGlState();
+    // The GL name of a live texture of this context; 0 for anything else.
+    unsigned textureName(const Texture& texture) const;
 
   protected:
     std::string doDriverInfo() const override;
     void doDispose() override;
-    void doSetProgram(const std::shared_ptr<Program>& program) override;
-    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
-                               int numRegisters) override;
-    void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
+    void doConfigureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) override;
+    void doSetVertexBufferAt(int index) override;
+    void doClear(double red, double green, double blue, double alpha) override;
     void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
                          int numTriangles) override;
+    void doDrawBatch(const Batch& batch) override;
     void doPresent() override;
+    PixelImage doReadBackBuffer() override;
 
   private:
     bool finishAfterPresent_ = false;
     int presentsSinceFinish_ = 0;
     void applyViewport();
     void resetGlState();
+    void applyBlendAndCulling(BlendFactor source, BlendFactor destination, TriangleFace culling);
+    void useProgram(unsigned name);
+    void enableAttributes(unsigned mask);
+    bool bindTextures(const std::array<std::shared_ptr<Texture>, kSamplers>& textures, unsigned samplers,
+                      const SamplerFlags* flags);
 
     Gles2Placement placement_;
     std::function<void()> swap_;
     std::unordered_set<Object*> objects_;
 
-    std::shared_ptr<Program> program_;
-    float vc_[4 * kVertexConstantRegisters] = {};
-    float fc_[4 * kFragmentConstantRegisters] = {};
-    unsigned long long vcVersion_ = 1, fcVersion_ = 1;
-    // Version at which each register was last set (registers never set count as set at 1).
-    unsigned long long vcStamp_[kVertexConstantRegisters] = {};
-    unsigned long long fcStamp_[kFragmentConstantRegisters] = {};
     struct Attribute {
-        std::shared_ptr<VertexBuffer> buffer;
-        int offset = 0;
-        VertexFormat format = VertexFormat::Float4;
-        bool dirty = true;
+        bool dirty = true; // the GL pointer no longer matches the bound buffer
         bool enabled = false;
     };
     Attribute attributes_[kVertexAttributes];
-    std::shared_ptr<Texture> textures_[kSamplers];
     unsigned glTextures_[kSamplers] = {}; // names bound to each texture unit
     unsigned glProgram_ = 0;              // program in use
+    // Blending and culling as GL has them (set when a draw needs them).
+    bool glStateKnown_ = false;
+    BlendFactor glBlendSource_ = BlendFactor::One, glBlendDestination_ = BlendFactor::Zero;
+    TriangleFace glCulling_ = TriangleFace::None;
 };
 
 } // namespace platform

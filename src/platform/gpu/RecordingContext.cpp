@@ -1,3 +1,4 @@
+// Sections: recorded resources · the log and its problems · resources · state · drawing.
 #include "platform/gpu/RecordingContext.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <stdexcept>
 
 namespace platform {
+// ---------------------------------------------------------------- recorded resources
+
 namespace {
 
 const char* blendName(BlendFactor f) {
@@ -74,6 +77,7 @@ class RecVertexBuffer final : public VertexBuffer, public Recorded {
                     data.begin() + static_cast<std::ptrdiff_t>(startVertex) * data32PerVertex());
         filled = true;
     }
+    std::span<const float> contents() const override { return data; }
     std::vector<float> data;
 
   protected:
@@ -99,6 +103,7 @@ class RecIndexBuffer final : public IndexBuffer, public Recorded {
         std::copy_n(src.begin(), count, data.begin() + startOffset);
         filled = true;
     }
+    std::span<const std::uint16_t> contents() const override { return data; }
     std::vector<std::uint16_t> data;
 
   protected:
@@ -120,6 +125,7 @@ class RecTexture final : public Texture, public Recorded {
             problems_->push_back("upload into dead texture " + std::to_string(id));
             return;
         }
+        flushOwner();
         pixels.resize(static_cast<std::size_t>(width()) * height());
         for (int y = 0; y < height(); ++y)
             std::copy_n(px + static_cast<std::size_t>(y) * stride, width(),
@@ -138,7 +144,7 @@ class RecTexture final : public Texture, public Recorded {
 class RecProgram final : public Program, public Recorded {
   public:
     RecProgram(const void* o, std::shared_ptr<bool> a) : Program(o, std::move(a)) {}
-    void upload(const AssembledShader& v, const AssembledShader& f) override {
+    void doUpload(const AssembledShader& v, const AssembledShader& f) override {
         if (auto why = ShaderAssembler::checkLink(v, f); !why.empty()) throw std::runtime_error(why);
         vertex = v;
         fragment = f;
@@ -286,6 +292,8 @@ std::array<float, 4> registerOf(const std::vector<float>& file, int reg) {
 
 } // namespace
 
+// ---------------------------------------------------------------- the log and its problems
+
 std::array<float, 4> DrawRecord::vc(int reg) const {
     return registerOf(vertexConstants, reg);
 }
@@ -330,16 +338,13 @@ std::vector<std::string> RecordingContext::allProblems() const {
 void RecordingContext::clearLog() {
     calls_.clear();
     draws_.clear();
+    batches_.clear();
     problems_.clear();
 }
 
-void RecordingContext::configureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) {
-    if (disposed()) return;
-    if (width < 1 || height < 1 || width > 8192 || height > 8192)
-        throw std::invalid_argument("bad back buffer size " + std::to_string(width) + " x " +
-                                    std::to_string(height));
-    backBufferWidth_ = width;
-    backBufferHeight_ = height;
+// ---------------------------------------------------------------- resources
+
+void RecordingContext::doConfigureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) {
     log("configureBackBuffer " + std::to_string(width) + " " + std::to_string(height) + " " +
         (antiAlias ? "1" : "0") + " " + (depthAndStencil ? "1" : "0"));
 }
@@ -389,25 +394,20 @@ std::shared_ptr<Program> RecordingContext::createProgram() {
     return p;
 }
 
+// ---------------------------------------------------------------- state
+
 void RecordingContext::doDispose() {
     log("dispose");
     for (const auto& w : made_)
         if (auto r = w.lock(); r && r->alive()) ++*frees_;
-    program_.reset();
-    for (auto& t : textures_)
-        t.reset();
-    for (auto& b : buffers_)
-        b.reset();
 }
 
 void RecordingContext::doSetProgram(const std::shared_ptr<Program>& program) {
     if (recording_) log("setProgram " + std::to_string(idOf(program.get())));
     if (program && !owns(program.get())) flag("setProgram with a dead or foreign program");
-    program_ = program;
 }
 
-void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
-                                             int numRegisters) {
+void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister, int numRegisters) {
     if (recording_) {
         std::ostringstream line;
         line << "setProgramConstants " << (type == ProgramType::Vertex ? "vertex " : "fragment ")
@@ -416,47 +416,34 @@ void RecordingContext::doSetProgramConstants(ProgramType type, int firstRegister
     }
     int& high = type == ProgramType::Vertex ? vcHigh_ : fcHigh_;
     high = std::max(high, firstRegister + numRegisters);
-    float* dst = type == ProgramType::Vertex ? vc_.data() : fc_.data();
-    std::copy_n(data, 4 * numRegisters, dst + 4 * firstRegister);
 }
 
-void RecordingContext::setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer,
-                                         int bufferOffset, VertexFormat format) {
-    if (disposed()) return;
-    if (index < 0 || index >= kVertexAttributes)
-        throw std::invalid_argument("vertex attribute " + std::to_string(index) + " is out of range");
+void RecordingContext::doSetVertexBufferAt(int index) {
+    const AttributeState& a = attributeAt(index);
     if (recording_)
-        log("setVertexBufferAt " + std::to_string(index) + " " + std::to_string(idOf(buffer.get())) + " " +
-            std::to_string(bufferOffset) + " " + std::to_string(static_cast<int>(format)));
-    if (buffer && !owns(buffer.get())) flag("setVertexBufferAt with a dead or foreign vertex buffer");
-    if (buffer && (bufferOffset < 0 || bufferOffset + static_cast<int>(format) > buffer->data32PerVertex()))
+        log("setVertexBufferAt " + std::to_string(index) + " " + std::to_string(idOf(a.buffer.get())) + " " +
+            std::to_string(a.offset) + " " + std::to_string(static_cast<int>(a.format)));
+    if (a.buffer && !owns(a.buffer.get())) flag("setVertexBufferAt with a dead or foreign vertex buffer");
+    if (a.buffer && (a.offset < 0 || a.offset + static_cast<int>(a.format) > a.buffer->data32PerVertex()))
         flag("attribute " + std::to_string(index) + " reads past the end of a vertex");
-    buffers_[index] = buffer;
-    attributes_[index] = AttributeBinding{idOf(buffer.get()), bufferOffset, format};
 }
 
-void RecordingContext::doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) {
+void RecordingContext::doSetTextureAt(int sampler) {
+    const std::shared_ptr<Texture>& texture = textureAt(sampler);
     if (recording_)
         log("setTextureAt " + std::to_string(sampler) + " " + std::to_string(idOf(texture.get())));
     if (texture && !owns(texture.get())) flag("setTextureAt with a dead or foreign texture");
-    textures_[sampler] = texture;
 }
 
-void RecordingContext::setBlendFactors(BlendFactor source, BlendFactor destination) {
-    if (disposed()) return;
-    log(std::string("setBlendFactors ") + blendName(source) + " " + blendName(destination));
-    blendSource_ = source;
-    blendDestination_ = destination;
+void RecordingContext::doSetBlendFactors() {
+    log(std::string("setBlendFactors ") + blendName(blendSource()) + " " + blendName(blendDestination()));
 }
 
-void RecordingContext::setCulling(TriangleFace face) {
-    if (disposed()) return;
-    log(std::string("setCulling ") + faceName(face));
-    culling_ = face;
+void RecordingContext::doSetCulling() {
+    log(std::string("setCulling ") + faceName(culling()));
 }
 
-void RecordingContext::clear(double red, double green, double blue, double alpha) {
-    if (disposed()) return;
+void RecordingContext::doClear(double red, double green, double blue, double alpha) {
     std::ostringstream line;
     line << "clear " << red << " " << green << " " << blue << " " << alpha;
     log(line.str());
@@ -464,22 +451,63 @@ void RecordingContext::clear(double red, double green, double blue, double alpha
     cleared_ = true;
 }
 
-void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
-                                       int numTriangles) {
+// ---------------------------------------------------------------- drawing
+
+void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>&, int, int numTriangles) {
+    if (!recording_) return;
+    BatchRecord b;
+    b.frame = presentedFrames();
+    b.batched = false;
+    b.program = idOf(currentProgram().get());
+    b.firstDraw = drawsMade();
+    b.draws = 1;
+    b.triangles = numTriangles;
+    keep(b);
+}
+
+void RecordingContext::doDrawBatch(const Batch& batch) {
+    if (!recording_) return;
+    BatchRecord b;
+    b.frame = presentedFrames();
+    b.program = idOf(batch.program.get());
+    b.firstDraw = batch.firstDraw;
+    b.draws = batch.draws;
+    b.vertices = batch.vertexCount;
+    b.triangles = batch.indexCount / 3;
+    b.floatsPerVertex = batch.floatsPerVertex;
+    b.vertexData.assign(batch.vertices.begin(),
+                        batch.vertices.begin() +
+                            static_cast<std::ptrdiff_t>(batch.vertexCount) * batch.floatsPerVertex);
+    b.indices.assign(batch.indices.begin(), batch.indices.begin() + batch.indexCount);
+    keep(b);
+}
+
+void RecordingContext::keep(const BatchRecord& b) {
+    if (batches_.size() >= recordLimit_)
+        batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batches_.size() / 2));
+    batches_.push_back(b);
+}
+
+void RecordingContext::noteDraw(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
+                                int numTriangles) {
     if (!recording_) return;
     log("drawTriangles " + std::to_string(idOf(indices.get())) + " " + std::to_string(firstIndex) + " " +
         std::to_string(numTriangles));
     DrawRecord d;
     d.frame = presentedFrames();
-    d.program = idOf(program_.get());
-    d.vertexConstants.assign(vc_.begin(), vc_.begin() + 4 * vcHigh_);
-    d.fragmentConstants.assign(fc_.begin(), fc_.begin() + 4 * fcHigh_);
+    d.ordinal = drawsMade();
+    d.program = idOf(currentProgram().get());
+    d.vertexConstants.assign(vertexConstants(), vertexConstants() + 4 * vcHigh_);
+    d.fragmentConstants.assign(fragmentConstants(), fragmentConstants() + 4 * fcHigh_);
     for (int i = 0; i < kSamplers; ++i)
-        d.textures[i] = idOf(textures_[i].get());
-    d.attributes = attributes_;
-    d.blendSource = blendSource_;
-    d.blendDestination = blendDestination_;
-    d.culling = culling_;
+        d.textures[i] = idOf(textureAt(i).get());
+    for (int i = 0; i < kVertexAttributes; ++i) {
+        const AttributeState& a = attributeAt(i);
+        d.attributes[i] = AttributeBinding{idOf(a.buffer.get()), a.offset, a.format};
+    }
+    d.blendSource = blendSource();
+    d.blendDestination = blendDestination();
+    d.culling = culling();
     d.indexBuffer = idOf(indices.get());
     d.firstIndex = firstIndex;
     d.numTriangles = numTriangles;
@@ -492,7 +520,7 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
         problems.push_back("draw with an index buffer that was never filled");
     if (!cleared_) problems.push_back("draw before the back buffer was cleared this frame");
 
-    auto* prog = dynamic_cast<RecProgram*>(program_.get());
+    auto* prog = dynamic_cast<RecProgram*>(currentProgram().get());
     if (!prog) {
         problems.push_back("draw without a program");
     } else if (!owns(prog)) {
@@ -507,20 +535,20 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
     if (prog) {
         for (int i = 0; i < kVertexAttributes; ++i) {
             if (!(prog->vertex.attributesRead & (1u << i))) continue;
-            vb[i] = dynamic_cast<RecVertexBuffer*>(buffers_[i].get());
+            vb[i] = dynamic_cast<RecVertexBuffer*>(attributeAt(i).buffer.get());
             if (!vb[i])
                 problems.push_back("program reads va" + std::to_string(i) + ", which has no vertex buffer");
             else if (!owns(vb[i]))
                 problems.push_back("va" + std::to_string(i) + " is bound to a dead vertex buffer"),
                     vb[i] = nullptr;
-            else if (attributes_[i].offset + static_cast<int>(attributes_[i].format) >
+            else if (attributeAt(i).offset + static_cast<int>(attributeAt(i).format) >
                      vb[i]->data32PerVertex())
                 problems.push_back("va" + std::to_string(i) + " reads past the end of a vertex"),
                     vb[i] = nullptr;
         }
         for (int i = 0; i < kSamplers; ++i) {
             if (!(prog->fragment.samplersUsed & (1u << i))) continue;
-            auto* t = dynamic_cast<RecTexture*>(textures_[i].get());
+            auto* t = dynamic_cast<RecTexture*>(textureAt(i).get());
             if (!t)
                 problems.push_back("program samples fs" + std::to_string(i) + ", which has no texture");
             else if (!owns(t))
@@ -549,8 +577,8 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
                 Vec4 a{0, 0, 0, 1};
                 const float* src = vb[i]->data.data() +
                                    static_cast<std::size_t>(index) * vb[i]->data32PerVertex() +
-                                   attributes_[i].offset;
-                std::copy_n(src, static_cast<int>(attributes_[i].format), a.begin());
+                                   attributeAt(i).offset;
+                std::copy_n(src, static_cast<int>(attributeAt(i).format), a.begin());
                 va[i] = a;
             }
             if (!inside) {
@@ -559,7 +587,7 @@ void RecordingContext::doDrawTriangles(const std::shared_ptr<IndexBuffer>& indic
                 break;
             }
             RecordedVertex out;
-            if (!runVertex(prog->vertex, va, vc_.data(), out)) {
+            if (!runVertex(prog->vertex, va, vertexConstants(), out)) {
                 d.vertices.clear();
                 break;
             }
@@ -576,7 +604,7 @@ void RecordingContext::doPresent() {
     cleared_ = false;
 }
 
-PixelImage RecordingContext::readBackBuffer() {
+PixelImage RecordingContext::doReadBackBuffer() {
     PixelImage img;
     img.width = backBufferWidth_;
     img.height = backBufferHeight_;

@@ -3,6 +3,8 @@
 // culling. It flags whatever a GPU would reject or draw wrongly (no program, unbound attribute,
 // a sampler without a texture, dead or foreign resources, indices past the vertex buffer, ...).
 // It also runs the vertex program on the drawn vertices, so tests can check where things land.
+// Draws are recorded as the caller made them (draws()); the batches the context gathered them
+// into, as a GPU would have been given them, are in batches().
 #pragma once
 
 #include <array>
@@ -42,9 +44,25 @@ struct DrawRecord {
     int numTriangles = 0;
     std::vector<RecordedVertex> vertices; // 3 per triangle, in index order (empty when not runnable)
     std::vector<std::string> problems;    // empty when a GPU would draw it as meant
+    long long ordinal = 0;                // RenderContext::drawsMade() before this draw
 
     std::array<float, 4> vc(int reg) const;
     std::array<float, 4> fc(int reg) const;
+};
+
+// One draw as the GPU would have been given it: `draws` logical draws from `firstDraw` (their
+// DrawRecord::ordinal), or one draw that could not be batched (`batched` false).
+struct BatchRecord {
+    long long frame = 0;
+    bool batched = true;
+    int program = 0;
+    long long firstDraw = 0;
+    int draws = 0;
+    int vertices = 0;
+    int triangles = 0;
+    int floatsPerVertex = 0;
+    std::vector<float> vertexData;      // vertices * floatsPerVertex, as the GPU would read them
+    std::vector<std::uint16_t> indices; // 3 per triangle
 };
 
 class RecordingContext final : public RenderContext {
@@ -52,23 +70,16 @@ class RecordingContext final : public RenderContext {
     RecordingContext();
     ~RecordingContext() override;
 
-    void configureBackBuffer(int width, int height, bool antiAlias = false,
-                             bool depthAndStencil = false) override;
     std::shared_ptr<VertexBuffer> createVertexBuffer(int numVertices, int data32PerVertex) override;
     std::shared_ptr<IndexBuffer> createIndexBuffer(int numIndices) override;
     std::shared_ptr<Texture> createTexture(int width, int height) override;
     std::shared_ptr<Program> createProgram() override;
-    void setVertexBufferAt(int index, const std::shared_ptr<VertexBuffer>& buffer, int bufferOffset = 0,
-                           VertexFormat format = VertexFormat::Float4) override;
-    void setBlendFactors(BlendFactor source, BlendFactor destination) override;
-    void setCulling(TriangleFace face) override;
-    void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1) override;
-    // A picture of the back buffer filled with the last clear colour (nothing is rasterised).
-    PixelImage readBackBuffer() override;
 
     // Every call in order, one line each ("setProgram 3", "drawTriangles 2 0 2", "present", ...).
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<DrawRecord>& draws() const { return draws_; }
+    // The GPU's draws, in order (kept within the same limit as draws()).
+    const std::vector<BatchRecord>& batches() const { return batches_; }
     // Problems outside draws (uploads to dead buffers, bad sizes, ...).
     const std::vector<std::string>& problems() const { return problems_; }
     // Problems of every draw and outside draws, each once, in order.
@@ -92,17 +103,26 @@ class RecordingContext final : public RenderContext {
   protected:
     std::string doDriverInfo() const override { return "Recording"; }
     void doDispose() override;
+    void doConfigureBackBuffer(int width, int height, bool antiAlias, bool depthAndStencil) override;
     void doSetProgram(const std::shared_ptr<Program>& program) override;
-    void doSetProgramConstants(ProgramType type, int firstRegister, const float* data,
-                               int numRegisters) override;
-    void doSetTextureAt(int sampler, const std::shared_ptr<Texture>& texture) override;
+    void doSetProgramConstants(ProgramType type, int firstRegister, int numRegisters) override;
+    void doSetVertexBufferAt(int index) override;
+    void doSetTextureAt(int sampler) override;
+    void doSetBlendFactors() override;
+    void doSetCulling() override;
+    void doClear(double red, double green, double blue, double alpha) override;
+    void noteDraw(const std::shared_ptr<IndexBuffer>& indices, int firstIndex, int numTriangles) override;
     void doDrawTriangles(const std::shared_ptr<IndexBuffer>& indices, int firstIndex,
                          int numTriangles) override;
+    void doDrawBatch(const Batch& batch) override;
     void doPresent() override;
+    // A picture of the back buffer filled with the last clear colour (nothing is rasterised).
+    PixelImage doReadBackBuffer() override;
 
   private:
     void log(std::string line);
     void flag(std::string problem);
+    void keep(const BatchRecord& batch);
 
     bool recording_ = true;
     std::size_t recordLimit_ = 20000;
@@ -110,19 +130,11 @@ class RecordingContext final : public RenderContext {
     int nextId_ = 1;
     std::vector<std::string> calls_;
     std::vector<DrawRecord> draws_;
+    std::vector<BatchRecord> batches_;
     std::vector<std::string> problems_;
     std::vector<std::weak_ptr<Resource>> made_;
     std::shared_ptr<int> frees_ = std::make_shared<int>(0);
 
-    std::shared_ptr<Program> program_;
-    std::array<float, 4 * kVertexConstantRegisters> vc_{};
-    std::array<float, 4 * kFragmentConstantRegisters> fc_{};
-    std::array<std::shared_ptr<Texture>, kSamplers> textures_{};
-    std::array<std::shared_ptr<VertexBuffer>, kVertexAttributes> buffers_{};
-    std::array<AttributeBinding, kVertexAttributes> attributes_{};
-    BlendFactor blendSource_ = BlendFactor::One;
-    BlendFactor blendDestination_ = BlendFactor::Zero;
-    TriangleFace culling_ = TriangleFace::None;
     std::array<double, 4> clearColour_{0, 0, 0, 1};
     bool cleared_ = false;
 };

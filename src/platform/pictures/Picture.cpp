@@ -1,5 +1,7 @@
 // Pictures: SVG (or PNG) files turned into trees of clips and shapes, drawn with librsvg
 // and cairo. The authoring convention is described in docs/CONTENT.md, "Pictures".
+//
+// Sections: class store · SVG reading · drawing · builder bits · Picture.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -98,16 +100,19 @@ bool isFile(const std::string& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-// Where a class lives: (kind, path); kind 's' SVG, 'p' one PNG, 'f' PNG frames (path is the stem).
-std::pair<char, std::string> locate(const std::string& cls) {
-    if (!safeName(cls)) return {0, {}};
+// The file form of a picture class.
+enum class SourceFile { None, Svg, Png, PngFrames };
+
+// Where a class lives: its file form and path (for PNG frames, the stem of NAME.0.png, ...).
+std::pair<SourceFile, std::string> locate(const std::string& cls) {
+    if (!safeName(cls)) return {SourceFile::None, {}};
     for (const std::string& d : dirs()) {
         const std::string stem = d + "/" + cls;
-        if (isFile(stem + ".svg")) return {'s', stem + ".svg"};
-        if (isFile(stem + ".png")) return {'p', stem + ".png"};
-        if (isFile(stem + ".0.png")) return {'f', stem};
+        if (isFile(stem + ".svg")) return {SourceFile::Svg, stem + ".svg"};
+        if (isFile(stem + ".png")) return {SourceFile::Png, stem + ".png"};
+        if (isFile(stem + ".0.png")) return {SourceFile::PngFrames, stem};
     }
-    return {0, {}};
+    return {SourceFile::None, {}};
 }
 
 // ---------------------------------------------------------------- SVG reading
@@ -594,12 +599,12 @@ PictureRef PictureBuilder::load(const std::string& cls) {
     auto it = t.find(cls);
     if (it == t.end()) {
         const auto [kind, path] = locate(cls);
-        if (!kind) return nullptr;
+        if (kind == SourceFile::None) return nullptr;
         if (loading().count(cls)) throw std::runtime_error(path + ": picture '" + cls + "' contains itself");
         loading().insert(cls);
         PictureRef tpl;
         try {
-            tpl = kind == 's' ? loadSvg(path) : loadPngFrames(path, kind == 'p');
+            tpl = kind == SourceFile::Svg ? loadSvg(path) : loadPngFrames(path, kind == SourceFile::Png);
         } catch (...) {
             loading().erase(cls);
             throw;
@@ -627,7 +632,7 @@ PictureRef Picture::create(const std::string& className) {
 }
 
 bool Picture::exists(const std::string& className) {
-    return templates().count(className) > 0 || locate(className).first != 0;
+    return templates().count(className) > 0 || locate(className).first != SourceFile::None;
 }
 
 void Picture::setSearchDirs(std::vector<std::string> d) {

@@ -243,6 +243,14 @@ bool SdlPlatform::openURL(const std::string& url, const std::string&) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+void SdlPlatform::showFatalError(const std::string& text) {
+    Platform::showFatalError(text);
+    if (options_.headless || !video_) return;
+    // A box the system may refuse (no window manager): the text is on standard error anyway.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, options_.title.c_str(), text.c_str(), window_) != 0)
+        debugLog(std::string("the error box was refused: ") + SDL_GetError());
+}
+
 void SdlPlatform::paceFrame() {
     auto now = std::chrono::steady_clock::now();
     auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

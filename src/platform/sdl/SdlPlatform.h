@@ -29,6 +29,7 @@ class SdlPlatform : public Platform {
     std::string language() const override;
     void setKeepAwake(bool on) override;
     bool openURL(const std::string& url, const std::string& window = "_blank") override;
+    void showFatalError(const std::string& text) override;
 
     // One logic step plus a nanosecond: with the virtual clock every display frame owes exactly
     // one step however the frame loop's sums round (a second one only after days of play).

@@ -1,7 +1,11 @@
 // The game's sound effects, one recipe each: a list of layers (see Dsp.h).
+//
+// Sections: envelopes and building blocks · the recipes.
 #include "tools/synth/Recipes.h"
 
 namespace synth {
+// ---------------------------------------------------------------- envelopes and building blocks
+
 namespace {
 
 using W = Wave;
@@ -131,6 +135,8 @@ Buffer growl(double hz, double seconds, double vib, uint64_t seed) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the recipes
 
 std::vector<Recipe> effectRecipes() {
     return {

@@ -2,6 +2,8 @@
 // (see Song.h for the pattern notation). Loops are 16 bars; intros are four bars
 // that end on the chord leading into their loop's first bar, with a drum fill
 // and a rising sweep so the hand-over lands on the loop's downbeat.
+//
+// Sections: rhythms · menus · levels · boss and win · rendering the recipes.
 #include <future>
 #include <map>
 #include <mutex>
@@ -10,12 +12,16 @@
 #include "tools/synth/Song.h"
 
 namespace synth {
+// ---------------------------------------------------------------- rhythms
+
 namespace {
 
 const char* FOUR_ON_FLOOR = "x...x...x...x...";
 const char* BACKBEAT = "....x.......x...";
 const char* OFFBEAT_HAT = "..x...x...x...x.";
 const char* EIGHTH_HAT = "x.x.x.x.x.x.x.x.";
+
+// ---------------------------------------------------------------- menus
 
 // Menu: calm and wide, A minor at 96 BPM.
 Song title() {
@@ -209,6 +215,8 @@ Song preview() {
     return s;
 }
 
+// ---------------------------------------------------------------- levels
+
 // Levels (number mod 3 = 0 and 2): tense pulse, C minor at 120 BPM.
 Song level() {
     Song s;
@@ -332,6 +340,8 @@ Song level2Dark() {
     return s;
 }
 
+// ---------------------------------------------------------------- boss and win
+
 // Boss fight: heavy and driving, E minor at 128 BPM, saturated.
 Song boss() {
     Song s;
@@ -440,6 +450,8 @@ Song win() {
     s.seed = 10;
     return s;
 }
+
+// ---------------------------------------------------------------- rendering the recipes
 
 // Each loop is rendered once, even when intros ask for it too (recipes run in parallel).
 const Buffer& loopOf(const std::string& name, Song (*make)()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/system/text/MFont.h"
+#include "engine/system/text/Utf8.h" // toUtf16: layout walks 16-bit code units
 
 namespace engine::system::text {
 
@@ -24,9 +25,6 @@ struct TextLayout {
     double fieldWidth = 0;
     double fullHeight = 0;
 };
-
-// The game's texts are UTF-8; layout walks 16-bit code units.
-std::u16string toUtf16(std::string_view utf8);
 
 // Lays `text` out into `out` (cleared first). `space` is added after every
 // glyph and between lines; a space advances by the width of "!".

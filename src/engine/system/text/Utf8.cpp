@@ -1,0 +1,75 @@
+#include "engine/system/text/Utf8.h"
+
+#include <cstddef>
+
+namespace engine::system::text {
+
+std::u32string decodeUtf8(std::string_view s, bool* valid) {
+    std::u32string out;
+    out.reserve(s.size());
+    bool allValid = true;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 0xE) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 0x1E) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            out.push_back(REPLACEMENT);
+            allValid = false;
+            ++i;
+            continue;
+        }
+        if (i + len > s.size()) { // cut off by the end of the text
+            out.push_back(REPLACEMENT);
+            allValid = false;
+            break;
+        }
+        bool ok = true;
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(REPLACEMENT);
+            allValid = false;
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    if (valid) *valid = allValid;
+    return out;
+}
+
+std::u16string toUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (char32_t cp : decodeUtf8(s)) {
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+} // namespace engine::system::text

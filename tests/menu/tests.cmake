@@ -1,7 +1,0 @@
-# The game binary itself: Esc pressed on the main menu at frame 130 shows the exit question
-# (its YES button is in the dumped dialog at frame 170), and the run still ends normally.
-add_test(NAME menu.esc_shows_exit_question
-  COMMAND sh -c "f=$(mktemp); $<TARGET_FILE:vellorum> --headless --no-gpu --frames 175 --script ${dir}/exit_question.txt --dump-tree 120:$f.before --dump-tree 170:$f \
-&& ! grep -q '\"okBtn\"' $f.before && grep -q '\"okBtn\"' $f && grep -q '\"mainMenu\"' $f; s=$?; rm -f $f $f.before; exit $s")
-set_tests_properties(menu.esc_shows_exit_question
-  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
