@@ -6,8 +6,8 @@
 // you author a scene, object or picture that is listed under "not authored yet", take its line
 // out: the check points out listed content that exists.
 //
-// Sections: text keys · every-language keys · same in every language · scenes · objects · class
-// names loaded · sound fields · not authored yet.
+// Sections: text keys · every-language keys · same in every language · scenes · objects · object
+// prefixes · class names loaded · sound fields · not authored yet.
 #include "GameRequirements.h"
 
 #include <sstream>
@@ -273,6 +273,11 @@ animBr
 )";
 
 // ---- class names the code loads as classes: a library prototype of that name would hide one
+// ---- library objects the code picks one of by the start of their name: at least one each
+const char* const OBJECT_PREFIXES = R"(
+enemyHand_
+)";
+
 const char* const CLASS_NAMES_LOADED = R"(
 gameObjects.Module
 gameObjects.Gun
@@ -361,6 +366,7 @@ engine::DataRequirements gameRequirements() {
     r.scenes = words(SCENES);
     r.staticScenes = words(STATIC_SCENES);
     r.objects = words(OBJECTS);
+    r.objectPrefixes = words(OBJECT_PREFIXES);
     r.classNamesLoaded = words(CLASS_NAMES_LOADED);
     r.soundFields = words(SOUND_FIELDS);
     for (const std::string& name : words(NOT_AUTHORED_YET))

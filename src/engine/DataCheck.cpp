@@ -687,6 +687,16 @@ struct Checker {
                 else
                     present(o, DataFiles::OBJECTS, "", "object \"" + o + "\"");
             }
+            for (const std::string& prefix : req.objectPrefixes) {
+                const bool any =
+                    std::any_of(objectNames.begin(), objectNames.end(), [&](const std::string& n) {
+                        return n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0;
+                    });
+                if (!any)
+                    missing(prefix, DataFiles::OBJECTS, "",
+                            "no object named \"" + prefix +
+                                "\" followed by anything (the code picks one of them)");
+            }
         }
     }
 
@@ -760,6 +770,7 @@ DataRequirements& DataRequirements::add(const DataRequirements& more) {
     append(scenes, more.scenes);
     append(staticScenes, more.staticScenes);
     append(objects, more.objects);
+    append(objectPrefixes, more.objectPrefixes);
     append(classNamesLoaded, more.classNamesLoaded);
     append(soundFields, more.soundFields);
     notYet.insert(more.notYet.begin(), more.notYet.end());

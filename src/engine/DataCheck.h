@@ -55,6 +55,7 @@ struct DataRequirements {
     std::vector<std::string> scenes;              // scenes the code shows
     std::vector<std::string> staticScenes;        // scenes that must be static (isStatic="true")
     std::vector<std::string> objects;             // library objects the code loads
+    std::vector<std::string> objectPrefixes;      // the code picks among the objects named so: one at least
     std::vector<std::string> classNamesLoaded;    // class names the code loads: no prototype may take one
     std::vector<std::string> soundFields; // registry-id fields holding sound ids (the others: textures)
     // Content not authored yet: pictures, sounds, scenes and objects that may be missing for now.

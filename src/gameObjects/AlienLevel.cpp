@@ -1,6 +1,7 @@
 #include "gameObjects/AlienLevel.h"
 
 #include "LiveRef.h"
+#include "engine/DataCheck.h"
 #include "engine/Lib.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/TextureCreator.h"
@@ -243,6 +244,16 @@ bool AlienLevel::installHooks() {
 
 namespace {
 [[maybe_unused]] const bool hooksInstalled = AlienLevel::installHooks();
-}
+
+// The parts the bodies are assembled from and the base pictures painted from their variants; the
+// base eye's variants come in pairs (open, shut).
+[[maybe_unused]] const bool picturesListed = [] {
+    for (const char* part : {"_enemy_spike", "_enemy_eye", "_enemy_jaws", "_enemy_hand", "_enemy_neck",
+                             "_Lair_past", "_pic_zub"})
+        engine::DataCheck::requirePicture({part});
+    engine::DataCheck::requirePicture({"_Lair_eye", 2, true});
+    return true;
+}();
+} // namespace
 
 } // namespace gameObjects
