@@ -320,7 +320,7 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
 }
 
 // The game quits between the heart's death and the win panel: the completion and its pending
-// reward are on the device already, so the next run still owes the reward (the map offers it).
+// reward are on the device already, so the next run still owes the reward.
 TEST_F(Level, ARewardLeftByAQuitIsStillOwedAfterARestart) {
     const std::string dir = ::testing::TempDir() + "/level_pending_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);

@@ -183,7 +183,8 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static bool isSavedResourceName(const std::string& name) { return name != "res_f"; }
 
     // The reward of a level whose heart died but whose win panel has not paid yet; kept with
-    // the completion, so a quit in between does not lose it (continueGame pays it).
+    // the completion, so a quit in between does not lose it. The hangar offers it at its next
+    // show (takePendingReward clears it).
     struct PendingReward {
         int X = 0, Y = 0;
         int crystals = 0;
