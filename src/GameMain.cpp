@@ -13,14 +13,18 @@
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/achievements/HiscoreManager.h"
+#include "engine/ads/GoogleAnality.h"
+#include "engine/ads/LocalServices.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
 #include "engine/system/Settings.h"
 #include "engine/system/State.h"
+#include "gameObjects/scenes/SettingsScene.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Pictures.h"
+#include "platform/Services.h"
 #include "platform/Storage.h"
 
 const char* const GameMain::DATA_FILES[8] = {
@@ -43,6 +47,8 @@ GameMain::GameMain(platform::Platform& platform, const std::string& assetsDir) :
     initSettings();
     initScoreService();
     initAnalytics();
+    // The window as the player left it (fullscreen or not).
+    gameObjects::scenes::SettingsScene::applyWindowOption(platform);
 }
 
 void GameMain::init() {
@@ -97,9 +103,23 @@ void GameMain::initSettings() {
 }
 
 GameMain::~GameMain() {
+    platform::Services::provide(static_cast<platform::GameServices*>(nullptr));
+    platform::Services::provide(static_cast<platform::Analytics*>(nullptr));
+    platform::Services::provide(static_cast<platform::RatePrompt*>(nullptr));
     platform::Storage::unlockRoot();
 }
+
 void GameMain::initScoreService() {
+    leaderboard_ = std::make_unique<engine::ads::LocalLeaderboard>();
+    platform::Services::provide(leaderboard_.get());
     engine::achievements::HiscoreManager::init();
 }
-void GameMain::initAnalytics() {}
+
+void GameMain::initAnalytics() {
+    analytics_ = std::make_unique<engine::ads::LocalAnalytics>();
+    rating_ = std::make_unique<engine::ads::LocalRatePrompt>();
+    platform::Services::provide(analytics_.get());
+    platform::Services::provide(rating_.get());
+    engine::ads::LocalRatePrompt::countLaunch();
+    engine::ads::GoogleAnality::init(engine::ads::GoogleAnality::PROPERTY);
+}

@@ -2,9 +2,16 @@
 // stores, starts the score service and analytics, and names the first scene.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/MEngine.h"
+
+namespace engine::ads {
+class LocalLeaderboard;
+class LocalAnalytics;
+class LocalRatePrompt;
+} // namespace engine::ads
 
 class GameMain : public engine::MEngine {
   public:
@@ -53,8 +60,12 @@ class GameMain : public engine::MEngine {
     VELLORUM_STATE(GameMain)
 
   private:
+    // The desktop's own outside services (engine/ads/LocalServices.h), provided while the game runs.
+    std::unique_ptr<engine::ads::LocalLeaderboard> leaderboard_;
+    std::unique_ptr<engine::ads::LocalAnalytics> analytics_;
+    std::unique_ptr<engine::ads::LocalRatePrompt> rating_;
     // Start-up links to the other subsystems, one call each.
     static void initSettings();
-    static void initScoreService();
-    static void initAnalytics();
+    void initScoreService();
+    void initAnalytics();
 };

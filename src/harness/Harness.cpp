@@ -17,6 +17,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/ads/GoogleAnality.h"
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
@@ -112,6 +113,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
                                                 : platform::Audio::Mode::Device);
         platform_ = platform::createPlatform(options_.platformOptions());
+        engine::ads::GoogleAnality::overrideConsent(options_.analytics);
         game_ = std::make_unique<GameMain>(*platform_, options_.assets);
     } catch (...) {
         release(); // a game that could not start leaves nothing behind

@@ -131,6 +131,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.report.empty()) throw UsageError("--report: the file name is empty");
         } else if (arg == "--dump-state") {
             o.stateDumps.push_back(parseFrameFile(arg, takeValue()));
+        } else if (arg == "--analytics") {
+            const std::string v = takeValue();
+            if (v != "on" && v != "off") throw UsageError("--analytics: expected on or off, got '" + v + "'");
+            o.analytics = v == "on";
         } else if (arg == "--help" || arg == "-h") {
             noValue();
             o.help = true;
@@ -188,6 +192,8 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
   --report FILE           at exit: frames, scene, caught exceptions, crystals and every level
                           played with its outcome
   --dump-state FRAME:FILE the level's state as JSON after that frame (repeatable)
+  --analytics on|off      for this run, the analytics are allowed or not, whatever the player
+                          chose in the settings (events go to analytics.jsonl in the data folder)
   --help                  this text
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |

@@ -48,6 +48,8 @@ struct Options {
     bool autoplay = false;
     std::string report;                // --report FILE
     std::vector<FrameFile> stateDumps; // --dump-state FRAME:FILE
+    // --analytics on|off: the player's analytics consent overridden for the run; none: as stored.
+    std::optional<bool> analytics;
 
     // The platform these options ask for.
     platform::PlatformOptions platformOptions() const;

@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Galaxy.h"
+#include "engine/Lib.h"
 #include "engine/MButton.h"
 #include "engine/MDisplayObjectContainer.h"
 #include "engine/MEngine.h"
@@ -20,10 +26,14 @@
 #include "engine/MSprite.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
+#include "engine/achievements/AchievementButton.h"
+#include "engine/ads/GoogleAnality.h"
 #include "engine/system/Call.h"
 #include "engine/system/MLocale.h"
+#include "engine/system/Settings.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LogoAligner.h"
+#include "gameObjects/scenes/GameplayScene.h"
 #include "gameObjects/scenes/MainMenu.h"
 #include "gameObjects/scenes/SettingsScene.h"
 #include "harness/Harness.h"
@@ -38,12 +48,24 @@ const std::string SEP(engine::system::CALL_SEPARATOR);
 
 struct Event {
     std::string category, action, label;
+    std::optional<double> value;
 };
 
+// An analytics service that keeps what it is told.
 class RecordingAnalytics : public platform::Analytics {
   public:
-    void event(const std::string& c, const std::string& a, const std::string& l) override {
-        events.push_back({c, a, l});
+    bool supported() const override { return true; }
+    platform::ServiceStatus createTracker(const std::string&) override {
+        return platform::ServiceStatus::Done;
+    }
+    platform::ServiceStatus screenView(const std::string& screen) override {
+        views.push_back(screen);
+        return platform::ServiceStatus::Done;
+    }
+    platform::ServiceStatus event(const std::string& c, const std::string& a, const std::string& l,
+                                  std::optional<double> v) override {
+        events.push_back({c, a, l, v});
+        return platform::ServiceStatus::Done;
     }
     int count(const std::string& action) const {
         int n = 0;
@@ -52,6 +74,7 @@ class RecordingAnalytics : public platform::Analytics {
         return n;
     }
     std::vector<Event> events;
+    std::vector<std::string> views;
 };
 
 class Menu : public ::testing::Test {
@@ -59,8 +82,14 @@ class Menu : public ::testing::Test {
     void SetUp() override { platform::Services::install(&analytics); }
     void TearDown() override { platform::Services::install(static_cast<platform::Analytics*>(nullptr)); }
 
+    // The analytics allowed for the run, as --analytics on gives.
+    static harness::Options options() {
+        harness::Options o = harness::Harness::testOptions();
+        o.analytics = true;
+        return o;
+    }
     harness::Harness& boot() {
-        h = std::make_unique<harness::Harness>();
+        h = std::make_unique<harness::Harness>(options());
         EXPECT_TRUE(h->boot()) << "the game never settled into its first scene";
         return *h;
     }
@@ -87,7 +116,7 @@ class Menu : public ::testing::Test {
 // ---------------------------------------------------------------- the menus
 
 TEST_F(Menu, StartUpSwapsOnceUnderAnOpaqueCoverIntoAPreparedMenu) {
-    h = std::make_unique<harness::Harness>();
+    h = std::make_unique<harness::Harness>(options());
     int swaps = 0;
     double coverAtSwap = -1;
     engine::MScene* last = nullptr;
@@ -274,11 +303,9 @@ TEST_F(Menu, ANewRenderContextRepaintsTheSkyOnceWhateverSceneIsShown) {
 
 TEST_F(Menu, APressMadeBeforeASwapCannotClickAfterIt) {
     boot();
-    // Pressed on the menu's settings button, then the screen changes under the finger
-    // to one whose main-menu button lies at the same place.
-    engine::MDisplayObject* b = child("settingsBtn");
-    ASSERT_NE(b, nullptr);
-    const double x = b->x_Global, y = b->y_Global;
+    // Pressed on the menu, then the screen changes under the finger to one whose main-menu
+    // button lies at that place.
+    const double x = 530, y = 340;
     h->down(x, y);
     h->step(1);
     h->call("engine.MStage" + SEP + "showItSceneNow" + SEP + "settings");
@@ -286,6 +313,8 @@ TEST_F(Menu, APressMadeBeforeASwapCannotClickAfterIt) {
     engine::MDisplayObject* home = child("homeBtn");
     ASSERT_NE(home, nullptr);
     ASSERT_LT(std::abs(home->y_Global - y), engine::MButton::CLICK_TOLERANCE)
+        << "the layout no longer overlaps";
+    ASSERT_LT(std::abs(home->x_Global - x), engine::MButton::CLICK_TOLERANCE)
         << "the layout no longer overlaps";
     EXPECT_FALSE(MStage::downedInThisScene);
     EXPECT_EQ(MStage::mouseDownX, -10000) << "the old press still counts";
@@ -322,6 +351,257 @@ TEST_F(Menu, NothingClicksWhileATransitionRuns) {
         EXPECT_EQ(MStage::currentFader, nullptr);
         h.reset();
     }
+}
+
+// ---------------------------------------------------------------- where every button leads
+
+// The scene the game goes on in: the hangar, or the level itself in a build without one.
+std::string gameScene() {
+    return engine::Lib::hasScene("hangar") ? "hangar" : "gameplay";
+}
+
+// A game that can be continued: a level reached and the ship's record kept.
+void keepAGame() {
+    engine::system::Settings::write("currentLevelX", 3);
+    engine::system::Settings::write("currentLevelY", 0);
+}
+
+std::string dialogTitle() {
+    if (!MStage::modalDialog) return "";
+    auto* t = dynamic_cast<engine::MTextField*>(MStage::modalDialog->getChildrenByNameRecursive("title"));
+    return t ? t->getText() : "(no title)";
+}
+
+TEST_F(Menu, EveryMenuButtonReachesItsSceneOrDialog) {
+    const std::string GAME = "(game)";
+    struct Case {
+        const char* button;
+        bool gameKept;
+        std::string scene;  // shown after the click (GAME: the game's scene), or "" for a dialog
+        std::string dialog; // the dialog's title key
+    };
+    const Case cases[] = {
+        {"playBtn", false, GAME, ""},
+        {"playBtn", true, GAME, ""},
+        {"newBtn", false, GAME, ""},
+        {"newBtn", true, "", "SUREENEW_TITLE"},
+        {"settingsBtn", false, "settings", ""},
+        {"trophyBtn", false, "trophyRoom", ""},
+        {"recordsBtn", false, "recordsRoom", ""},
+        {"exitBtn", false, "", "SUREEXIT_TITLE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.gameKept ? " with a game kept" : ""));
+        boot();
+        if (c.gameKept) keepAGame();
+        h->step(1);
+        clickButton(c.button);
+        if (c.scene.empty()) {
+            ASSERT_TRUE(h->stepUntil([] { return MStage::modalDialog != nullptr; }, 30));
+            EXPECT_EQ(dialogTitle(), engine::system::MLocale::g(c.dialog));
+            EXPECT_EQ(sceneName(), "mainMenu");
+        } else {
+            EXPECT_TRUE(stepUntilShown(c.scene == GAME ? gameScene() : c.scene)) << "on " << sceneName();
+            ASSERT_EQ(MStage::showStack.size(), 1u) << "the menu waits at the bottom";
+            EXPECT_EQ(MStage::showStack[0]->nameInLib, "mainMenu");
+        }
+        h.reset();
+    }
+}
+
+TEST_F(Menu, ThePlayButtonSaysContinueOnlyWhenThereIsAGameToContinue) {
+    boot();
+    auto* play = dynamic_cast<engine::MButton*>(child("playBtn"));
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->label, nullptr);
+    EXPECT_EQ(play->label->getTranslatableID(), "PLAY");
+    keepAGame();
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    clickButton("homeBtn");
+    ASSERT_TRUE(stepUntilShown("mainMenu"));
+    EXPECT_EQ(play->label->getTranslatableID(), "CONTINUE");
+}
+
+TEST_F(Menu, NewGameAndResetAskFirstThenStartAfreshKeepingVolumesAndLanguage) {
+    struct Case {
+        const char* what;
+        bool fromSettings;
+    };
+    for (const Case& c : {Case{"the menu's new game", false}, Case{"the settings' reset", true}}) {
+        SCOPED_TRACE(c.what);
+        boot();
+        keepAGame();
+        clickButton("musicButton"); // full volume -> off
+        h->step(2);
+        const engine::system::Settings::Value musicOn = engine::system::Settings::read("MUSENABLED");
+        clickButton("settingsBtn");
+        ASSERT_TRUE(stepUntilShown("settings"));
+        clickButton("langBtn");
+        h->step(2);
+        const std::string language = engine::system::MLocale::chosen;
+        ASSERT_NE(language, "default");
+        if (!c.fromSettings) {
+            clickButton("homeBtn");
+            ASSERT_TRUE(stepUntilShown("mainMenu"));
+        }
+        clickButton(c.fromSettings ? "resetBtn" : "newBtn");
+        ASSERT_TRUE(h->stepUntil([] { return MStage::modalDialog != nullptr; }, 30)) << "it asks first";
+        EXPECT_EQ(dialogTitle(), engine::system::MLocale::g("SUREENEW_TITLE"));
+        EXPECT_EQ(engine::system::Settings::read("currentLevelX"), 3) << "nothing is lost before the answer";
+        engine::MDisplayObject* ok = MStage::modalDialog->getChildrenByNameRecursive("okBtn");
+        ASSERT_NE(ok, nullptr);
+        h->click(ok->x_Global, ok->y_Global);
+        ASSERT_TRUE(stepUntilShown(gameScene()));
+        EXPECT_TRUE(engine::system::Settings::read("currentLevelX").is_null() ||
+                    engine::system::Settings::read("currentLevelX") == 0)
+            << "a new game starts at the first planet";
+        EXPECT_EQ(engine::system::Settings::read("MUSENABLED"), musicOn);
+        EXPECT_EQ(engine::system::Settings::read("langOver"), language);
+        EXPECT_EQ(engine::system::MLocale::chosen, language);
+        ASSERT_EQ(MStage::showStack.size(), 1u) << "only the menu waits under the new game";
+        EXPECT_EQ(MStage::showStack[0]->nameInLib, "mainMenu");
+        h.reset();
+    }
+}
+
+TEST_F(Menu, SettingsContinueGoesOnWithTheGameOverTheMenu) {
+    boot();
+    keepAGame();
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    clickButton("contBtn");
+    ASSERT_TRUE(stepUntilShown(gameScene()));
+    ASSERT_EQ(MStage::showStack.size(), 1u) << "the settings do not wait under the game";
+    EXPECT_EQ(MStage::showStack[0]->nameInLib, "mainMenu");
+}
+
+TEST_F(Menu, EscClosesTheSettingsAndAsksToQuitOnlyOnTheMenu) {
+    boot();
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    h->key(27);
+    ASSERT_TRUE(stepUntilShown("mainMenu"));
+    EXPECT_EQ(MStage::modalDialog, nullptr);
+    h->key(27);
+    h->step(3);
+    EXPECT_EQ(dialogTitle(), engine::system::MLocale::g("SUREEXIT_TITLE"));
+}
+
+// ---------------------------------------------------------------- the settings' options
+
+TEST_F(Menu, TheOptionsTakeEffectAtOnceAndAreThereOnTheNextRun) {
+    using gameObjects::scenes::SettingsScene;
+    harness::Options o = harness::Harness::testOptions();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vellorum-options-XXXXXX").string();
+    o.dataDir = mkdtemp(pattern.data());
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    auto* settings = dynamic_cast<SettingsScene*>(scene());
+    ASSERT_NE(settings, nullptr);
+    auto value = [&](engine::MButton* b) { return b ? b->getChildrenByName("value") : nullptr; };
+    auto* lang = dynamic_cast<engine::MTextField*>(value(settings->langBtn));
+    auto* full = dynamic_cast<engine::MSprite*>(value(settings->fullscreenBtn));
+    auto* stats = dynamic_cast<engine::MSprite*>(value(settings->analyticsBtn));
+    ASSERT_TRUE(lang && full && stats);
+    EXPECT_EQ(lang->getText(), "ENGLISH");
+    EXPECT_EQ(full->frame, 0);
+    EXPECT_EQ(stats->frame, 0) << "the analytics are off until the player allows them";
+    auto* title = dynamic_cast<engine::MTextField*>(child("title"));
+    ASSERT_NE(title, nullptr);
+    const std::string englishTitle = title->getText();
+
+    clickButton("langBtn");
+    clickButton("fullscreenBtn");
+    clickButton("analyticsBtn");
+    h->step(3);
+    EXPECT_EQ(lang->getText(), SettingsScene::languageName("ru"));
+    EXPECT_NE(title->getText(), englishTitle) << "the shown texts are translated at once";
+    EXPECT_EQ(title->getText(), engine::system::MLocale::g("SETTINGS"));
+    EXPECT_EQ(full->frame, 1);
+    EXPECT_EQ(stats->frame, 1);
+    EXPECT_TRUE(engine::ads::GoogleAnality::inited);
+    auto* menuPlay =
+        dynamic_cast<engine::MButton*>(MStage::showStack[0]->getChildrenByNameRecursive("playBtn"));
+    ASSERT_TRUE(menuPlay && menuPlay->label);
+    EXPECT_EQ(menuPlay->label->getText(), engine::system::MLocale::g("PLAY"))
+        << "the menu waiting under it too";
+
+    clickButton("homeBtn"); // leaving flushes the stores
+    ASSERT_TRUE(stepUntilShown("mainMenu"));
+    h.reset();
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    EXPECT_EQ(engine::system::MLocale::chosen, "ru");
+    EXPECT_TRUE(SettingsScene::fullscreenWanted());
+    EXPECT_TRUE(engine::ads::GoogleAnality::inited);
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    settings = dynamic_cast<SettingsScene*>(scene());
+    EXPECT_EQ(dynamic_cast<engine::MSprite*>(value(settings->fullscreenBtn))->frame, 1);
+    clickButton("langBtn"); // and round to the first language again
+    h->step(2);
+    EXPECT_EQ(engine::system::MLocale::chosen, "default");
+    h.reset();
+    std::filesystem::remove_all(o.dataDir);
+}
+
+// ---------------------------------------------------------------- the win screen
+
+TEST_F(Menu, TheWinScreenGivesWinnerOnceAndLeadsToAFreshHangarKeepingTheOptions) {
+    using engine::achievements::AchievementButton;
+    using engine::system::Settings;
+    namespace fs = std::filesystem;
+    harness::Options o = harness::Harness::testOptions();
+    std::string pattern = (fs::temp_directory_path() / "vellorum-win-XXXXXX").string();
+    o.dataDir = mkdtemp(pattern.data());
+    // The last planet won, music at a third, Russian chosen.
+    std::ofstream(fs::path(o.dataDir) / (std::string("vellorum") + Settings::GAME_ID + ".json"))
+        << nlohmann::json{{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"},
+                          {"playerStore", ""},
+                          {"currentLevelX", 127},
+                          {"7f|0c", true},
+                          {"MUSVOL", 0.33},
+                          {"langOver", "ru"}}
+               .dump();
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    if (!engine::Lib::hasScene("hangar")) GTEST_SKIP() << "no hangar in this build";
+    clickButton("playBtn");
+    ASSERT_TRUE(h->stepUntil([&] { return sceneName() == "mapScene" && settled(); }, 600))
+        << "a won level continues on the map";
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(stepUntilShown("hangar", 600));
+    // Home from a level: the hangar opens the win screen after the last planet.
+    gameObjects::scenes::GameplayScene::hangar().playArrival();
+    MStage::showItSceneNow("settings");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    MStage::closeCurrentScene();
+    ASSERT_TRUE(stepUntilShown("winroom", 600));
+    AchievementButton* winner = AchievementButton::find(AchievementButton::WINNER);
+    ASSERT_NE(winner, nullptr);
+    EXPECT_TRUE(winner->gived);
+    EXPECT_EQ(gameObjects::scenes::GameplayScene::getCurrentLevelNum(), 0) << "a new galaxy";
+    EXPECT_TRUE(Settings::read("7f|0c").is_null()) << "the won planets are forgotten";
+    EXPECT_EQ(Settings::read("MUSVOL"), 0.33);
+    EXPECT_EQ(Settings::read("langOver"), "ru");
+
+    h->key(27); // the win screen's button leaves it
+    ASSERT_TRUE(stepUntilShown("hangar", 600));
+    h->step(300);
+    EXPECT_EQ(sceneName(), "hangar") << "no loop back to the win screen or the map";
+    EXPECT_EQ(MStage::showStack.size(), 1u);
+    EXPECT_EQ(engine::system::MLocale::chosen, "ru");
+
+    // A second visit changes nothing: the award is given once.
+    const int counter = winner->currentCounter;
+    MStage::showItSceneNow("winroom");
+    ASSERT_TRUE(stepUntilShown("winroom"));
+    EXPECT_EQ(winner->currentCounter, counter);
+    h.reset();
+    fs::remove_all(o.dataDir);
 }
 
 // ---------------------------------------------------------------- the backdrop

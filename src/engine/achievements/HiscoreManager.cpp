@@ -19,36 +19,43 @@ VELLORUM_STATICS(engine::achievements::HiscoreManager, "engine.achievements.Hisc
                      V_METHOD(checkSignedIn) V_METHOD(init))
 
 namespace {
-const char* NOT_AVAILABLE = "game services are not available on this platform";
+void logStatus(const std::string& what, platform::ServiceStatus s) {
+    if (s != platform::ServiceStatus::Done) system::log(what + ": " + platform::statusName(s));
 }
+} // namespace
 
 void HiscoreManager::init() {
     if (st.inited) return;
     st.inited = true;
-    if (!platform::Services::game().available()) {
-        system::log(std::string("Score services: ") + NOT_AVAILABLE +
-                    "; the trophy room and the web records stay");
-        return;
+    platform::GameServices& g = platform::Services::game();
+    if (!g.needsSignIn()) return; // nothing to sign in to: scores go to the service as they come
+    try {
+        g.signIn();
+    } catch (const std::exception& e) {
+        system::log(std::string("Game services sign-in failed: ") + e.what());
     }
-    // A platform with game services would sign in here; none of ours has them yet.
 }
 
 bool HiscoreManager::checkSignedIn() {
-    return platform::Services::game().available();
+    return platform::Services::game().signedIn();
 }
 
 void HiscoreManager::submitScores(const std::string& leaderboard, int32_t score,
                                   const std::string& leaderboard2) {
     st.lastLeaderboard = leaderboard;
     st.lastLeaderboard2 = leaderboard2;
-    if (!checkSignedIn()) {
-        st.submitAfterSignIn = true;
-        st.scoreToSubmit = score;
-        system::log("Leaderboard " + leaderboard + ": " + NOT_AVAILABLE);
-        return;
-    }
+    platform::GameServices& g = platform::Services::game();
     try {
-        platform::Services::game().submitScore(leaderboard, score);
+        if (g.needsSignIn() && !g.signedIn()) {
+            st.submitAfterSignIn = true;
+            st.scoreToSubmit = score;
+            g.signIn();
+            return;
+        }
+        const platform::ServiceStatus s = g.submitScore(leaderboard, score);
+        logStatus("Leaderboard " + leaderboard + " score " + std::to_string(score), s);
+        if (s == platform::ServiceStatus::Done && st.showAfterSubmit)
+            showLeaderboard(leaderboard, leaderboard2);
     } catch (const std::exception& e) {
         system::log(std::string("Leaderboard submission failed: ") + e.what());
     }
@@ -56,22 +63,23 @@ void HiscoreManager::submitScores(const std::string& leaderboard, int32_t score,
 
 void HiscoreManager::showLeaderboard(const std::string& leaderboard, const std::string& leaderboard2) {
     st.lastLeaderboard2 = leaderboard2;
-    if (!checkSignedIn()) {
+    platform::GameServices& g = platform::Services::game();
+    if (g.needsSignIn() && !g.signedIn()) {
         st.showAfterSignIn = true;
-        system::log("Leaderboard display: " + std::string(NOT_AVAILABLE));
+        g.signIn();
         return;
     }
     if (leaderboard.empty()) throw std::invalid_argument("not setup android leaderboard id");
-    platform::Services::game().showLeaderboard(leaderboard);
+    logStatus("Leaderboard display " + leaderboard, g.showLeaderboard(leaderboard));
 }
 
 void HiscoreManager::unlockAchievement(const std::string& id, const std::string& key) {
-    platform::GameServices& g = platform::Services::game();
-    if (!g.available()) {
-        system::log("Achievement " + key + " (" + id + "): platform unlock not available");
-        return;
+    try {
+        logStatus("Achievement " + key + " (" + id + "): platform unlock",
+                  platform::Services::game().unlockAchievement(id));
+    } catch (const std::exception& e) {
+        system::log("Achievement " + key + " (" + id + "): " + e.what());
     }
-    g.unlockAchievement(id);
 }
 
 std::string HiscoreManager::serviceAddress() {

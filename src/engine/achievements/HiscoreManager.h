@@ -1,7 +1,9 @@
 #pragma once
-// Scores leave the game by two roads: the platform's game services (leaderboards and achievements;
-// on desktop there are none, and each use is reported as not available) and the web score service
-// (vellorum-scores), which answers a request with today's and the all-time tables of records.
+// Scores leave the game by two roads: the platform's game services (leaderboards and achievements,
+// platform::Services::game(); on desktop a local leaderboard and no platform achievements, see
+// engine/ads/LocalServices.h) and the web score service (vellorum-scores), which answers a request
+// with today's and the all-time tables of records. What a game service answers other than done is
+// logged; showLeaderboard with an empty id throws std::invalid_argument.
 //
 // The web service's address is a setting of the permanent store ("scoreService", for example
 // "http://127.0.0.1:8080"); empty — the default — means no web service: requests then fail at once
@@ -11,7 +13,7 @@
 //
 // Every submission, with or without a web service, is also kept in the player's local records
 // ("localRecords" in the permanent store, the best LOCAL_RECORDS_KEPT), which the records room
-// shows when the web service is off or cannot be reached. Nothing here throws.
+// shows when the web service is off or cannot be reached. Nothing else here throws.
 #include "engine/achievements/ScoreCodec.h"
 #include "engine/system/State.h"
 

@@ -11,6 +11,7 @@
 #include "engine/MTextField.h"
 #include "engine/achievements/MScrollLayer.h"
 #include "engine/achievements/SubmitDialogue.h"
+#include "engine/ads/LocalServices.h"
 #include "engine/system/Helpers.h"
 #include "engine/system/Log.h"
 #include "engine/system/MLocale.h"
@@ -22,7 +23,7 @@ using system::Settings;
 
 VELLORUM_REFLECT(engine::achievements::RecordsRoom, "engine.achievements.RecordsRoom", engine::MScene,
                  V_SLOT(waiter) V_SLOT(layer) V_SLOT(notice) V_METHOD(show) V_METHOD(showDaily)
-                     V_METHOD(showOweral) V_METHOD(showPage) V_METHOD(showScore))
+                     V_METHOD(showOweral) V_METHOD(showThisComputer) V_METHOD(showPage) V_METHOD(showScore))
 
 namespace {
 std::string ownKey(int32_t page) {
@@ -32,14 +33,20 @@ std::string ownKey(int32_t page) {
 
 // ---- opening
 
-void RecordsRoom::open(const std::string& name, const std::string& score) {
+void RecordsRoom::open(const std::string& name, const std::string& score, int32_t startPage) {
     st.room = nullptr;
     st.pageShown = -1;
     st.pages.reset();
     st.waiting = true;
     st.failure = WebFailure::None;
+    st.startPage = startPage;
     HiscoreManager::_submitWebScore(name, score, &RecordsRoom::answered);
     MStage::showItSceneNow(LIB_NAME);
+}
+
+void RecordsRoom::showLocal(const std::string& leaderboard) {
+    st.localBoard = leaderboard;
+    open("", "", LOCAL_PAGE);
 }
 
 void RecordsRoom::show() {
@@ -57,8 +64,25 @@ void RecordsRoom::answered(const WebResult& r) {
     }
     if (st.room) {
         st.room->showNotice();
-        st.room->showPage(0);
+        if (st.pageShown != LOCAL_PAGE) st.room->showPage(0);
     }
+}
+
+scores::Page RecordsRoom::localBoardPage() {
+    std::string board = st.localBoard;
+    if (board.empty()) board = HiscoreManager::st.lastLeaderboard;
+    if (board.empty()) {
+        std::vector<std::string> ids = ads::LocalLeaderboard::boardIds();
+        if (!ids.empty()) board = ids.front();
+    }
+    scores::Page page;
+    const std::string me = ads::LocalLeaderboard().playerName();
+    for (const ads::LocalLeaderboard::Entry& e : ads::LocalLeaderboard::entries(board)) {
+        const std::string id = "local:" + e.name;
+        page.records.push_back({id, e.name.empty() ? system::MLocale::g("LOCAL_PILOT") : e.name, e.score});
+        if (e.name == me) page.yourId = id;
+    }
+    return page;
 }
 
 std::vector<scores::Page> RecordsRoom::localPages() {
@@ -93,7 +117,8 @@ std::string RecordsRoom::noticeKey(WebFailure failure, bool waiting) {
 
 void RecordsRoom::showNotice() {
     if (!notice) return;
-    const std::string key = noticeKey(st.failure, st.waiting);
+    // The notice tells about the web tables; the local page needs none.
+    const std::string key = st.pageShown == LOCAL_PAGE ? std::string() : noticeKey(st.failure, st.waiting);
     notice->setText(key.empty() ? std::string() : system::MLocale::g(key));
     notice->visible = !key.empty();
 }
@@ -144,8 +169,11 @@ void RecordsRoom::constructor() {
 
 void RecordsRoom::onShow() {
     st.room = this;
+    if (st.startPage == LOCAL_PAGE)
+        showPage(LOCAL_PAGE);
+    else if (st.pages)
+        showPage(0);
     showNotice();
-    if (st.pages) showPage(0);
 }
 
 void RecordsRoom::onHide() {
@@ -170,6 +198,9 @@ void RecordsRoom::showDaily() {
 void RecordsRoom::showOweral() {
     showPage(1);
 }
+void RecordsRoom::showThisComputer() {
+    showPage(LOCAL_PAGE);
+}
 
 std::vector<std::string> RecordsRoom::storedOwnIds(int32_t page) {
     std::vector<std::string> ids;
@@ -191,7 +222,8 @@ void RecordsRoom::showPage(int32_t p) {
         over->onOut();
         MButton::overedButton = nullptr;
     }
-    if (!st.pages || p == st.pageShown) return;
+    const bool local = p == LOCAL_PAGE;
+    if ((!local && !st.pages) || p == st.pageShown) return;
     if (waiter) waiter->play();
     for (auto& [b, ax] : authoredX)
         b->enabled = b->tag != p;
@@ -199,12 +231,12 @@ void RecordsRoom::showPage(int32_t p) {
         for (MDisplayObject* c : layer->childrens)
             if (auto* clip = dynamic_cast<MMovieClip*>(c)) clip->play(); // old lines play their way out
 
-    if (p < 0 || p >= static_cast<int32_t>(st.pages->size())) {
+    if (!local && (p < 0 || p >= static_cast<int32_t>(st.pages->size()))) {
         MStage::closeCurrentScene();
         return;
     }
-    const scores::Page& page = (*st.pages)[static_cast<std::size_t>(p)];
-    std::vector<std::string> mine = storedOwnIds(p);
+    const scores::Page page = local ? localBoardPage() : (*st.pages)[static_cast<std::size_t>(p)];
+    std::vector<std::string> mine = local ? std::vector<std::string>() : storedOwnIds(p);
     if (page.yourId && !page.yourId->empty() &&
         std::find(mine.begin(), mine.end(), *page.yourId) == mine.end())
         mine.push_back(*page.yourId);
@@ -259,12 +291,13 @@ void RecordsRoom::showPage(int32_t p) {
     for (const std::string& id : seen)
         joined += (joined.empty() ? "" : ",") + id;
     // Local records are not the service's: their ids are not kept.
-    if (st.failure == WebFailure::None) Settings::writePermanent(ownKey(p), joined);
+    if (!local && st.failure == WebFailure::None) Settings::writePermanent(ownKey(p), joined);
     if (layer) {
         layer->fullArea.height = std::max(y + 100, 480.0);
         if (scrollToLine) layer->scrollTo(scrollToLine);
     }
     st.pageShown = p;
+    showNotice();
 }
 
 } // namespace engine::achievements

@@ -5,6 +5,10 @@
 // ones), switched by the scene's direct child buttons whose tag is the page they show (0 today,
 // 1 all time). The shown page's button dims and slides 30 units right.
 //
+// A third page (tag 2, LOCAL_PAGE) is "this computer": the local leaderboard's best score of each
+// player name (engine/ads/LocalServices.h), always available, the current player's line marked;
+// showLocal opens the room on it (the desktop's way of showing a leaderboard).
+//
 // The tables are asked for when the room opens (show, or open after a submission). Without a web
 // service, or when it cannot be reached, does not answer in time or answers nonsense, the text
 // field "notice" says so and the room lists the player's local records instead: a failure never
@@ -37,6 +41,7 @@ class RecordsRoom : public MScene {
     static constexpr double FIRST_LINE_Y = 100;
     static constexpr double LINE_STEP = 40;
     static constexpr double MEDAL_EXTRA = 10;
+    static constexpr int32_t LOCAL_PAGE = 2;
 
     MMovieClip* waiter = nullptr; // named child slots
     MScrollLayer* layer = nullptr;
@@ -50,6 +55,8 @@ class RecordsRoom : public MScene {
         std::optional<std::vector<scores::Page>> pages;
         bool waiting = false;
         WebFailure failure = WebFailure::None;
+        int32_t startPage = 0;  // the page the room opens on
+        std::string localBoard; // the leaderboard of the local page ("": see localBoardPage)
     };
     static inline State st;
     static void reset() { st = {}; }
@@ -58,7 +65,9 @@ class RecordsRoom : public MScene {
     // Asks for the tables and opens the room.
     static void show();
     // The same after a submission: sends name and score with the request.
-    static void open(const std::string& name, const std::string& score);
+    static void open(const std::string& name, const std::string& score, int32_t startPage = 0);
+    // Opens the room on the local page of that leaderboard.
+    static void showLocal(const std::string& leaderboard);
     // Builds the score panel ("scoresUI") with the score and its leaderboard ids in the current scene.
     static void showScores(uint32_t score, const std::string& scoreText, const std::string& leaderboard = "",
                            const std::string& leaderboard2 = "");
@@ -66,6 +75,7 @@ class RecordsRoom : public MScene {
     static void showScore(int32_t score);
     void showDaily();
     void showOweral();
+    void showThisComputer();
     void showPage(int32_t page);
 
     void newPreConstruction() override;
@@ -78,6 +88,9 @@ class RecordsRoom : public MScene {
     static std::vector<std::string> storedOwnIds(int32_t page);
     // Pages made of the local records when the web service gives none (today's, then all).
     static std::vector<scores::Page> localPages();
+    // The local leaderboard's page: st.localBoard, else the board of this run's last submission,
+    // else the first board kept. The current player's line is "yours".
+    static scores::Page localBoardPage();
     // The text key of the notice for a failure ("" for none).
     static std::string noticeKey(WebFailure failure, bool waiting);
 

@@ -22,6 +22,8 @@
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
 #include "engine/MTileGrid.h"
+#include "engine/achievements/HiscoreManager.h"
+#include "engine/ads/GoogleAnality.h"
 #include "engine/sound/Music.h"
 #include "engine/sound/Sounder.h"
 #include "engine/system/Arith.h"
@@ -39,7 +41,7 @@
 #include "gameObjects/LevelPlacing.h"
 #include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
-#include "platform/Services.h"
+#include "gameObjects/scenes/MainMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -404,7 +406,7 @@ bool GameplayScene::fuelTaked() {
 }
 
 void GameplayScene::win() {
-    platform::Services::rating().countEvent(1, 5, 2, 0);
+    MainMenu::rateboxShow();
     if (currentScene && currentScene->descFrame) {
         currentScene->descFrame->visible = false;
         if (engine::MDisplayObject* h = currentScene->descFrame->getChildrenByName("help")) h->remove();
@@ -413,8 +415,9 @@ void GameplayScene::win() {
     completeLevel(currentLevelX, currentLevelY);
     setGameIsEnded(true);
     if (currentScene && currentScene->backBtn) engine::tween::HideTween::hideIt(currentScene->backBtn);
-    platform::Services::analytics().event(
-        "system", "win", "level_X" + std::to_string(currentLevelX) + "_Y" + std::to_string(currentLevelY));
+    engine::ads::GoogleAnality::trackEvent(
+        "system", "win", "level_X" + std::to_string(currentLevelX) + "_Y" + std::to_string(currentLevelY),
+        triesCounter);
     triesCounter = 0;
     st.outcome = LevelOutcome::WON;
 }
@@ -476,12 +479,13 @@ void GameplayScene::continueGame() {
     }
     hangar().loadProgress();
     if (engine::Lib::hasScene("hangar")) {
-        engine::MStage::showItSceneNow("hangar");
+        std::vector<std::string> next = {"hangar"};
         if (levelIsCompleted(currentLevelX, currentLevelY) && engine::Lib::hasScene("mapScene"))
-            engine::MStage::showItSceneLater("mapScene");
+            next.push_back("mapScene");
+        showOverMenu(next);
     } else {
         // No hangar in this build: play the current level straight away.
-        engine::MStage::showItSceneNow("gameplay");
+        showOverMenu({"gameplay"});
     }
 }
 
@@ -497,11 +501,19 @@ void GameplayScene::startNewGameSafe() {
 
 void GameplayScene::startNewGame() {
     reset();
-    if (engine::Lib::hasScene("hangar"))
-        engine::MStage::showItSceneLater("hangar");
-    else
-        engine::MStage::showItSceneLater("gameplay");
-    engine::MStage::closeCurrentScene();
+    showOverMenu({engine::Lib::hasScene("hangar") ? "hangar" : "gameplay"});
+}
+
+void GameplayScene::showOverMenu(const std::vector<std::string>& scenes) {
+    // The main menu stays at the bottom of the stack for the whole run: from the menu itself the
+    // scenes are shown over it; from a screen over it (the settings) they take that screen's place.
+    const bool fromBottom = engine::MStage::showStack.empty();
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (i == 0 && fromBottom)
+            engine::MStage::showItSceneNow(scenes[i]);
+        else
+            engine::MStage::showItSceneLater(scenes[i]);
+    if (!fromBottom) engine::MStage::closeCurrentScene();
 }
 
 void GameplayScene::reset() {
@@ -815,7 +827,8 @@ void GameplayScene::onHide() {
     // either: winning cleared it and won planets are not played again.
     if (getCurrentLevelNum() != 0 && !levelIsCompleted(currentLevelX, currentLevelY)) saveResources();
     hangar().deliverLoaded();
-    platform::Services::game().submitScore("vellorum_levels", getCurrentLevelNum());
+    engine::achievements::HiscoreManager::submitScores(MainMenu::LEADERBOARDID, getCurrentLevelNum(),
+                                                       MainMenu::IOS_LEADERBOARDID);
     if (onLevelEnded) {
         LevelOutcome o = st.outcome == LevelOutcome::NONE ? LevelOutcome::LEFT : st.outcome;
         onLevelEnded(currentLevelX, currentLevelY, o, st.levelFrames);

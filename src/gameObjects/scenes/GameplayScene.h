@@ -276,6 +276,8 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static void continueGame();
     static void startNewGameSafe();
     static void startNewGame();
+    // Shows the first scene and then the others over the main menu, which stays at the bottom.
+    static void showOverMenu(const std::vector<std::string>& scenes);
     static void reset();
     static void restartLevel();
     // The losing path: the last cabin died (the ship code calls this).

@@ -5,11 +5,17 @@
 #include "engine/MButton.h"
 #include "engine/MEngine.h"
 #include "engine/MStage.h"
+#include "engine/MTextField.h"
+#include "engine/achievements/AchievementButton.h"
+#include "engine/achievements/HiscoreManager.h"
+#include "engine/achievements/RecordsRoom.h"
+#include "engine/ads/GoogleAnality.h"
+#include "engine/ads/RateBoxManager.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LevelColours.h"
-#include "platform/Services.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 namespace gameObjects::scenes {
 
@@ -18,8 +24,9 @@ std::string MainMenu::IOS_LEADERBOARDID;
 
 VELLORUM_REFLECT(gameObjects::scenes::MainMenu, "gameObjects.scenes.MainMenu", engine::MScene,
                  V_FIELD(LEADERBOARDID) V_FIELD(IOS_LEADERBOARDID) V_SLOT(exitBtn) V_SLOT(fader)
-                     V_FIELD(needIit) V_METHOD(showLeaderboard) V_METHOD(moreGames) V_METHOD(submit)
-                         V_METHOD(mobileSubmitClick) V_METHOD(rateboxShow) V_METHOD(remakeTitle))
+                     V_SLOT(playBtn) V_FIELD(needIit) V_METHOD(showLeaderboard) V_METHOD(moreGames)
+                         V_METHOD(submit) V_METHOD(mobileSubmitClick) V_METHOD(rateboxShow)
+                             V_METHOD(remakeTitle))
 
 namespace {
 const std::string SEP(engine::system::CALL_SEPARATOR);
@@ -37,22 +44,24 @@ void MainMenu::newPreConstruction() {
     MScene::newPreConstruction();
     exitBtn = nullptr;
     fader = nullptr;
+    playBtn = nullptr;
     needIit = true;
 }
 
 void MainMenu::constructor() {
     MScene::constructor();
     engine::MStage::onExitCallback = [] {
-        platform::Services::analytics().event("System", "Exit", exitLabel());
+        engine::ads::GoogleAnality::trackEvent("System", "Exit", exitLabel());
     };
-    platform::Services::analytics().event("System", "GameLaunched", "game started");
+    engine::ads::GoogleAnality::trackEvent("System", "GameLaunched", "game started");
     needIit = true;
-    // The score service's "show the leaderboard after a submission" belongs to the
-    // score service, which this build does not have yet.
+    engine::achievements::HiscoreManager::showAfterSubmit = false;
+    engine::achievements::RecordsRoom::st.localBoard = LEADERBOARDID;
 }
 
 void MainMenu::onShow() {
     engine::MEngine::onContextCreatedCallback = &MainMenu::repairAfterContextLoss;
+    engine::achievements::AchievementButton::giveCallback = nullptr; // awards need nothing of the menu
     if (needIit) {
         Galaxy::init();
         LevelColours::install();
@@ -60,6 +69,9 @@ void MainMenu::onShow() {
         needIit = false;
     }
     if (fader) fader->visible = true;
+    // The play button says what it will do: continue the game kept, or start one.
+    if (playBtn && playBtn->label)
+        playBtn->label->setTranslatableText(GameplayScene::continuePossible() ? "CONTINUE" : "PLAY");
 }
 
 void MainMenu::repairAfterContextLoss() {
@@ -74,7 +86,7 @@ std::string MainMenu::exitLabel() {
 }
 
 void MainMenu::showLeaderboard() {
-    platform::Services::game().showLeaderboard(LEADERBOARDID);
+    engine::achievements::HiscoreManager::showLeaderboard(LEADERBOARDID, IOS_LEADERBOARDID);
 }
 
 void MainMenu::moreGames() {
@@ -82,7 +94,7 @@ void MainMenu::moreGames() {
 }
 
 void MainMenu::submit(int score) {
-    platform::Services::game().submitScore(LEADERBOARDID, score);
+    engine::achievements::HiscoreManager::submitScores(LEADERBOARDID, score, IOS_LEADERBOARDID);
 }
 
 void MainMenu::mobileSubmitClick() {
@@ -91,7 +103,7 @@ void MainMenu::mobileSubmitClick() {
 }
 
 void MainMenu::rateboxShow() {
-    platform::Services::rating().countEvent(2, 5, 2, 0);
+    engine::ads::RateBoxManager::incrementEvent(RATE_LAUNCHES, RATE_EVENTS, RATE_DAYS, RATE_COOL_DOWN_DAYS);
 }
 
 void MainMenu::remakeTitle() {

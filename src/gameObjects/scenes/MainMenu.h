@@ -1,6 +1,10 @@
 #pragma once
-// The first screen and the bottom of the scene stack. Prepares the generated
-// content once per run and repairs it after a render-context loss.
+// The first screen and the bottom of the scene stack for the whole run. Prepares the generated
+// content once per run and repairs it after a render-context loss; reports the launch (and, through
+// the stage's exit callback, the exit with the current level) to the analytics. Its buttons are
+// data: play/continue and new game lead to the hangar (GameplayScene's continueGame and
+// startNewGameSafe), the settings, trophy and records rooms, and the exit question. Nothing here
+// throws; the leaderboard operations log what the game services answer.
 #include "engine/MScene.h"
 
 #include <string>
@@ -19,7 +23,8 @@ class MainMenu : public engine::MScene {
 
     engine::MButton* exitBtn = nullptr; // named child slots
     engine::MDisplayObject* fader = nullptr;
-    bool needIit = true; // the generated content still has to be prepared
+    engine::MButton* playBtn = nullptr; // its label: "CONTINUE" when a game can be continued, else "PLAY"
+    bool needIit = true;                // the generated content still has to be prepared
 
     // Title letter pictures, in the order remakeTitle paints them.
     static constexpr int FIRST_LETTER_ID = 56;
@@ -29,12 +34,16 @@ class MainMenu : public engine::MScene {
     void constructor() override;
     void onShow() override;
 
-    void showLeaderboard();
-    void moreGames();
-    void submit(int score);
-    void mobileSubmitClick();
-    void rateboxShow();
-    void remakeTitle();
+    // The rating prompt's thresholds.
+    static constexpr int RATE_LAUNCHES = 2, RATE_EVENTS = 5, RATE_DAYS = 2, RATE_COOL_DOWN_DAYS = 0;
+
+    static void showLeaderboard();
+    static void moreGames();
+    static void submit(int score);
+    static void mobileSubmitClick();
+    // One significant event for the rating prompt (the menu's button, and every won level).
+    static void rateboxShow();
+    static void remakeTitle();
 
     // "at level X,Y" from the gameplay scene's current level (0 while it has none).
     static std::string exitLabel();

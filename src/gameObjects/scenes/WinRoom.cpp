@@ -1,15 +1,18 @@
 #include "gameObjects/scenes/WinRoom.h"
 
-#include "engine/system/Call.h"
+#include "engine/achievements/AchievementButton.h"
+#include "gameObjects/scenes/GameplayScene.h"
 
 namespace gameObjects::scenes {
 
 VELLORUM_REFLECT(gameObjects::scenes::WinRoom, "gameObjects.scenes.WinRoom", engine::MScene, V_METHOD(onShow))
 
 void WinRoom::onShow() {
-    const std::string sep(engine::system::CALL_SEPARATOR);
-    engine::system::call("engine.achievements.AchievementButton" + sep + "giveIt" + sep + "WINNER", this);
-    engine::system::call("gameObjects.scenes.GameplayScene" + sep + "reset", this);
+    // Given once: a second visit finds it earned and changes nothing.
+    engine::achievements::AchievementButton::giveIt(engine::achievements::AchievementButton::WINNER);
+    // The galaxy is free: the next play starts a new one from a fresh hangar (the player's
+    // options stay).
+    GameplayScene::reset();
 }
 
 } // namespace gameObjects::scenes
