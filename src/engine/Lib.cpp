@@ -1,6 +1,7 @@
 // Sections: helpers · reading and building · saving, cloning, disposing · the library itself ·
 // reflection records · start-up and reset.
 #include "engine/Lib.h"
+#include "engine/TextureCreator.h"
 
 #include "engine/MDisplayObject.h"
 #include "engine/MDisplayObjectContainer.h"
@@ -392,9 +393,11 @@ void Lib::resolveRegistries() {
                 system::problem("picture " + name + " is unusable: " + e.what());
             }
             if (!p) return std::nullopt;
-            platform::Rect b = p->getBounds();
             pictures.push_back(p);
-            return reest::ResolvedPicture{p.get(), Rectangle{b.x, b.y, b.width, b.height}};
+            reest::ResolvedPicture out;
+            out.source = p.get();
+            out.measure = TextureCreator::measureFor(p.get());
+            return out;
         });
     Reests::oreest.initClassesData(
         [](const std::string& name) -> const void* { return ClassTable::find(name); });

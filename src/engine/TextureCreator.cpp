@@ -105,6 +105,13 @@ void TextureCreator::disposeTexture(const TextureSetRef& set) {
         disposeTexture(t);
 }
 
+std::function<reest::Rectangle(bool)> TextureCreator::measureFor(const platform::Picture* picture) {
+    return [picture](bool coarse) {
+        const platform::Rect b = picture->getBounds(platform::Matrix{}, coarse ? 1 : 4);
+        return reest::Rectangle{b.x, b.y, b.width, b.height};
+    };
+}
+
 std::optional<reest::ResolvedPicture> TextureCreator::resolvePicture(const std::string& name) {
     platform::PictureRef pic;
     try {
@@ -113,11 +120,10 @@ std::optional<reest::ResolvedPicture> TextureCreator::resolvePicture(const std::
         platform::debugLog("picture " + name + " is unusable: " + e.what());
     }
     if (!pic) return std::nullopt;
-    const platform::Rect b = pic->getBounds();
     resolved().push_back(pic);
     reest::ResolvedPicture out;
     out.source = pic.get();
-    out.bounds = {b.x, b.y, b.width, b.height};
+    out.measure = measureFor(pic.get());
     return out;
 }
 

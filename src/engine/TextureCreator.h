@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,8 @@ class TextureCreator {
     // A texture registry resolver: the picture class of a content name with its bounding box;
     // none when content has no such picture or it cannot be read (that is logged).
     static std::optional<reest::ResolvedPicture> resolvePicture(const std::string& name);
+    // The registry's measure of a picture (reest::ResolvedPicture::measure).
+    static std::function<reest::Rectangle(bool coarse)> measureFor(const platform::Picture* picture);
     // A new instance of a resolved picture class; nullptr for none.
     static platform::PictureRef createPicture(const void* pictureClass);
     // The content name of a resolved picture class ("" for none).

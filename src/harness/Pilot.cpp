@@ -169,6 +169,9 @@ void Pilot::releaseAll() {
 void Pilot::beforeFrame(long long /*frame*/) {
     const Options& o = harness_.options();
     engine::MScene* scene = engine::MStage::currentScene;
+    if (scene && (scenes_.empty() || scenes_.back() != scene->nameInLib) &&
+        scenes_.size() < MAX_SCENES_REPORTED)
+        scenes_.push_back(scene->nameInLib);
     if (!scene || engine::MStage::currentFader) return;
     if (!started_) {
         if (scene->nameInLib != "mainMenu" || engine::MStage::modalDialog) return;
@@ -357,7 +360,8 @@ json Pilot::report() const {
             {"scene", scene ? scene->nameInLib : std::string()},
             {"caughtExceptions", engine::MEngine::caughtExceptions},
             {"crystals", GameplayScene::hangar().crystals()},
-            {"levels", levels}};
+            {"levels", levels},
+            {"scenes", scenes_}};
 }
 
 json Pilot::levelState() {

@@ -5,7 +5,8 @@
 //     --ship RECORD       the ship of that game (default: the new-game ship)
 //     --autoplay          the pilot flies: up the shaft, hovering while a wave holds the camera,
 //                         to the heart, and takes the reward
-//     --report FILE       at exit: frames, scene, caught exceptions, crystals, levels played
+//     --report FILE       at exit: frames, scene, caught exceptions, crystals, levels played,
+//                         and the scenes shown one after the other (the first 500 changes)
 //     --dump-state F:FILE the level's state as JSON after frame F
 //
 // Errors: files that cannot be written are reported by the harness (exit status 1); the pilot
@@ -114,6 +115,8 @@ class Pilot {
     Harness& harness_;
     bool started_ = false;
     std::vector<LevelEntry> levels_;
+    std::vector<std::string> scenes_; // the scenes shown, in order (a repeat is one entry)
+    static constexpr size_t MAX_SCENES_REPORTED = 500;
     std::vector<int> held_;
     int winPanelWait_ = 0;
     LevelWatch level_;

@@ -199,6 +199,9 @@ class Picture {
     Rect getBounds() const;
     // The same, in the coordinates of `m` applied to this picture.
     Rect getBounds(const Matrix& m) const;
+    // getBounds() measured at `pixelsPerUnit` (at most; 4 for getBounds) instead: cheaper and
+    // rougher below 4, to about one pixel of that scale.
+    Rect getBounds(const Matrix& m, double pixelsPerUnit) const;
 
     // Draws the current frame over `target` through `m` (picture units to pixels). Any
     // affine transform works, mirroring and rotation included. `smoothing` filters scaled

@@ -5,6 +5,7 @@
 
 #include "engine/MButton.h"
 #include "engine/MMovieClip.h"
+#include "engine/MSprite.h"
 #include "engine/MTextField.h"
 #include "engine/achievements/MScrollLayer.h"
 #include "engine/sound/Sounder.h"
@@ -226,6 +227,22 @@ TEST_F(Craft, TheCraftChargesWhatItMakesEvenWhenACrystalIsStillFlying) {
     ASSERT_TRUE(h->stepUntil([] { return hangar() && !MStage::currentFader; }, 300))
         << "back after the craft";
     EXPECT_NE(inStore(Module::CRAFTED), nullptr) << "the hangar reloads its store";
+}
+
+TEST_F(Craft, ARayTurnedAwayFromThePreviewEndsItsWalk) {
+    openRoom(6, 5, 5, 5);
+    act("addR");
+    act("addG");
+    act("addB");
+    h->call(path("go"));
+    h->step(2);
+    auto* ray = dynamic_cast<engine::MSprite*>(room()->platform->getChildrenByNameRecursive("ray1"));
+    ASSERT_NE(ray, nullptr);
+    ray->r = -2.5; // up and to the left: its walk never meets the preview
+    h->step(5);
+    EXPECT_LE(ray->scaleX, CraftRoom::RAY_WALK_LIMIT * 2 / 100.0 + 1e-9) << "the walk stopped at its bound";
+    craftToTheEnd();
+    EXPECT_EQ(Settings::readString("playerStore"), "10,1#50,1,2,120,1,11,12");
 }
 
 TEST(ColorPickerHue, RunsOnceAroundTheWheel) {

@@ -80,10 +80,10 @@ TEST(Reest, PicturesAreMeasuredWhenTheFileHasNoRectangle) {
     std::vector<std::string> asked;
     auto resolve = [&](const std::string& name) -> std::optional<ResolvedPicture> {
         asked.push_back(name);
-        if (name == "Wide") return ResolvedPicture{&a, {-50, -20, 100, 40}};
-        if (name == "Corner") return ResolvedPicture{&b, {-1, 0, 64, 90}};
-        if (name == "Given") return ResolvedPicture{&c, {-100, -100, 200, 200}};
-        if (name == "pkg.Sub") return ResolvedPicture{&d, {0, 0, 1, 1}};
+        if (name == "Wide") return ResolvedPicture{&a, {-50, -20, 100, 40}, {}};
+        if (name == "Corner") return ResolvedPicture{&b, {-1, 0, 64, 90}, {}};
+        if (name == "Given") return ResolvedPicture{&c, {-100, -100, 200, 200}, {}};
+        if (name == "pkg.Sub") return ResolvedPicture{&d, {0, 0, 1, 1}, {}};
         return std::nullopt;
     };
     r.initTextureRectangleData(resolve);
@@ -99,6 +99,48 @@ TEST(Reest, PicturesAreMeasuredWhenTheFileHasNoRectangle) {
     EXPECT_EQ(r.getIdByClass(&a), 2);
     EXPECT_EQ(r.getIdByClass(&d), 6);
     EXPECT_EQ(r.getIdByClass(nullptr), 0);
+}
+
+// A resolver that measures on demand: pictures with a rectangle in the file are never measured;
+// the others coarsely first, and finely only where the coarse box lies so near a rounding step
+// that its error could change the rectangle.
+TEST(Reest, PicturesAreMeasuredOnlyAsFinelyAsTheirRectangleNeeds) {
+    struct Case {
+        const char* what;
+        Rectangle coarse, fine;
+        Rectangle want;
+        int fineCalls;
+    };
+    const Case cases[] = {
+        {"far from any step", {-50, -20, 100, 40}, {-50.2, -20.1, 100.3, 40.2}, {-64, -32, 128, 64}, 0},
+        // 0.9 * 72 = 64.8 -> 64 wide, but 0.9 * 73 = 65.7 -> 128: the fine box decides.
+        {"width near a power of two", {0, 0, 72, 40}, {0, 0, 71.4, 40}, {0, 0, 64, 64}, 1},
+        // x = -6 is just right of a tenth of the width (-6.4), within the error: the fine box decides.
+        {"left edge near a tenth", {-6, 0, 64, 40}, {-6.5, 0, 64.5, 40}, {-32, 0, 64, 64}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reest r;
+        r.fromXML(
+            R"(<item><item cn="Measured" id="2"/><item cn="Given" id="3" x="1" y="2" w="3" h="4"/></item>)");
+        int pic = 0, coarseCalls = 0, fineCalls = 0, givenCalls = 0;
+        r.initTextureRectangleData([&](const std::string& name) -> std::optional<ResolvedPicture> {
+            ResolvedPicture out;
+            out.source = &pic;
+            if (name == "Given")
+                out.measure = [&](bool) { return ++givenCalls, Rectangle{}; };
+            else
+                out.measure = [&](bool coarse) {
+                    return coarse ? (++coarseCalls, c.coarse) : (++fineCalls, c.fine);
+                };
+            return out;
+        });
+        EXPECT_EQ(*r.getItemByID(2)->rect, c.want);
+        EXPECT_EQ(coarseCalls, 1);
+        EXPECT_EQ(fineCalls, c.fineCalls);
+        EXPECT_EQ(givenCalls, 0) << "a picture with its rectangle in the file was measured";
+        EXPECT_EQ(*r.getItemByID(3)->rect, (Rectangle{1, 2, 3, 4}));
+    }
 }
 
 TEST(Reest, ClassesResolveThroughTheResolver) {

@@ -130,6 +130,43 @@ void Reest::initClassesData(const NameResolver& resolve) {
     }
 }
 
+namespace {
+
+// The texture rectangle of a picture whose registry entry gives none: power-of-two sides from
+// nine tenths of its bounds, centred on the picture's origin where it reaches well left of (or
+// above) it.
+Rectangle rectangleFromBounds(const Rectangle& b) {
+    Rectangle r;
+    r.width = Reest::nextPowerOfTwo(arith::toInt(0.9 * b.width));
+    r.height = Reest::nextPowerOfTwo(arith::toInt(0.9 * b.height));
+    r.x = b.x < -0.1 * r.width ? -r.width / 2 : 0;
+    r.y = b.y < -0.1 * r.height ? -r.height / 2 : 0;
+    return r;
+}
+
+bool sameRectangle(const Rectangle& a, const Rectangle& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The rectangle from coarse bounds where every box within their uncertainty gives the same one;
+// otherwise from the fine bounds.
+Rectangle rectangleFor(const ResolvedPicture& pic) {
+    if (!pic.measure) return rectangleFromBounds(pic.bounds);
+    const Rectangle c = pic.measure(true);
+    const Rectangle r = rectangleFromBounds(c);
+    constexpr double kUncertainty = 1.5; // units, on each edge
+    for (double dx : {-kUncertainty, kUncertainty})
+        for (double dw : {-2 * kUncertainty, 0.0, 2 * kUncertainty})
+            for (double dy : {-kUncertainty, kUncertainty})
+                for (double dh : {-2 * kUncertainty, 0.0, 2 * kUncertainty})
+                    if (!sameRectangle(
+                            r, rectangleFromBounds({c.x + dx, c.y + dy, c.width + dw, c.height + dh})))
+                        return rectangleFromBounds(pic.measure(false));
+    return r;
+}
+
+} // namespace
+
 void Reest::initTextureRectangleData(const PictureResolver& resolve) {
     for (auto& item : items) {
         if (!item) continue;
@@ -139,13 +176,7 @@ void Reest::initTextureRectangleData(const PictureResolver& resolve) {
         if (!pic || !pic->source) continue;
         item->c = pic->source;
         if (!item->rect) {
-            const Rectangle& b = pic->bounds;
-            Rectangle r;
-            r.width = nextPowerOfTwo(arith::toInt(0.9 * b.width));
-            r.height = nextPowerOfTwo(arith::toInt(0.9 * b.height));
-            r.x = b.x < -0.1 * r.width ? -r.width / 2 : 0;
-            r.y = b.y < -0.1 * r.height ? -r.height / 2 : 0;
-            item->rect = r;
+            item->rect = rectangleFor(*pic);
             item->midX = 0;
             item->midY = 0;
         }

@@ -18,10 +18,14 @@ class RegistryError : public std::runtime_error {
 };
 
 // What a picture name resolves to: an opaque handle and the picture's bounding
-// box in its own units.
+// box in its own units. A resolver that can measure cheaply gives `measure` instead of
+// `bounds`: the box to a quarter of a unit (coarse false), or to about a unit (coarse true). The
+// registry measures only the pictures it has no rectangle for, and coarsely where that decides
+// the rectangle.
 struct ResolvedPicture {
     const void* source = nullptr;
     Rectangle bounds;
+    std::function<Rectangle(bool coarse)> measure;
 };
 
 using NameResolver = std::function<const void*(const std::string&)>;

@@ -236,20 +236,7 @@ void CraftRoom::updateModule() {
 }
 
 void CraftRoom::setButtonsEnabled(bool enabled) {
-    std::vector<engine::MDisplayObjectContainer*> stack{this};
-    while (!stack.empty()) {
-        engine::MDisplayObjectContainer* c = stack.back();
-        stack.pop_back();
-        for (MDisplayObject* o : c->childrens) {
-            if (auto* b = dynamic_cast<engine::MButton*>(o)) {
-                if (enabled)
-                    b->enable();
-                else
-                    b->disable();
-            }
-            if (auto* cc = o->asContainer(); cc && !dynamic_cast<Module*>(o)) stack.push_back(cc);
-        }
-    }
+    Hangar::setButtonsEnabled(this, enabled);
 }
 
 void CraftRoom::go() {

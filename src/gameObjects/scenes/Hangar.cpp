@@ -216,7 +216,7 @@ void Hangar::onShow() {
     if (GameplayScene::clearUnitLists) GameplayScene::clearUnitLists();
     Galaxy::recreateFriendsColors();
     DISABLE_DRAGGING = false;
-    setSceneButtonsEnabled(true);
+    setButtonsEnabled(this, true);
 
     if (!isShop()) {
         currentHangar = this;
@@ -377,7 +377,7 @@ void Hangar::onHide() {
             if (Ship* s = ship()) s->save(getShipModules());
         saveScene();
     }
-    if (boxAdded) finishBox(true);
+    if (boxAdded) finishBox();
     if (isShop()) {
         if (currentHangar) currentHangar->needReloadStore = true;
         ShopItem::hideNewHelpAll();
@@ -843,21 +843,16 @@ void Hangar::boxAnimEnded() {
         m->ySpeed = 20;
         if (currentHangar && currentHangar->defaultAcceptor) currentHangar->defaultAcceptor->realignAll();
     }
-    finishBox(true);
+    finishBox();
 }
 
-void Hangar::finishBox(bool removeButton) {
+void Hangar::finishBox() {
     if (!boxAdded) return;
     grantShownBox();
     if (Module* m = st.boxModule) m->alpha = 1;
-    if (removeButton && currentHangar)
+    if (currentHangar)
         if (MDisplayObject* box = currentHangar->getChildrenByName("contBtn")) box->remove();
-    boxAdded = false;
-    needCheckBoxes = true;
-    st.shownBox = 0;
-    st.shownBoxGranted = false;
-    st.boxModule = nullptr;
-    moduleFromBox = nullptr;
+    forgetShownBox();
     save();
     commit();
     if (currentScene) currentScene->refreshCounters();
@@ -873,8 +868,8 @@ void Hangar::showEnded() {
     }
 }
 
-void Hangar::setSceneButtonsEnabled(bool enabled) {
-    std::vector<engine::MDisplayObjectContainer*> stack{this};
+void Hangar::setButtonsEnabled(engine::MDisplayObjectContainer* root, bool enabled) {
+    std::vector<engine::MDisplayObjectContainer*> stack{root};
     while (!stack.empty()) {
         engine::MDisplayObjectContainer* c = stack.back();
         stack.pop_back();
@@ -885,6 +880,7 @@ void Hangar::setSceneButtonsEnabled(bool enabled) {
                 else
                     b->disable();
             }
+            // A module's ability button belongs to the module, not to the screen.
             if (auto* cc = o->asContainer(); cc && !dynamic_cast<Module*>(o)) stack.push_back(cc);
         }
     }
@@ -922,7 +918,7 @@ void Hangar::go() {
     DISABLE_DRAGGING = true;
     descModule(nullptr);
     overedModule = nullptr;
-    setSceneButtonsEnabled(false);
+    setButtonsEnabled(this, false);
     s->enableEngines();
     if (shipContainer) {
         shipContainer->resetTimeLine();

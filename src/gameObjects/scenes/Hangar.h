@@ -258,6 +258,9 @@ class Hangar : public engine::MScene {
     void sellModule(Module* m);
     // The store zone content and the progress keys (the scene's own save).
     void saveScene();
+    // Every button of a screen (not the modules' own) enabled or disabled: while the launch or a
+    // craft runs, nothing of the screen answers, the back key included.
+    static void setButtonsEnabled(engine::MDisplayObjectContainer* root, bool enabled);
 
     void newPreConstruction() override;
     void constructor() override;
@@ -284,8 +287,8 @@ class Hangar : public engine::MScene {
     void updateCircle();
     void followTouch();
     void endDrag();
-    void setSceneButtonsEnabled(bool enabled);
-    static void finishBox(bool removeButton);
+    static void finishBox();
+    static void forgetShownBox();
     static void grantShownBox();
     static void commit();
 };

@@ -211,6 +211,15 @@ std::string Hangar::boxButtonName(int entry) {
     return "contBtn";
 }
 
+void Hangar::forgetShownBox() {
+    boxAdded = false;
+    needCheckBoxes = true;
+    st.shownBox = 0;
+    st.shownBoxGranted = false;
+    st.boxModule = nullptr;
+    moduleFromBox = nullptr;
+}
+
 void Hangar::commit() {
     Settings::flush();
 }
@@ -347,12 +356,7 @@ void Hangar::reset() {
     needShowEffect = false;
     st.mapAfterLevel = false;
     setCrystals(0);
-    boxAdded = false;
-    needCheckBoxes = true;
-    st.shownBox = 0;
-    st.shownBoxGranted = false;
-    st.boxModule = nullptr;
-    moduleFromBox = nullptr;
+    forgetShownBox();
     dragModule = overedModule = describedModule = nullptr;
     gettedFromAcceptor = nullptr;
     if (!h) return;

@@ -26,10 +26,10 @@ namespace platform {
 // Shapes are rendered by librsvg from small documents of their own, laid out so that
 // document units are picture units: the viewBox equals the viewport.
 namespace {
-// Half-widths of the measuring field, tried in turn: librsvg allocates scratch layers the size
-// of the viewport while measuring, so a field sized for the largest picture (16384 units a
-// side) costs a gigabyte for every shape. Most shapes fit the first field; a shape whose ink
-// reaches a field's edge is measured again on the next.
+// Half-widths of the measuring fields for a shape that shows no ink on the one-unit field (see
+// makeSvgShape), tried in turn: librsvg allocates scratch layers the size of the viewport while
+// measuring, so a field sized for the largest picture (16384 units a side) costs a gigabyte for
+// every shape. A shape whose ink reaches a field's edge is measured again on the next.
 constexpr double kFields[] = {256, 1024, 4096};
 constexpr double kPi = 3.14159265358979323846;
 } // namespace
@@ -228,32 +228,49 @@ std::string svgOpen(const Source& src, const Rect& box) {
     return h.str();
 }
 
+// Ink of a shape's body in its own units, measured on a document of the given field at the origin:
+// the body is shifted by `shift` onto it, so that a viewport offset plays no part (librsvg
+// reports extents of layers with opacity wrongly under one). Throws on a librsvg error.
+RsvgRectangle measureOnField(const Source& src, const std::string& body, const Rect& field, double shift,
+                             RsvgHandle*& handle) {
+    std::ostringstream doc;
+    doc << svgOpen(src, field);
+    if (shift != 0)
+        doc << "<g transform=\"translate(" << shift << ' ' << shift << ")\">" << body << "</g>";
+    else
+        doc << body;
+    doc << "</svg>";
+    if (handle) g_object_unref(handle);
+    handle = parseShape(src, doc.str());
+    const RsvgRectangle vp{field.x, field.y, field.width, field.height};
+    RsvgRectangle ink{}, logical{};
+    GError* err = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &vp, &ink, &logical, &err)) {
+        std::string why = err ? err->message : "unknown error";
+        if (err) g_error_free(err);
+        throw std::runtime_error(src.file + ": " + why);
+    }
+    ink.x -= shift;
+    ink.y -= shift;
+    return ink;
+}
+
 // A shape's own document. Its viewBox hugs the shape (librsvg sizes its scratch layers by
-// the viewport, and a huge one fails once scaled), so it is laid out twice: first shifted
-// onto a field around the origin to learn the shape's extent (librsvg reports extents of
-// layers with opacity wrongly under a viewport offset), then on that extent. The field
-// grows only for shapes that reach its edge or show no ink on it.
+// the viewport, and a huge one fails once scaled), so it is laid out twice: first to learn the
+// shape's extent, then on that extent. The extent is measured on a one-unit field, which costs
+// librsvg no scratch layers worth speaking of (it does not clip what it measures to the
+// viewport); a shape that shows no ink there is measured again on fields that grow until they
+// hold it.
 std::shared_ptr<const Picture::Impl> makeSvgShape(const Source& src, const std::string& body) {
     auto impl = std::make_shared<Picture::Impl>();
-    RsvgRectangle ink{}, logical{};
-    for (const double half : kFields) {
-        const Rect field{0, 0, 4 * half, 4 * half};
-        std::ostringstream shifted;
-        shifted << "<g transform=\"translate(" << 2 * half << ' ' << 2 * half << ")\">" << body << "</g>";
-        if (impl->handle) g_object_unref(impl->handle);
-        impl->handle = parseShape(src, svgOpen(src, field) + shifted.str() + "</svg>");
-        const RsvgRectangle vp{field.x, field.y, field.width, field.height};
-        GError* err = nullptr;
-        if (!rsvg_handle_get_geometry_for_layer(impl->handle, nullptr, &vp, &ink, &logical, &err)) {
-            std::string why = err ? err->message : "unknown error";
-            if (err) g_error_free(err);
-            throw std::runtime_error(src.file + ": " + why);
+    RsvgRectangle ink = measureOnField(src, body, Rect{0, 0, 1, 1}, 0, impl->handle);
+    if (!(ink.width > 0 && ink.height > 0)) {
+        for (const double half : kFields) {
+            ink = measureOnField(src, body, Rect{0, 0, 4 * half, 4 * half}, 2 * half, impl->handle);
+            const bool inside = ink.x > -2 * half + 1 && ink.y > -2 * half + 1 &&
+                                ink.x + ink.width < 2 * half - 1 && ink.y + ink.height < 2 * half - 1;
+            if (inside && ink.width > 0 && ink.height > 0) break;
         }
-        ink.x -= 2 * half;
-        ink.y -= 2 * half;
-        const bool inside = ink.x > -2 * half + 1 && ink.y > -2 * half + 1 &&
-                            ink.x + ink.width < 2 * half - 1 && ink.y + ink.height < 2 * half - 1;
-        if (inside && ink.width > 0 && ink.height > 0) break;
     }
     if (!(ink.width > 0 && ink.height > 0)) return impl; // draws nothing
     const double margin = 4 + 0.1 * std::max(ink.width, ink.height);
@@ -777,13 +794,17 @@ Rect Picture::getBounds() const {
 }
 
 Rect Picture::getBounds(const Matrix& m) const {
+    return getBounds(m, 4);
+}
+
+Rect Picture::getBounds(const Matrix& m, double pixelsPerUnit) const {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     estimate(*this, m, x0, y0, x1, y1);
     if (!(x1 > x0 && y1 > y0)) return {};
     // Draw at up to 4 pixels per unit into a bitmap of at most 2048 pixels a side, then
     // take the drawn pixels' extent.
     const double big = std::max(x1 - x0, y1 - y0) + 4;
-    double s = 4;
+    double s = pixelsPerUnit;
     while (s > 1 && big * s > 2048)
         s /= 2;
     if (big * s > 2048) s = 2048 / big;

@@ -1,3 +1,11 @@
+// The progress inspector: the input read into a store of its own, the events run by the game's
+// progress code, the answer.
+//
+// Sections:
+//   ---- reading the input
+//   ---- a store of its own
+//   ---- the state
+//   ---- the events
 #include "ProgressCommand.h"
 
 #include "AwardRecord.h"
