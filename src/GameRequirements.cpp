@@ -57,6 +57,7 @@ CABIN_1_EXD
 CABIN_2_EXD
 CABIN_3_EXD
 LEVEL_D
+NEWKIND
 PRICE:
 HP:
 DAMAGE:
@@ -94,11 +95,6 @@ SUREENEW_TITLE
 SUREENEW_TEXT
 FINDEDPILOT_T2
 FINDEDENGINER_T2
-RATEAPP_T
-RATEAPP
-RATEN
-RATEL
-RATENR
 PLAY
 CONTINUE
 NEWGAME
@@ -163,6 +159,8 @@ mapScene
 details
 recordsRoom
 winroom
+gameplay
+shop
 )";
 const char* const STATIC_SCENES = R"(
 hangar
@@ -171,10 +169,6 @@ hangar
 // ---- library objects the code loads
 const char* const OBJECTS = R"(
 vipText
-notify
-star
-scoresUI
-recordLine
 splash
 pointer_bad
 pointer_good
@@ -185,6 +179,7 @@ supportShip_1
 supportShip_2
 supportShip_3
 supportShip_w
+supportShip_b
 motherBase
 eff_hideWave
 coin
@@ -272,11 +267,12 @@ animGr
 animBr
 )";
 
-// ---- class names the code loads as classes: a library prototype of that name would hide one
 // ---- library objects the code picks one of by the start of their name: at least one each
 const char* const OBJECT_PREFIXES = R"(
 enemyHand_
 )";
+
+// ---- class names the code loads as classes: a library prototype of that name would hide one
 
 const char* const CLASS_NAMES_LOADED = R"(
 gameObjects.Module
@@ -291,61 +287,10 @@ sound
 
 // ---- not authored yet: pictures, scenes and objects that may be missing for now
 const char* const NOT_AUTHORED_YET = R"(
-Craft_machine
 Friend_body
 Friend_hand
 Friend_leg
-Friend_pic1
-Friend_pic2
 Fx_noDebris
-Hangar_widgets
-Map_grid
-Map_highlight
-Map_item
-Map_link
-Map_lock
-Map_planet
-Map_ship
-Port_a
-Port_l
-Range_grabber
-Range_shield
-Range_weapon
-Reward_first
-Ship_mother
-Ship_support
-UI_box
-UI_shopItem
-animB
-animBr
-animG
-animGr
-animR
-animRr
-aust_btn
-contBtn
-eff_showWave
-enginer_btn
-mapItem
-map_hl
-map_link
-map_lock
-map_star
-motherBase
-port_a
-port_l
-shopGroup
-shopItem
-shopItemHelp
-shopItemNew
-supportShip_1
-supportShip_2
-supportShip_3
-supportShip_w
-win_panel
-details
-hangar
-mapScene
 )";
 
 std::vector<std::string> words(const char* text) {

@@ -84,9 +84,11 @@ std::string DataCheck::Problem::line() const {
 namespace {
 
 // What the engine's own code loads and looks up.
-const char* const ENGINE_TEXT_KEYS[] = {"SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES",      "NO", "OK",
-                                        "CURRENTCOUNT:",  "TROPHYROOM",    "CLICKHERE"};
-const char* const ENGINE_OBJECTS[] = {"defaultFader", "sureQuestion", "waitPanel", "pauseLabel", "flyText"};
+const char* const ENGINE_TEXT_KEYS[] = {
+    "SUREEXIT_TITLE", "SUREEXIT_TEXT", "YES",       "NO",      "OK",    "CURRENTCOUNT:", "TROPHYROOM",
+    "CLICKHERE",      "LOCAL_PILOT",   "RATEAPP_T", "RATEAPP", "RATEN", "RATEL",         "RATENR"};
+const char* const ENGINE_OBJECTS[] = {"defaultFader", "sureQuestion", "waitPanel", "pauseLabel", "flyText",
+                                      "notify",       "star",         "scoresUI",  "recordLine"};
 const char* const ENGINE_STATIC_SCENES[] = {"trophyRoom"};
 const char* const ENGINE_SOUND_FIELDS[] = {"clickSound", "overSound", "music_intro", "music_loop",
                                            "showAnimationSound"};
