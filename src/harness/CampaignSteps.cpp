@@ -1,16 +1,42 @@
-// The pilot's steps on the galaxy map (--autoplay): it takes a reward still owed and flies to the
-// planet the map describes (the next one to play), and it leaves the planet details. Each step
+// The pilot's steps on the galaxy map (--autoplay): it takes a reward still owed, picks the planet
+// to play (harness/CampaignChoice.h) and flies there, and it leaves the planet details. Each step
 // waits a little first, as a player would look before pressing, and presses again if nothing
 // happened.
+#include "harness/CampaignChoice.h"
+
 #include "engine/MButton.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
 #include "engine/system/State.h"
+#include "gameObjects/LevelSelector.h"
 #include "gameObjects/scenes/MapScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
 
+#include <tuple>
+
 namespace harness {
+
+std::optional<std::size_t> choosePlanet(const std::vector<PlanetCandidate>& candidates) {
+    std::optional<std::size_t> best;
+    // Not yet failed twice first, then the farthest column, then its main row; among planets
+    // all failed twice, the one failed least.
+    auto key = [](const PlanetCandidate& c) {
+        const bool hopeless = c.failures >= HOPELESS_FAILURES;
+        return std::make_tuple(!hopeless, hopeless ? -c.failures : 0, c.X, c.isMid, -c.failures);
+    };
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (!best || key(candidates[i]) > key(candidates[*best])) best = i;
+    return best;
+}
+
+int failuresAt(const nlohmann::json& report, int X, int Y) {
+    int n = 0;
+    if (report.contains("levels"))
+        for (const nlohmann::json& l : report["levels"])
+            if (l.value("X", 0) == X && l.value("Y", 0) == Y && l.value("outcome", "") != "won") ++n;
+    return n;
+}
 
 namespace {
 
@@ -26,6 +52,11 @@ struct CampaignLooking {
         const engine::MScene* scene = nullptr;
         long long since = 0;
         long long pressed = -1;
+        // The planet chosen after the last level played (the report's count of levels then):
+        // kept while the map recentres on it (a recentred map shows other columns and would
+        // change the choice).
+        long long chosenAfter = -1;
+        int chosenX = 0, chosenY = 0;
     };
     static inline State st;
     static void reset() { st = {}; }
@@ -65,6 +96,27 @@ bool galaxyMap(Pilot& pilot, engine::MScene& scene) {
         if (!take || !take->visible) take = buttonIn(c, "okBtn");
         return pressWhenReady(pilot, scene, take);
     }
+    // The planet to play, chosen once after each level: described first (as a player taps it),
+    // then OK.
+    CampaignLooking::State& l = CampaignLooking::st;
+    const nlohmann::json report = pilot.report();
+    const long long played = static_cast<long long>(report["levels"].size());
+    if (l.chosenAfter != played) {
+        std::vector<PlanetCandidate> open;
+        for (gameObjects::LevelSelector* p : map->planets)
+            if (p && p->available) open.push_back({p->X, p->Y, p->isMid, failuresAt(report, p->X, p->Y)});
+        const std::optional<std::size_t> i = choosePlanet(open);
+        if (!i) return pressWhenReady(pilot, scene, map->okBtn);
+        l.chosenAfter = played;
+        l.chosenX = open[*i].X;
+        l.chosenY = open[*i].Y;
+    }
+    if (MapScene::selectedX != l.chosenX || MapScene::selectedY != l.chosenY)
+        for (gameObjects::LevelSelector* p : map->planets)
+            if (p && p->available && p->X == l.chosenX && p->Y == l.chosenY) {
+                map->planetClick(p);
+                break;
+            }
     return pressWhenReady(pilot, scene, map->okBtn);
 }
 
