@@ -9,6 +9,7 @@
 #include "engine/MStage.h"
 #include "engine/system/State.h"
 #include "gameObjects/LevelSelector.h"
+#include "gameObjects/scenes/GameplayScene.h"
 #include "gameObjects/scenes/MapScene.h"
 #include "harness/Harness.h"
 #include "harness/Pilot.h"
@@ -17,7 +18,7 @@
 
 namespace harness {
 
-std::optional<std::size_t> choosePlanet(const std::vector<PlanetCandidate>& candidates) {
+std::optional<std::size_t> choosePlanet(const std::vector<PlanetCandidate>& candidates, int frontier) {
     std::optional<std::size_t> best;
     // Not yet failed twice first, then the farthest column, then its main row; among planets
     // all failed twice, the one failed least.
@@ -26,7 +27,8 @@ std::optional<std::size_t> choosePlanet(const std::vector<PlanetCandidate>& cand
         return std::make_tuple(!hopeless, hopeless ? -c.failures : 0, c.X, c.isMid, -c.failures);
     };
     for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (!best || key(candidates[i]) > key(candidates[*best])) best = i;
+        if (candidates[i].X >= frontier - MAP_REACH && (!best || key(candidates[i]) > key(candidates[*best])))
+            best = i;
     return best;
 }
 
@@ -40,6 +42,7 @@ int failuresAt(const nlohmann::json& report, int X, int Y) {
 
 namespace {
 
+using gameObjects::scenes::GameplayScene;
 using gameObjects::scenes::MapScene;
 
 constexpr long long LOOK_FRAMES = 45;   // before the first press
@@ -105,7 +108,7 @@ bool galaxyMap(Pilot& pilot, engine::MScene& scene) {
         std::vector<PlanetCandidate> open;
         for (gameObjects::LevelSelector* p : map->planets)
             if (p && p->available) open.push_back({p->X, p->Y, p->isMid, failuresAt(report, p->X, p->Y)});
-        const std::optional<std::size_t> i = choosePlanet(open);
+        const std::optional<std::size_t> i = choosePlanet(open, GameplayScene::maxCompletedLevelNum + 1);
         if (!i) return pressWhenReady(pilot, scene, map->okBtn);
         l.chosenAfter = played;
         l.chosenX = open[*i].X;

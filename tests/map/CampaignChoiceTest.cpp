@@ -1,6 +1,7 @@
 // The pilot's choice of the next planet on the map: the farthest open planet it has not failed
 // twice, the main row first; a planet failed twice is left for the others, and with every open
-// planet failed twice the least failed one is played again.
+// planet failed twice the least failed one is played again; never one so far back that the map
+// flown to would no longer show the frontier.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,11 @@ TEST(CampaignChoice, TheFarthestPlanetNotYetFailedTwiceIsChosen) {
          {{14, 2, false, 5}, {16, -1, true, 3}, {16, 1, false, 4}},
          1},
         {"equal failures: the farthest", {{14, 2, false, 3}, {16, -1, true, 3}}, 1},
+        {"never out of the frontier's sight", {{11, 2, false, 0}, {12, 0, false, 0}, {16, -1, true, 2}}, 1},
+        {"nothing in sight of the frontier", {{11, 2, false, 0}, {10, 0, false, 0}}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(harness::choosePlanet(c.open), c.chosen) << c.what;
+        EXPECT_EQ(harness::choosePlanet(c.open, 16), c.chosen) << c.what;
 }
 
 TEST(CampaignChoice, FailuresCountTheLevelsNotWonAtThatPlanet) {
