@@ -37,6 +37,8 @@ constexpr int LOOK_AROUND = 90;
 // its price.
 constexpr int TANKS_WANTED = 4;
 constexpr int RICH = 2;
+// Swaps of a store module for a weaker ship module tried in one hangar visit.
+constexpr int MAX_SWAPS = 12;
 
 struct Drag {
     int stage = 0; // 0 none, then the frames of press, move, release
@@ -49,6 +51,7 @@ struct Visit {
     long long lastClick = -1000;
     bool menuLeft = false;
     bool shopped = false; // this hangar visit went to the shop already
+    int swaps = 0;        // swaps tried in this visit (a refused drop is not tried forever)
     Drag drag;
 };
 
@@ -103,15 +106,27 @@ bool dragging(Pilot& pilot) {
     return true;
 }
 
-// How much the pilot wants a module of the store on its ship (0: not at all).
+// How much the pilot wants a module on its ship (0: not at all). Fuel first: the climb to the
+// base is what a level is won by (a planet's shaft outgrows one tank from level 1 on), then the
+// speed cabin (more climb for the same fuel), then the guns.
 int worth(const Module& m) {
+    if (m.type == Module::FUEL) return 1500 + m.level;
+    if (m.type == Module::CABIN_3) return 1400 + m.level;
     if (m.isShooter) return 1000 + m.damage * 10 + m.level;
-    if (m.type == Module::FUEL) return 900;
     if (m.type == Module::SHIELD || m.type == Module::SHIELD2) return 800 + m.level;
-    if (m.type == Module::CABIN_1 || m.type == Module::CABIN_2 || m.type == Module::CABIN_3) return 700;
+    if (m.type == Module::CABIN_1 || m.type == Module::CABIN_2) return 700 + m.level;
+    if (m.type == Module::CABIN) return 650 + m.level;
     if (m.isButtoned) return 600;
     if (m.type == Module::GRABBER) return 500;
     return 0;
+}
+
+// The least wanted module on a port: what a better one from the store replaces.
+Module* weakestOnShip(Hangar& h) {
+    Module* weakest = nullptr;
+    for (Module* m : h.getShipModules())
+        if (m->alpha > 0.9 && (!weakest || worth(*m) < worth(*weakest))) weakest = m;
+    return weakest;
 }
 
 int tanks(Hangar& h) {
@@ -197,9 +212,19 @@ bool equipStep(Hangar& h) {
     Module* best = nullptr;
     for (Module* m : h.defaultAcceptor->modules)
         if (worth(*m) > 0 && m->alpha > 0.9 && (!best || worth(*m) > worth(*best))) best = m;
-    Acceptor* port = best ? freePort(h) : nullptr;
-    if (!port) return false;
-    visit().drag = {1, best->x_Global, best->y_Global, port->x_Global, port->y_Global};
+    if (!best) return false;
+    if (Acceptor* port = freePort(h)) {
+        visit().drag = {1, best->x_Global, best->y_Global, port->x_Global, port->y_Global};
+        return true;
+    }
+    // No free port: a clearly better module takes the place of the weakest (the port's module
+    // goes to the store; the hangar refuses a ship left without cabin, fuel or grabber).
+    Module* weakest = weakestOnShip(h);
+    if (!weakest || worth(*best) <= worth(*weakest) + 50 || !weakest->acceptor) return false;
+    if (visit().swaps >= MAX_SWAPS) return false;
+    ++visit().swaps;
+    visit().drag = {1, best->x_Global, best->y_Global, weakest->acceptor->x_Global,
+                    weakest->acceptor->y_Global};
     return true;
 }
 
@@ -223,6 +248,7 @@ bool hangarStep(Pilot& pilot, engine::MScene& scene) {
     if (frame != v.lastFrame + 1) {
         v.since = frame;
         v.drag = {};
+        v.swaps = 0;
     }
     v.lastFrame = frame;
     if (MStage::modalDialog) {

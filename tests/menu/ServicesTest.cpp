@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MButton.h"
 #include "engine/MMovieClip.h"
 #include "engine/MStage.h"
 #include "engine/MTextField.h"
@@ -187,6 +188,27 @@ TEST_F(Services, TheDesktopHasNoStoreToRateInButKeepsTheCounts) {
 
 // ---------------------------------------------------------------- leaderboard and achievements
 
+// The record lines a records room shows, in order.
+struct Lines {
+    std::vector<std::string> names, scores;
+    std::vector<bool> mine;
+};
+Lines shownLines(engine::achievements::RecordsRoom* room) {
+    Lines out;
+    if (!room || !room->layer) return out;
+    for (engine::MDisplayObject* c : room->layer->childrens) {
+        auto* line = dynamic_cast<engine::MMovieClip*>(c);
+        auto* content =
+            line ? dynamic_cast<engine::MDisplayObjectContainer*>(line->getChildrenAt(0)) : nullptr;
+        if (!content || !line->visible) continue;
+        out.names.push_back(dynamic_cast<engine::MTextField*>(content->getChildrenByName("nm"))->getText());
+        out.scores.push_back(
+            dynamic_cast<engine::MTextField*>(content->getChildrenByName("score"))->getText());
+        out.mine.push_back(content->getChildrenByName("you") != nullptr);
+    }
+    return out;
+}
+
 TEST_F(Services, TheLocalLeaderboardKeepsEachNamesBestScorePerBoard) {
     boot();
     struct Submit {
@@ -228,22 +250,66 @@ TEST_F(Services, ASubmittedScoreShowsOnThisComputersPageAndSurvivesANewGame) {
         240));
     EXPECT_EQ(RecordsRoom::st.pageShown, RecordsRoom::LOCAL_PAGE);
     auto* room = dynamic_cast<RecordsRoom*>(engine::MStage::currentScene);
-    ASSERT_NE(room->layer, nullptr);
-    std::vector<std::string> names, scores;
-    std::vector<bool> mine;
-    for (engine::MDisplayObject* c : room->layer->childrens) {
-        auto* line = dynamic_cast<engine::MMovieClip*>(c);
-        auto* content =
-            line ? dynamic_cast<engine::MDisplayObjectContainer*>(line->getChildrenAt(0)) : nullptr;
-        if (!content) continue;
-        names.push_back(dynamic_cast<engine::MTextField*>(content->getChildrenByName("nm"))->getText());
-        scores.push_back(dynamic_cast<engine::MTextField*>(content->getChildrenByName("score"))->getText());
-        mine.push_back(content->getChildrenByName("you") != nullptr);
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"BOB", "ACE"}));
-    EXPECT_EQ(scores, (std::vector<std::string>{"20", "12"}));
-    EXPECT_EQ(mine, (std::vector<bool>{false, true}));
+    const Lines lines = shownLines(room);
+    EXPECT_EQ(lines.names, (std::vector<std::string>{"BOB", "ACE"}));
+    EXPECT_EQ(lines.scores, (std::vector<std::string>{"20", "12"}));
+    EXPECT_EQ(lines.mine, (std::vector<bool>{false, true}));
     EXPECT_FALSE(room->notice && room->notice->visible) << "the web's notice is not for this page";
+}
+
+// The records room offers the level the kept game has reached in the score panel; the score
+// submitted there is shown in the same room (not a second one over it) and kept on this computer.
+TEST_F(Services, TheRecordsRoomOffersTheLevelReachedAndShowsTheSubmittedScoreInPlace) {
+    using engine::MStage;
+    using engine::achievements::RecordsRoom;
+    auto roomShown = [] { return dynamic_cast<RecordsRoom*>(MStage::currentScene) && !MStage::currentFader; };
+    struct Case {
+        const char* what;
+        int levelKept; // -1: no game
+        bool offered;
+    };
+    const Case cases[] = {
+        {"no game", -1, false}, {"a game at the first planet", 0, false}, {"level 7", 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.reset(); // one game at a time
+        boot();
+        if (c.levelKept >= 0) Settings::write("currentLevelX", c.levelKept);
+        MStage::showItSceneNow(RecordsRoom::LIB_NAME);
+        ASSERT_TRUE(h->stepUntil(roomShown, 240));
+        auto* room = dynamic_cast<RecordsRoom*>(MStage::currentScene);
+        engine::MDisplayObject* offer = room->getChildrenByNameRecursive("offerBtn");
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->visible, c.offered);
+        if (!c.offered) continue;
+
+        h->click(offer->x_Global, offer->y_Global);
+        h->step(30);
+        auto* panel =
+            dynamic_cast<engine::achievements::SubmitDialogue*>(room->getChildrenByNameRecursive("scoresUI"));
+        ASSERT_NE(panel, nullptr) << "the score panel opens in the room";
+        ASSERT_NE(panel->scoreTxt, nullptr);
+        EXPECT_EQ(panel->scoreTxt->getText(), "7");
+        EXPECT_EQ(panel->androidLeaderboardID, gameObjects::scenes::MainMenu::LEADERBOARDID);
+        h->text("ACE");
+        h->step(2);
+        ASSERT_NE(panel->submitBtn, nullptr);
+        h->click(panel->submitBtn->x_Global, panel->submitBtn->y_Global);
+        h->step(2);
+        EXPECT_EQ(room->getChildrenByNameRecursive("scoresUI"), nullptr) << "the panel is gone";
+        ASSERT_TRUE(h->stepUntil(roomShown, 240));
+        EXPECT_EQ(MStage::currentScene, room) << "the same room shows the answer";
+        EXPECT_EQ(MStage::showStack.size(), 1u) << "only the menu waits under it";
+        h->step(60);
+        const Lines lines = shownLines(room);
+        ASSERT_EQ(lines.names, (std::vector<std::string>{"ACE"}));
+        EXPECT_EQ(lines.scores, (std::vector<std::string>{"7"}));
+        const std::vector<LocalLeaderboard::Entry> board =
+            LocalLeaderboard::entries(gameObjects::scenes::MainMenu::LEADERBOARDID);
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].name, "ACE");
+        EXPECT_EQ(board[0].score, 7);
+    }
 }
 
 TEST_F(Services, PlatformAchievementsAreNotAvailableOnTheDesktop) {

@@ -23,7 +23,8 @@ using system::Settings;
 
 VELLORUM_REFLECT(engine::achievements::RecordsRoom, "engine.achievements.RecordsRoom", engine::MScene,
                  V_SLOT(waiter) V_SLOT(layer) V_SLOT(notice) V_METHOD(show) V_METHOD(showDaily)
-                     V_METHOD(showOweral) V_METHOD(showThisComputer) V_METHOD(showPage) V_METHOD(showScore))
+                     V_METHOD(showOweral) V_METHOD(showThisComputer) V_METHOD(showPage) V_METHOD(showScore)
+                         V_METHOD(offerScore))
 
 namespace {
 std::string ownKey(int32_t page) {
@@ -34,14 +35,19 @@ std::string ownKey(int32_t page) {
 // ---- opening
 
 void RecordsRoom::open(const std::string& name, const std::string& score, int32_t startPage) {
-    st.room = nullptr;
+    // Asked from inside the room (its score panel): the room shown takes the answer in place.
+    auto* shown = MStage::currentFader ? nullptr : dynamic_cast<RecordsRoom*>(MStage::currentScene);
+    st.room = shown;
     st.pageShown = -1;
     st.pages.reset();
     st.waiting = true;
     st.failure = WebFailure::None;
     st.startPage = startPage;
     HiscoreManager::_submitWebScore(name, score, &RecordsRoom::answered);
-    MStage::showItSceneNow(LIB_NAME);
+    if (shown)
+        shown->onShow();
+    else
+        MStage::showItSceneNow(LIB_NAME);
 }
 
 void RecordsRoom::showLocal(const std::string& leaderboard) {
@@ -169,6 +175,8 @@ void RecordsRoom::constructor() {
 
 void RecordsRoom::onShow() {
     st.room = this;
+    if (MDisplayObject* offer = getChildrenByNameRecursive("offerBtn"))
+        offer->visible = st.offeredScore && st.offeredScore() > 0;
     if (st.startPage == LOCAL_PAGE)
         showPage(LOCAL_PAGE);
     else if (st.pages)
@@ -200,6 +208,12 @@ void RecordsRoom::showOweral() {
 }
 void RecordsRoom::showThisComputer() {
     showPage(LOCAL_PAGE);
+}
+void RecordsRoom::offerScore() {
+    const int32_t score = st.offeredScore ? st.offeredScore() : 0;
+    if (score <= 0) return;
+    std::string board = st.localBoard.empty() ? HiscoreManager::st.lastLeaderboard : st.localBoard;
+    showScores(static_cast<uint32_t>(score), system::formatPoints(score, ""), board);
 }
 
 std::vector<std::string> RecordsRoom::storedOwnIds(int32_t page) {

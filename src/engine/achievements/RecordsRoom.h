@@ -9,6 +9,11 @@
 // player name (engine/ads/LocalServices.h), always available, the current player's line marked;
 // showLocal opens the room on it (the desktop's way of showing a leaderboard).
 //
+// The button "offerBtn" (anywhere in the room but not a direct child) opens the score panel with
+// the score the game offers (st.offeredScore, set by the game); it is hidden while there is none
+// (no game, or a score of 0). A score submitted from the panel is shown in the room where it
+// stands: the room asks for the tables again in place, it does not open over itself.
+//
 // The tables are asked for when the room opens (show, or open after a submission). Without a web
 // service, or when it cannot be reached, does not answer in time or answers nonsense, the text
 // field "notice" says so and the room lists the player's local records instead: a failure never
@@ -19,6 +24,7 @@
 #include "engine/system/State.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,8 +61,9 @@ class RecordsRoom : public MScene {
         std::optional<std::vector<scores::Page>> pages;
         bool waiting = false;
         WebFailure failure = WebFailure::None;
-        int32_t startPage = 0;  // the page the room opens on
-        std::string localBoard; // the leaderboard of the local page ("": see localBoardPage)
+        int32_t startPage = 0;                 // the page the room opens on
+        std::string localBoard;                // the leaderboard of the local page ("": see localBoardPage)
+        std::function<int32_t()> offeredScore; // the player's score to submit (none or 0: no offer)
     };
     static inline State st;
     static void reset() { st = {}; }
@@ -76,6 +83,8 @@ class RecordsRoom : public MScene {
     void showDaily();
     void showOweral();
     void showThisComputer();
+    // The score panel with the offered score for the local page's leaderboard (nothing without one).
+    void offerScore();
     void showPage(int32_t page);
 
     void newPreConstruction() override;

@@ -13,9 +13,12 @@
 #include "engine/ads/RateBoxManager.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
+#include "engine/system/Settings.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LevelColours.h"
 #include "gameObjects/scenes/GameplayScene.h"
+
+#include <algorithm>
 
 namespace gameObjects::scenes {
 
@@ -57,6 +60,7 @@ void MainMenu::constructor() {
     needIit = true;
     engine::achievements::HiscoreManager::showAfterSubmit = false;
     engine::achievements::RecordsRoom::st.localBoard = LEADERBOARDID;
+    engine::achievements::RecordsRoom::st.offeredScore = [] { return scoreReached(); };
 }
 
 void MainMenu::onShow() {
@@ -78,6 +82,11 @@ void MainMenu::repairAfterContextLoss() {
     Galaxy::recreateTexturesAfterContextLose();
     Player::recreateTextures(true);
     Background::createBGtextures();
+}
+
+int MainMenu::scoreReached() {
+    const int kept = arith::toInt(engine::system::Settings::readNumber("currentLevelX", 0));
+    return std::max(GameplayScene::getCurrentLevelNum(), kept);
 }
 
 std::string MainMenu::exitLabel() {

@@ -3,7 +3,8 @@
 // content once per run and repairs it after a render-context loss; reports the launch (and, through
 // the stage's exit callback, the exit with the current level) to the analytics. Its buttons are
 // data: play/continue and new game lead to the hangar (GameplayScene's continueGame and
-// startNewGameSafe), the settings, trophy and records rooms, and the exit question. Nothing here
+// startNewGameSafe), the settings, trophy and records rooms, and the exit question. The records
+// room offers the score reached (scoreReached) in its score panel. Nothing here
 // throws; the leaderboard operations log what the game services answer.
 #include "engine/MScene.h"
 
@@ -45,6 +46,9 @@ class MainMenu : public engine::MScene {
     static void rateboxShow();
     static void remakeTitle();
 
+    // The score the records room offers to submit: the number of the level the game kept has
+    // reached (0 without a game).
+    static int scoreReached();
     // "at level X,Y" from the gameplay scene's current level (0 while it has none).
     static std::string exitLabel();
     // What a new render context needs repainted: galaxy, module art, backdrop.
