@@ -4,15 +4,16 @@
 
 namespace engine::system::text {
 
-std::u32string decodeUtf8(std::string_view s, bool* valid) {
-    std::u32string out;
-    out.reserve(s.size());
+namespace {
+
+// Hands each code point of the text to `emit`; true when no U+FFFD came from a broken sequence.
+template <typename Emit> bool decode(std::string_view s, Emit&& emit) {
     bool allValid = true;
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            out.push_back(c);
+            emit(c);
             ++i;
             continue;
         }
@@ -35,7 +36,7 @@ std::u32string decodeUtf8(std::string_view s, bool* valid) {
             if (c == 0xF0) lo = 0x90;
             if (c == 0xF4) hi = 0x8F;
         } else { // starts no sequence
-            out.push_back(REPLACEMENT);
+            emit(REPLACEMENT);
             allValid = false;
             ++i;
             continue;
@@ -49,21 +50,29 @@ std::u32string decodeUtf8(std::string_view s, bool* valid) {
             hi = 0xBF;
         }
         if (k < len) { // broken or cut off: one U+FFFD for the bytes read so far
-            out.push_back(REPLACEMENT);
+            emit(REPLACEMENT);
             allValid = false;
         } else {
-            out.push_back(cp);
+            emit(cp);
         }
         i += k;
     }
+    return allValid;
+}
+
+} // namespace
+
+std::u32string decodeUtf8(std::string_view s, bool* valid) {
+    std::u32string out;
+    out.reserve(s.size());
+    const bool allValid = decode(s, [&](char32_t cp) { out.push_back(cp); });
     if (valid) *valid = allValid;
     return out;
 }
 
-std::u16string toUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (char32_t cp : decodeUtf8(s)) {
+void toUtf16(std::string_view s, std::u16string& out) {
+    out.clear();
+    decode(s, [&](char32_t cp) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -71,7 +80,13 @@ std::u16string toUtf16(std::string_view s) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-    }
+    });
+}
+
+std::u16string toUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    toUtf16(s, out);
     return out;
 }
 
