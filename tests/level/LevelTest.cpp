@@ -417,6 +417,36 @@ TEST_F(Level, TheBackdropFollowsTheCameraByParallaxInPlayOnly) {
     EXPECT_EQ(after.py, before.py);
 }
 
+// A level's sky is its own: played right after another planet, a level shows the same space
+// colour as when it is the first of the run (the backdrop is seeded once the level's seed is
+// known, not with the previous level's).
+TEST_F(Level, ALevelAfterAnotherShowsItsOwnSky) {
+    // The sky: the space colour, the stars' drift and the planets' sizes.
+    const auto sky = [] {
+        const gameObjects::Background* bg = playing()->bg;
+        std::vector<double> v{gameObjects::Background::spaceR, gameObjects::Background::spaceG,
+                              gameObjects::Background::spaceB, bg->l1->x_shift_speed, bg->l1->y_shift_speed};
+        for (const engine::MSprite* p : bg->planets)
+            v.push_back(p->scale);
+        return v;
+    };
+    launch(2, 0);
+    const std::vector<double> own = sky();
+    pilot.reset();
+    h.reset();
+
+    launch(0, 0);
+    ASSERT_NE(sky(), own) << "the two planets' skies differ";
+    MStage::showItSceneNow("mainMenu");
+    ASSERT_TRUE(h->stepUntil([this] { return sceneName() == "mainMenu" && !MStage::currentFader; }, 300));
+    GameplayScene::currentLevelX = 2;
+    GameplayScene::currentLevelY = 0;
+    MStage::showItSceneNow("gameplay");
+    ASSERT_TRUE(h->stepUntil([] { return playing() && !MStage::currentFader; }, 600));
+    ASSERT_EQ(GameplayScene::SEED, Galaxy::xyToSeed(2, 0));
+    EXPECT_EQ(sky(), own);
+}
+
 TEST_F(Level, APointerGoesWithItsTarget) {
     launch(2, 0);
     engine::MDisplayObject* target = engine::Lib::loadObject("engine.MSprite");
