@@ -244,9 +244,10 @@ void Harness::reportFrameStats(long long frame) {
     if (context->presentedFrames() == statsPresented_) return; // nothing was drawn this frame
     statsPresented_ = context->presentedFrames();
     const platform::FrameStats& s = context->lastFrameStats();
-    std::cerr << "frame " << frame << ": " << s.drawCalls << " draw calls in " << s.batches << " batches, "
-              << s.textureBinds << " texture binds, " << s.programChanges << " program changes, "
-              << s.triangles << " triangles\n";
+    const std::string scene = MStage::currentScene ? MStage::currentScene->nameInLib : std::string();
+    std::cerr << "frame " << frame << (scene.empty() ? "" : " (" + scene + ")") << ": " << s.drawCalls
+              << " draw calls in " << s.batches << " batches, " << s.textureBinds << " texture binds, "
+              << s.programChanges << " program changes, " << s.triangles << " triangles\n";
 }
 
 bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) {
