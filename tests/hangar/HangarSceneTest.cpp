@@ -121,6 +121,35 @@ TEST_F(HangarScene, AnOpenedCellKeepsTheShipInPlace) {
     EXPECT_EQ(hangar()->controlCounter->getText(), "4/14");
 }
 
+TEST_F(HangarScene, ABoxLeftUnopenedWaitsForThePlayerAfterAShopVisit) {
+    struct Case {
+        int entry;
+        const char* button; // the box button's own button
+    };
+    const Case cases[] = {{Hangar::PILOT_BOX, "pilotDialog"}, {2, "box"}};
+    for (const auto& c : cases) {
+        storeHolds({{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"},
+                    {"playerStore", "10,1"},
+                    {"CONTAINERS", {c.entry}},
+                    {"currentLevelX", 0}});
+        open();
+        ASSERT_TRUE(h->stepUntil([] { return Hangar::boxAdded; }, 200)) << c.button;
+        MStage::showItSceneNow("shop");
+        ASSERT_TRUE(h->stepUntil([] { return sceneIs("shop") && !MStage::currentFader; }, 300));
+        MStage::closeCurrentScene();
+        ASSERT_TRUE(
+            h->stepUntil([] { return hangar() && !hangar()->isShop() && !MStage::currentFader; }, 300));
+        h->step(10);
+        EXPECT_EQ(Hangar::boxes(), std::vector<int>{c.entry}) << c.button << ": nothing granted unseen";
+        EXPECT_EQ(Hangar::portSize, 13) << c.button;
+        EXPECT_EQ(storeTypes(), std::vector<int>{Module::RIFFLE}) << c.button;
+        EXPECT_TRUE(Hangar::boxAdded) << c.button;
+        EXPECT_NE(hangar()->getChildrenByNameRecursive(c.button), nullptr)
+            << c.button << ": still on the screen";
+        h.reset();
+    }
+}
+
 TEST_F(HangarScene, AStoredShipWithCellsItCannotUseSendsThoseModulesToTheStore) {
     // Two modules on one cell, one off the grid and one on a locked cell.
     storeHolds({{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2#10,1,4,2#15,1,12,1#20,1,0,0"},
