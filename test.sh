@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the house rules (scripts/check-*.sh), builds the release and
-# sanitizer builds, and runs every test in both.
+# sanitizer builds, runs every test in both, and fuzzes every fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -24,4 +24,8 @@ for preset in release asan; do
   echo "== tests ($preset)"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+# The fuzz targets under libFuzzer, a few seconds each past their seed corpus (the release and
+# sanitizer suites above already ran every seed once); scripts/fuzz.sh SECONDS fuzzes longer.
+echo "== fuzz (a few seconds per target)"
+FUZZ_JOBS="$jobs" bash scripts/fuzz.sh "${FUZZ_SECONDS:-3}" || status=1
 exit $status

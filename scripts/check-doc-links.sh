@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-roots='^(\./)?(src|docs|tests|data|content|scripts|bench|cmake|\.ci)(/|$)|^(\./)?(README\.md|test\.sh|play\.sh|CMakeLists\.txt|CMakePresets\.json|\.clang-format)$'
+roots='^(\./)?(src|docs|tests|data|content|scripts|bench|fuzz|cmake|\.ci)(/|$)|^(\./)?(README\.md|test\.sh|play\.sh|CMakeLists\.txt|CMakePresets\.json|\.clang-format)$'
 # Every tracked file and every folder above one, one a line.
 known=$(git ls-files | awk '{ print; n = split($0, p, "/"); d = ""; for (i = 1; i < n; i++) { d = d p[i] "/"; print d; print substr(d, 1, length(d) - 1) } }' | sort -u)
 

@@ -19,6 +19,7 @@ PACKAGES=(
   libfmt-dev
   sox
   clang-format
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -384,6 +384,7 @@ void Lib::resolveRegistries() {
     using reest::Reests;
     // Pictures are kept alive here for the whole run; the registry holds them by handle.
     static std::vector<platform::PictureRef> pictures;
+    platform::Picture::preload(Reests::greest.pictureNames());
     Reests::greest.initTextureRectangleData(
         [](const std::string& name) -> std::optional<reest::ResolvedPicture> {
             platform::PictureRef p;

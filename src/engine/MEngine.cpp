@@ -1,6 +1,7 @@
 // Sections: reading the data texts · start-up · frames · background and return · quit · input.
 #include "engine/MEngine.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -224,20 +225,40 @@ void MEngine::contextCreated() {
         if (frameHandler_ == FrameHandler::ContextWait) frameHandler_ = FrameHandler::None;
         creationListener_ = false;
         contextEverCreated_ = true;
+        // What each step of the set-up took, for the debug log.
+        using Clock = std::chrono::steady_clock;
+        std::string times;
+        Clock::time_point last = Clock::now();
+        auto lap = [&](const char* step) {
+            const Clock::time_point now = Clock::now();
+            times +=
+                std::string(times.empty() ? "" : ", ") + step + " " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()) +
+                " ms";
+            last = now;
+        };
         resizeScreen(_width, _height);
         if (firstCall) {
             readTextTable(c_text);
             readRegistries(c_greest, c_classes, c_sounds);
             readReflections(c_reflections);
+            lap("data");
             Lib::resolveRegistries();
+            lap("pictures");
             readLibraries(c_sceneslib, c_objectslib);
+            lap("libraries");
         }
         system::MT::initAll();
+        lap("textures");
         if (firstCall) {
             sound::Sounder::initAllSounds();
+            lap("sounds");
             links::readFonts(c_fonts);
+            lap("fonts");
             init();
+            lap("game");
         }
+        debugOut("context set-up: " + times);
         frameHandler_ = FrameHandler::Main;
         phase_ = Phase::Running;
         resetTimer();

@@ -33,6 +33,11 @@ TileMap tileMapFromText(std::string_view text) {
     if (w < 0 || h < 0)
         throw TileMapFormatError("bad tile map: negative size " + std::to_string(w) + "x" +
                                  std::to_string(h));
+    // Every cell is a value of the text, so the map is never larger than its text, except when
+    // one side is empty: a few bytes could then ask for millions of empty columns.
+    if (w > MAX_TILE_MAP_SIDE || h > MAX_TILE_MAP_SIDE)
+        throw TileMapFormatError("bad tile map: " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " is larger than " + std::to_string(MAX_TILE_MAP_SIDE) + " cells a side");
     const uint64_t cells = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
     if (values.size() - 2 < cells)
         throw TileMapFormatError("bad tile map: " + std::to_string(w) + "x" + std::to_string(h) + " needs " +

@@ -22,8 +22,11 @@ class TileMapFormatError : public std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
+// The longest side a map may have (the drawn area is 1024 cells a side).
+inline constexpr int32_t MAX_TILE_MAP_SIDE = 65536;
+
 // Throws TileMapFormatError for counts or cells that are not integers, negative
-// counts, or fewer than W x H cell values.
+// counts, a side longer than MAX_TILE_MAP_SIDE, or fewer than W x H cell values.
 TileMap tileMapFromText(std::string_view text);
 std::string tileMapToText(const TileMap& map);
 

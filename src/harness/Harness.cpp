@@ -2,12 +2,16 @@
 #include "harness/Harness.h"
 
 #include "harness/Pilot.h"
+#include "harness/Replay.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
 
 #include "GameMain.h"
 #include "GameRequirements.h"
@@ -21,6 +25,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
+#include "engine/system/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -68,6 +73,28 @@ void reportDataErrors(const std::string& assets) {
                   << " error(s); vellorum --validate-data lists everything\n";
 }
 
+// Both stores as their files hold them before the game starts (the game counts its launch in
+// them as it starts), in the shape of the stores' export text. Read as they lie, without the
+// store's repairs, so that recording changes nothing on disk; a file that does not parse counts
+// as an empty store.
+std::string storesOnDisk() {
+    nlohmann::json all = nlohmann::json::object();
+    const std::string id = engine::system::Settings::GAME_ID;
+    for (const auto& [key, name] :
+         {std::pair<const char*, const char*>{"s", "vellorum"}, {"p", "vellorump"}}) {
+        nlohmann::json store = nlohmann::json::object();
+        std::ifstream in(platform::Storage::pathFor(name + id), std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (platform::Storage::jsonDepth(text.str()) <= platform::Storage::MAX_DEPTH) {
+            nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+            if (parsed.is_object()) store = std::move(parsed);
+        }
+        all[key] = std::move(store);
+    }
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -84,6 +111,14 @@ Options Harness::testOptions() {
 Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
+    // A recorded run names its random seed, so that its replay draws the same numbers.
+    if (!options_.record.empty() && !options_.seed)
+        options_.seed = ((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}()) >> 1;
+    std::optional<std::string> replayStores;
+    if (!options_.replay.empty()) {
+        replaying_ = true;
+        replayStores = loadReplay(options_.replay).stores;
+    }
 
     dataDir_ = options_.dataDir;
     if (!dataDir_.empty()) {
@@ -99,6 +134,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         ownDataDir_ = true;
         platform::Storage::setRoot(dataDir_);
     }
+    // A replay starts from the stores the recorded run started from.
+    if (replayStores) writeStores(*replayStores);
 
     platform::setDebugLogSink([this](const std::string& line) {
         log_.push_back(line);
@@ -109,12 +146,23 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         problems_.push_back(line);
         if (!options_.verbose) std::cerr << "vellorum: " << line << '\n';
     });
+    const std::string storesAtStart = options_.record.empty() ? std::string() : storesOnDisk();
     try {
         platform::Audio::open(options_.headless ? platform::Audio::Mode::Silent
                                                 : platform::Audio::Mode::Device);
         platform_ = platform::createPlatform(options_.platformOptions());
         engine::ads::GoogleAnality::overrideConsent(options_.analytics);
         game_ = std::make_unique<GameMain>(*platform_, options_.assets);
+        if (!options_.record.empty()) {
+            // The device as the game sees it: the size of the window it got, its language.
+            Options device = options_;
+            device.width = platform_->stageWidth();
+            device.height = platform_->stageHeight();
+            device.lang = platform_->language();
+            recorder_ = std::make_unique<Recorder>(options_.record, device, storesAtStart);
+            platform_->setEventTap(
+                [this](long long frame, const platform::PlatformEvent& e) { recorder_->event(frame, e); });
+        }
     } catch (...) {
         release(); // a game that could not start leaves nothing behind
         throw;
@@ -130,6 +178,8 @@ long long Harness::caughtExceptions() const {
 }
 
 void Harness::release() {
+    if (recorder_ && platform_) recorder_->finish(platform_->frameCount());
+    recorder_.reset();
     if (game_ && MEngine::caughtExceptions > allowedCaught_ && unexpectedCaught)
         unexpectedCaught("the frame loop caught more exceptions than the test allows (" +
                          std::to_string(allowedCaught_) + "): " + MEngine::caughtSummary());
@@ -143,6 +193,17 @@ void Harness::release() {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
         ownDataDir_ = false;
+    }
+}
+
+void Harness::writeStores(const std::string& exported) {
+    const nlohmann::json all = nlohmann::json::parse(exported);
+    const std::string id = engine::system::Settings::GAME_ID;
+    try {
+        if (all.contains("s") && all["s"].is_object()) platform::Storage::save("vellorum" + id, all["s"]);
+        if (all.contains("p") && all["p"].is_object()) platform::Storage::save("vellorump" + id, all["p"]);
+    } catch (const platform::StorageError& e) {
+        throw std::runtime_error(std::string("the replay's stores cannot be written: ") + e.what());
     }
 }
 
@@ -163,6 +224,10 @@ void Harness::step(long long frames) {
         deliverScripted(index);
         armScreenshots(index);
         platform_->runFrame();
+        if (recorder_) {
+            if (!options_.virtualClock) recorder_->clock(index, platform_->now());
+            recorder_->endFrame();
+        }
         afterFrame(index);
         if (options_.verbose) reportFrameStats(index);
     }
@@ -179,9 +244,10 @@ void Harness::reportFrameStats(long long frame) {
     if (context->presentedFrames() == statsPresented_) return; // nothing was drawn this frame
     statsPresented_ = context->presentedFrames();
     const platform::FrameStats& s = context->lastFrameStats();
-    std::cerr << "frame " << frame << ": " << s.drawCalls << " draw calls in " << s.batches << " batches, "
-              << s.textureBinds << " texture binds, " << s.programChanges << " program changes, "
-              << s.triangles << " triangles\n";
+    const std::string scene = MStage::currentScene ? MStage::currentScene->nameInLib : std::string();
+    std::cerr << "frame " << frame << (scene.empty() ? "" : " (" + scene + ")") << ": " << s.drawCalls
+              << " draw calls in " << s.batches << " batches, " << s.textureBinds << " texture binds, "
+              << s.programChanges << " program changes, " << s.triangles << " triangles\n";
 }
 
 bool Harness::stepUntil(const std::function<bool()>& done, long long maxFrames) {
@@ -211,8 +277,14 @@ double Harness::deviceY(double y) {
     return y * MEngine::sizeMultiplier + MEngine::YSHIFT;
 }
 
+void Harness::send(const platform::PlatformEvent& e) {
+    // While a replay plays, its events are the only input.
+    if (replaying_ && !deliveringLog_) return;
+    platform_->post(e);
+}
+
 void Harness::post(int type, int code, double x, double y) {
-    platform_->post(platform::PlatformEvent(static_cast<EventType>(type), code, deviceX(x), deviceY(y)));
+    send(platform::PlatformEvent(static_cast<EventType>(type), code, deviceX(x), deviceY(y)));
 }
 
 void Harness::down(double x, double y) {
@@ -229,15 +301,15 @@ void Harness::click(double x, double y) {
     up(x, y);
 }
 void Harness::key(int code) {
-    platform_->post(platform::PlatformEvent(EventType::KeyDown, code));
+    send(platform::PlatformEvent(EventType::KeyDown, code));
 }
 void Harness::keyUp(int code) {
-    platform_->post(platform::PlatformEvent(EventType::KeyUp, code));
+    send(platform::PlatformEvent(EventType::KeyUp, code));
 }
 void Harness::text(const std::string& typed) {
     platform::PlatformEvent e(EventType::TextInput);
     e.text = typed;
-    platform_->post(e);
+    send(e);
 }
 void Harness::touchBegin(int id, double x, double y) {
     touches_[id] = {x, y};
@@ -257,17 +329,24 @@ void Harness::touchEnd(int id, double x, double y) {
     post(static_cast<int>(EventType::TouchEnd), id, x, y);
 }
 void Harness::deactivate() {
-    platform_->post(platform::PlatformEvent(EventType::Deactivate));
+    send(platform::PlatformEvent(EventType::Deactivate));
 }
 void Harness::activate() {
-    platform_->post(platform::PlatformEvent(EventType::Activate));
+    send(platform::PlatformEvent(EventType::Activate));
+}
+void Harness::resize(int width, int height) {
+    send(platform::PlatformEvent(EventType::Resize, 0, width, height));
+}
+void Harness::closeWindow() {
+    send(platform::PlatformEvent(EventType::CloseRequest));
 }
 
 void Harness::loseContext() {
     platform::PlatformEvent e(EventType::Action);
     GameMain* game = game_.get();
     e.action = [game] { game->imitateContextLose(); };
-    platform_->post(e);
+    e.text = "lose-context"; // its line in an input log
+    send(e);
 }
 
 void Harness::call(const std::string& path) {
@@ -276,7 +355,8 @@ void Harness::call(const std::string& path) {
         engine::system::Value result = engine::system::call(path, MStage::currentScene);
         MEngine::debugOut("call " + path + " -> " + result.toString());
     };
-    platform_->post(e);
+    e.text = "call " + path;
+    send(e);
 }
 
 void Harness::schedule(const std::vector<ScriptEvent>& events) {
@@ -286,6 +366,7 @@ void Harness::schedule(const std::vector<ScriptEvent>& events) {
 
 void Harness::deliverScripted(long long frame) {
     auto [first, last] = scripted_.equal_range(frame);
+    deliveringLog_ = true;
     for (auto it = first; it != last; ++it) {
         const ScriptEvent& e = it->second;
         using T = ScriptEvent::Type;
@@ -335,12 +416,22 @@ void Harness::deliverScripted(long long frame) {
         case T::Text:
             text(e.path);
             break;
+        case T::Resize:
+            resize(static_cast<int>(e.x), static_cast<int>(e.y));
+            break;
+        case T::Close:
+            closeWindow();
+            break;
+        case T::Clock:
+            platform_->setNextFrameTime(e.x);
+            break;
         case T::Kill:
             // Nothing is flushed, closed or reported: the stores keep what the game wrote so far.
             std::raise(SIGKILL);
             break;
         }
     }
+    deliveringLog_ = false;
     scripted_.erase(first, last);
 }
 
@@ -476,8 +567,14 @@ int Harness::runCommandLine(const Options& options) {
         return 1;
     }
     reportDataErrors(assets);
+    Options run = options;
+    if (!options.replay.empty()) {
+        script = loadReplay(options.replay).events;
+        // A log cut short (the recorded run was killed) plays to a second past its last event.
+        if (run.frames < 0) run.frames = script.empty() ? 60 : script.back().frame + 61;
+    }
 
-    Harness h(options);
+    Harness h(run);
     h.schedule(script);
     std::unique_ptr<Pilot> pilot;
     const bool piloted =
@@ -502,8 +599,8 @@ int Harness::runCommandLine(const Options& options) {
         h.screenshotAt(s.frame, s.file);
     for (const FrameFile& d : options.dumps)
         h.dumpAt(d.frame, d.file);
-    if (options.frames >= 0) {
-        h.step(options.frames);
+    if (run.frames >= 0) {
+        h.step(run.frames);
     } else {
         while (!h.quitRequested())
             h.step(1);

@@ -24,6 +24,7 @@ class GameMain;
 namespace platform {
 class Platform;
 class RenderContext;
+struct PlatformEvent;
 } // namespace platform
 
 namespace engine {
@@ -32,6 +33,8 @@ class MScene;
 } // namespace engine
 
 namespace harness {
+
+class Recorder;
 
 class Harness {
   public:
@@ -72,6 +75,9 @@ class Harness {
     void touchEnd(int id, double x, double y);
     void deactivate();
     void activate();
+    // The window's drawable area changed (device pixels); the window's close button.
+    void resize(int width, int height);
+    void closeWindow();
     void loseContext();
     // Runs a call path from the current scene (elements separated by U+241E).
     void call(const std::string& path);
@@ -119,7 +125,11 @@ class Harness {
 
   private:
     void release();
+    // Every input goes through here (muted during a replay unless it comes from its log).
+    void send(const platform::PlatformEvent& e);
     void post(int type, int code, double x, double y);
+    // The export text of both stores written as the stores' files (a replay's start).
+    void writeStores(const std::string& exported);
     void deliverScripted(long long frame);
     void afterFrame(long long frame);
     void armScreenshots(long long frame);
@@ -142,6 +152,9 @@ class Harness {
     std::vector<std::string> outputErrors_;
     long long allowedCaught_ = 0;
     std::function<void(long long)> beforeFrame_;
+    std::unique_ptr<Recorder> recorder_; // --record
+    bool replaying_ = false;             // --replay: the log is the only input
+    bool deliveringLog_ = false;
 };
 
 } // namespace harness

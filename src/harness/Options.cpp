@@ -1,4 +1,5 @@
 #include "harness/Options.h"
+#include "harness/Replay.h"
 
 #include <charconv>
 
@@ -32,7 +33,12 @@ Options parseOptions(int argc, const char* const* argv) {
     return parseOptions(args);
 }
 
-Options parseOptions(const std::vector<std::string>& args) {
+Options parseOptions(const std::vector<std::string>& commandLine) {
+    // A replay's game options come from its file; the command line adds outputs only.
+    bool replaying = false;
+    for (const std::string& a : commandLine)
+        replaying = replaying || a == "--replay" || a.rfind("--replay=", 0) == 0;
+    const std::vector<std::string> args = replaying ? replayArguments(commandLine) : commandLine;
     Options o;
     bool clockGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -131,6 +137,12 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.report.empty()) throw UsageError("--report: the file name is empty");
         } else if (arg == "--dump-state") {
             o.stateDumps.push_back(parseFrameFile(arg, takeValue()));
+        } else if (arg == "--record") {
+            o.record = takeValue();
+            if (o.record.empty()) throw UsageError("--record: the file name is empty");
+        } else if (arg == "--replay") {
+            o.replay = takeValue();
+            if (o.replay.empty()) throw UsageError("--replay: the file name is empty");
         } else if (arg == "--analytics") {
             const std::string v = takeValue();
             if (v != "on" && v != "off") throw UsageError("--analytics: expected on or off, got '" + v + "'");
@@ -192,13 +204,17 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
   --report FILE           at exit: frames, scene, caught exceptions, crystals and every level
                           played with its outcome
   --dump-state FRAME:FILE the level's state as JSON after that frame (repeatable)
+  --record FILE           write the run's input log (options, seed, stores, every event) as a
+                          replay file
+  --replay FILE           play a replay file back headless: the same game, frame by frame; next
+                          to it only outputs (--frames, --dump-*, --screenshot, --report, --record)
   --analytics on|off      for this run, the analytics are allowed or not, whatever the player
                           chose in the settings (events go to analytics.jsonl in the data folder)
   --help                  this text
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |
   touch-begin ID X Y | touch-move ID X Y | touch-end ID [X Y] | deactivate | activate |
-  lose-context | call PATH | kill
+  lose-context | call PATH | text TEXT | resize W H | close | kill
 Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failure, 2 bad usage.
 )";
 }

@@ -48,6 +48,9 @@ struct Options {
     bool autoplay = false;
     std::string report;                // --report FILE
     std::vector<FrameFile> stateDumps; // --dump-state FRAME:FILE
+    // Replays (src/harness/Replay.h).
+    std::string record; // --record FILE: the run's input log
+    std::string replay; // --replay FILE: the input log played back
     // --analytics on|off: the player's analytics consent overridden for the run; none: as stored.
     std::optional<bool> analytics;
 

@@ -11,6 +11,7 @@
 #include "engine/system/Call.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/AlienBase.h"
+#include "gameObjects/AlienBaseItem.h"
 #include "gameObjects/AlienLevel.h"
 #include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace harness {
 
@@ -56,6 +58,79 @@ json modulesOf(const gameObjects::Ship& ship) {
 
 GameplayScene* playing() {
     return dynamic_cast<GameplayScene*>(engine::MStage::currentScene);
+}
+
+bool hasGun(const gameObjects::Ship& ship) {
+    for (const gameObjects::Module* m : ship.modulesInPlay())
+        if (m->isShooter && m->currentHP > 0) return true;
+    return false;
+}
+
+void forEachBeamer(engine::MDisplayObjectContainer& o,
+                   const std::function<void(const engine::MDisplayObject&)>& f) {
+    for (engine::MDisplayObject* c : o.childrens) {
+        if (dynamic_cast<const gameObjects::AlienBeamer*>(c)) f(*c);
+        if (engine::MDisplayObjectContainer* k = c->asContainer()) forEachBeamer(*k, f);
+    }
+}
+
+// Where the ship holds below the heart. A gun reaches the heart's edge from a circle around it,
+// so a gun off the ship's middle reaches less far straight down; the heart's arms sweep the
+// places the pilot has seen their beamers pass (`armCells`), and a module there is hurt. Of
+// the places within the base room, the pilot takes one where a gun reaches, no cabin lies in
+// the arms' sweep, no module if it can, the most guns reach, and the farthest off.
+Pilot::HeartHold heartHoldOf(const gameObjects::Ship& ship, const gameObjects::AlienHeart& heart,
+                             const std::unordered_set<int>& armCells) {
+    struct Part {
+        double dx, dy;
+        double reach; // 0: no gun
+        bool cabin;
+    };
+    std::vector<Part> parts;
+    double top = 0; // the ship's top edge above its position
+    for (const gameObjects::Module* m : ship.modulesInPlay()) {
+        if (m->currentHP <= 0) continue;
+        const double dx = m->x_Global - ship.x_Global, dy = m->y_Global - ship.y_Global;
+        parts.push_back({dx, dy, m->isShooter ? heart.bounds + 0.92 * m->range : 0,
+                         gameObjects::Module::isCabinType(m->type)});
+        top = std::max(top, Pilot::MODULE_HALF - dy);
+    }
+    struct Score {
+        bool reaches = false, cabinClear = false, allClear = false;
+        int reaching = 0;
+        double y = 0, aside = 0;
+        bool operator>(const Score& o) const {
+            return std::tie(reaches, cabinClear, allClear, reaching, y, o.aside) >
+                   std::tie(o.reaches, o.cabinClear, o.allClear, o.reaching, o.y, aside);
+        }
+    };
+    Pilot::HeartHold best{heart.x, heart.y + heart.bounds + top + 30};
+    Score bestScore;
+    bool any = false;
+    const double nearest = heart.bounds + top + 5;
+    // Aside only as far as the ship keeps clear of the base room's walls.
+    const double widest =
+        std::clamp(std::floor((Pilot::ROOM_HALF - ship.width) / 25) * 25, 0.0, Pilot::MAX_HOLD_SHIFT);
+    for (double aside = -widest; aside <= widest; aside += 25) {
+        for (double below = nearest; below <= Pilot::MAX_HOLD_BELOW; below += 10) {
+            Score sc{false, true, true, 0, below, std::abs(aside)};
+            for (const Part& p : parts) {
+                const double px = aside + p.dx, py = below + p.dy;
+                if (p.reach > 0 && std::hypot(px, py) <= p.reach) ++sc.reaching;
+                if (armCells.count(Pilot::armCell(px, py))) {
+                    sc.allClear = false;
+                    if (p.cabin) sc.cabinClear = false;
+                }
+            }
+            sc.reaches = sc.reaching > 0;
+            if (!any || sc > bestScore) {
+                any = true;
+                bestScore = sc;
+                best = {heart.x + aside, heart.y + below};
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -138,7 +213,11 @@ void Pilot::flyLevel() {
     GameplayScene* g = playing();
     gameObjects::Ship* ship = g ? GameplayScene::ship : nullptr;
     if (!g || !ship || !GameplayScene::mainLayer) return;
-    if (g != level_.scene) level_ = {g, ship->y};
+    if (g != level_.scene) {
+        level_ = {};
+        level_.scene = g;
+        level_.bestY = ship->y;
+    }
     ++level_.frames;
     if (level_.backPressed) {
         hold(KEY_BACK, false);
@@ -153,6 +232,13 @@ void Pilot::flyLevel() {
     }
     winPanelWait_ = 0;
 
+    if (gameObjects::AlienHeart* heart = liveHeart()) {
+        watchArms(*heart);
+        if (level_.frames >= level_.holdFrame + HOLD_REPLAN) {
+            level_.hold = heartHoldOf(*ship, *heart, level_.armCells);
+            level_.holdFrame = level_.frames;
+        }
+    }
     const Flight f = plan(*ship);
     if (shouldLeave(*ship)) {
         // Stranded or stuck: the player gives up with the back key.
@@ -172,30 +258,23 @@ Pilot::Flight Pilot::plan(const gameObjects::Ship& ship) const {
     // The shaft is open from column mid - 4 to mid + 4 in every row below row 5: its middle is
     // the way up, whatever the rock beside it does.
     const double shaftMiddle = (Galaxy::W / 2 + 0.5) * 50;
-    const double shaftHalf = 4.5 * 50 - ship.width - 10;
+    const double shaftHalf = std::max(0.0, 4.5 * 50 - ship.width - 10);
     const double screenY = ship.y + GameplayScene::layerY;
     Flight f;
     f.x = shaftMiddle;
     f.vy = -2; // climbing: the engines always run (the fuel burns by the frame, not by the push)
-    gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
-    const bool heartAlive = heart && !heart->isInFreeList() && heart->currentHP > 0;
-    if (heartAlive && ship.y < heart->y + 800) {
-        // Hold below the heart as far off as the farthest-reaching gun allows (the base's arms
-        // sweep close to it), until it dies.
-        double holdY = heart->y + 230;
-        bool armed = false;
-        for (const gameObjects::Module* m : ship.modulesInPlay()) {
-            if (!m->isShooter || m->currentHP <= 0) continue;
-            const double dy = m->y_Global - ship.y_Global;
-            const double at = heart->y + heart->bounds + 0.92 * m->range - dy;
-            holdY = armed ? std::max(holdY, at) : at;
-            armed = true;
-        }
-        holdY = std::max(holdY, heart->y + heart->bounds + ship.height + 30);
+    gameObjects::AlienHeart* heart = liveHeart();
+    if (heart && ship.y < heart->y + 800) {
+        // Hold below the heart where the most guns reach it, as far off as they allow (the
+        // base's arms sweep close to it), until it dies.
+        const HeartHold& hold = level_.hold;
+        double holdY = hold.y;
         // A sleeping heart wakes only when the ship comes within its wake distance.
         if (!gameObjects::AlienHeart::fighting())
             holdY = std::min(holdY, heart->y + gameObjects::AlienHeart::WAKE_DY - 40);
-        f.x = heart->x;
+        // Aside from the shaft's middle only in the base room: a wide ship would stick in the rock.
+        f.x = ship.y < hold.y + 150 ? hold.x
+                                    : std::clamp(hold.x, shaftMiddle - shaftHalf, shaftMiddle + shaftHalf);
         if (ship.y < holdY + 60 || gameObjects::AlienHeart::fighting())
             f.vy = std::clamp((holdY - ship.y) / 80, -0.7, 0.7);
     } else if (GameplayScene::lockScreenCounter > 0) {
@@ -206,6 +285,31 @@ Pilot::Flight Pilot::plan(const gameObjects::Ship& ship) const {
         f.x = std::clamp(ship.x, shaftMiddle - shaftHalf, shaftMiddle + shaftHalf);
     }
     return f;
+}
+
+gameObjects::AlienHeart* Pilot::liveHeart() {
+    gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
+    return heart && !heart->isInFreeList() && heart->currentHP > 0 ? heart : nullptr;
+}
+
+int Pilot::armCell(double dx, double dy) {
+    const int cx = static_cast<int>(std::floor(dx / ARM_CELL)),
+              cy = static_cast<int>(std::floor(dy / ARM_CELL));
+    return (cx + 1000) * 2000 + (cy + 1000);
+}
+
+void Pilot::watchArms(const gameObjects::AlienHeart& heart) {
+    // Every place a beamer passes, widened by its reach and a module's half size.
+    constexpr int spread = static_cast<int>(ARM_DANGER / ARM_CELL) + 1;
+    for (gameObjects::AlienBaseItem* item : gameObjects::AlienBaseItem::all())
+        forEachBeamer(*item, [&](const engine::MDisplayObject& b) {
+            const double bx = b.x_Global - heart.x_Global, by = b.y_Global - heart.y_Global;
+            for (int i = -spread; i <= spread; ++i)
+                for (int j = -spread; j <= spread; ++j) {
+                    const double cx = bx + i * ARM_CELL, cy = by + j * ARM_CELL;
+                    if (std::hypot(cx - bx, cy - by) <= ARM_DANGER) level_.armCells.insert(armCell(cx, cy));
+                }
+        });
 }
 
 bool Pilot::shouldLeave(const gameObjects::Ship& ship) {
@@ -224,6 +328,8 @@ bool Pilot::shouldLeave(const gameObjects::Ship& ship) {
     const bool enemies = !Unit::enemies.empty();
     // Out of fuel and still: once nothing attacks for ten seconds, or after a minute anyway.
     if (level_.stranded > 3600 || (level_.stranded > 600 && !enemies)) return true;
+    // The heart fights and the ship has no gun left to hurt it.
+    if (heartHP > 0 && gameObjects::AlienHeart::fighting() && !hasGun(ship)) return true;
     // Neither higher up nor hurting the heart for two minutes.
     const int sinceProgress = level_.frames - std::max(level_.bestYFrame, level_.heartHPFrame);
     return sinceProgress > 7200;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "harness/Options.h"
@@ -27,6 +28,7 @@ class MScene;
 }
 namespace gameObjects {
 class Ship;
+class AlienHeart;
 namespace scenes {
 class GameplayScene;
 }
@@ -61,6 +63,21 @@ class Pilot {
     void releaseAll();
     Harness& harness() { return harness_; }
 
+    // Where the ship holds below the alien heart (main-layer coordinates).
+    struct HeartHold {
+        double x = 0;
+        double y = 0;
+    };
+    // The ship holds at most this far aside from under the heart and this far below it.
+    static constexpr double MAX_HOLD_SHIFT = 150, MAX_HOLD_BELOW = 520;
+    static constexpr double ROOM_HALF = 260; // the open half width of the base room
+    static constexpr double MODULE_HALF = 25;
+    // The map of the arms' sweep: cells of this size, around every place a beamer passed as far
+    // as it hurts a module's middle (its reach and a margin for the pilot's aim).
+    static constexpr double ARM_CELL = 10, ARM_DANGER = 45;
+    static int armCell(double dx, double dy);
+    static constexpr int HOLD_REPLAN = 30; // frames between choices of the hold
+
     struct LevelEntry {
         int X = 0, Y = 0;
         std::string outcome;
@@ -83,7 +100,12 @@ class Pilot {
         int heartHPFrame = 0;
         int stranded = 0; // frames out of fuel and at rest
         bool backPressed = false;
+        std::unordered_set<int> armCells; // where the heart's arms sweep, relative to it
+        HeartHold hold;
+        int holdFrame = -HOLD_REPLAN;
     };
+    static gameObjects::AlienHeart* liveHeart();
+    void watchArms(const gameObjects::AlienHeart& heart);
     void startLevel();
     void flyLevel();
     Flight plan(const gameObjects::Ship& ship) const;

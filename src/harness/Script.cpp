@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "harness/Options.h"
@@ -37,6 +38,9 @@ const std::map<std::string, Shape>& shapes() {
         {"lose-context", {T::LoseContext, 0, 0, "lose-context"}},
         {"call", {T::Call, 1, 1, "call PATH"}},
         {"text", {T::Text, 1, 1, "text TEXT"}},
+        {"resize", {T::Resize, 2, 2, "resize W H"}},
+        {"close", {T::Close, 0, 0, "close"}},
+        {"clock", {T::Clock, 1, 1, "clock MS"}},
         {"kill", {T::Kill, 0, 0, "kill"}},
     };
     return table;
@@ -93,6 +97,13 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
             rest = rest.substr(first);
             auto last = rest.find_last_not_of(" \t");
             e.path = rest.substr(0, last + 1);
+            // Typed text that the line cannot hold as it is (spaces at an end, control
+            // characters) stands as a JSON string.
+            if (!isCall && e.path.size() >= 2 && e.path.front() == '"' && e.path.back() == '"') {
+                nlohmann::json j = nlohmann::json::parse(e.path, nullptr, false);
+                if (!j.is_string()) fail("the quoted text is not a JSON string");
+                e.path = j.get<std::string>();
+            }
             events.push_back(e);
             continue;
         }
@@ -103,6 +114,11 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         bool idFirst = e.type == ScriptEvent::Type::Key || e.type == ScriptEvent::Type::KeyUp ||
                        e.type == ScriptEvent::Type::TouchBegin || e.type == ScriptEvent::Type::TouchMove ||
                        e.type == ScriptEvent::Type::TouchEnd;
+        if (e.type == ScriptEvent::Type::Clock) {
+            if (!parseReal(args[0], e.x) || e.x < 0) fail("'" + args[0] + "' is not a time in milliseconds");
+            events.push_back(e);
+            continue;
+        }
         if (idFirst) {
             long long code = 0;
             if (!parseInt(args[0], code) || code < 0 || code > 0x7fffffff)

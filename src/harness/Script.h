@@ -21,9 +21,12 @@ struct ScriptEvent {
         Deactivate,
         Activate,
         LoseContext,
-        Call, // a call path run from the current scene
-        Text, // typed text (the rest of the line, UTF-8)
-        Kill, // the process ends at once, writing nothing more (as kill -9 ends it)
+        Call,   // a call path run from the current scene
+        Text,   // typed text (the rest of the line, UTF-8; or a JSON string)
+        Resize, // the window's drawable area changed: x, y are the new width and height in pixels
+        Close,  // the window's close button
+        Clock,  // this frame's clock reads x milliseconds (virtual clock: a replay of a real-clock run)
+        Kill,   // the process ends at once, writing nothing more (as kill -9 ends it)
     };
     long long frame = 0;
     Type type = Type::Click;

@@ -137,6 +137,9 @@ class Picture {
     // A new instance of the class NAME, or nullptr when content holds no such picture.
     // Throws std::runtime_error naming the file when the file is present but unusable.
     static PictureRef create(const std::string& className);
+    // Parses these classes ahead, on a few threads at once, so that create() finds them parsed.
+    // A class that cannot be read is left for create() to report.
+    static void preload(const std::vector<std::string>& classNames);
     static bool exists(const std::string& className);
     // Folders searched, in order, for NAME.svg / NAME.png / NAME.0.png. Initially the
     // content/pictures folders of the generated folder and the default assets (platform/Assets.h).

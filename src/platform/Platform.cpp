@@ -52,6 +52,7 @@ bool Platform::runFrame() {
     events.swap(queue_);
     for (const PlatformEvent& e : events) {
         if (quit_) break;
+        if (tap_) tap_(frames_ - 1, e);
         deliver(e);
     }
     events.clear();

@@ -126,7 +126,7 @@ struct PlatformEvent {
     double x = 0; // device pixels; for Resize the new width and height
     double y = 0;
     std::function<void()> action;
-    std::string text; // TextInput: UTF-8
+    std::string text; // TextInput: UTF-8. Action: its scripted form ("call PATH", "lose-context"), if any
 };
 
 // How the render context is made.
@@ -166,9 +166,12 @@ class Platform {
     int run(long long maxFrames = -1);
     long long frameCount() const { return frames_; }
 
-    // Milliseconds since an arbitrary start. With the virtual clock it advances only at the start
-    // of each display frame.
+    // Milliseconds since an arbitrary start. It reads the same all through one display frame: the
+    // time the frame began. With the virtual clock it advances by one logic step a frame.
     virtual double now() const = 0;
+    // Virtual clock only: the next frame's clock reads this instead of one step more (a replay of
+    // a run on the real clock). Ignored by a real clock.
+    virtual void setNextFrameTime(double /*ms*/) {}
 
     // Application exit: runFrame() returns false from now on.
     void quit(int status = 0);
@@ -179,6 +182,10 @@ class Platform {
     // Queues a notification; it is delivered before the next onFrame(). Pointer and touch
     // positions are in device pixels.
     void post(const PlatformEvent& event);
+    // Sees every notification just before it is delivered, with the index of the display frame
+    // that delivers it (0 for the first): the input log of --record.
+    using EventTap = std::function<void(long long frame, const PlatformEvent&)>;
+    void setEventTap(EventTap tap) { tap_ = std::move(tap); }
 
     // --- the stage and the hardware layer
     // The drawable size in device pixels.
@@ -234,6 +241,7 @@ class Platform {
     void deliver(const PlatformEvent& event);
 
     PlatformListener* listener_ = nullptr;
+    EventTap tap_;
     std::vector<PlatformEvent> queue_;
     std::vector<PlatformEvent> delivering_; // the events of the frame being delivered
     int deliveringDepth_ = 0;

@@ -34,3 +34,8 @@ add_test(NAME harness.command_lines_of_the_game_and_tools
           $<TARGET_FILE:vellorum-pictures> $<TARGET_FILE:vellorum-synth> $<TARGET_FILE:vellorum-fontbake>)
 set_tests_properties(harness.command_lines_of_the_game_and_tools
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
+# A recorded run's replay gives the same dumps and report, byte for byte (docs/COMMANDLINE.md).
+add_test(NAME harness.replay_gives_the_same_run
+  COMMAND sh ${dir}/replay.sh $<TARGET_FILE:vellorum>)
+set_tests_properties(harness.replay_gives_the_same_run
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")

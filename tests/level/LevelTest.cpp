@@ -122,6 +122,30 @@ TEST_F(Level, ThePilotWinsTheFirstPlanetWithAnArmedShip) {
     EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
 }
 
+// Ships whose guns do not reach the heart from straight below at a distance: the pilot closes in
+// where they reach (the heart's arms sweep close below it) and wins the first planet.
+TEST_F(Level, ThePilotClosesInOnTheHeartWhereTheGunsOfAnyShipShapeReachIt) {
+    struct Case {
+        const char* what;
+        const char* ship;
+    };
+    const Case cases[] = {
+        // Seven wide: the lasers at the wing tips, 150 aside of the middle.
+        {"wide", "0,1,4,2#5,1,4,3#5,1,3,3#5,1,5,3#10,1,2,3#10,1,6,3#15,1,1,3#15,1,7,3#25,1,4,4"},
+        // Five long with the cabin on top and the guns at the tail.
+        {"long", "0,1,4,2#5,1,4,3#5,1,4,4#5,1,4,5#25,1,4,6#10,1,3,6#10,1,5,6#15,1,3,5#15,1,5,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch(0, 0, "", true, c.ship);
+        ASSERT_TRUE(h->stepUntil([this] { return !pilot->report()["levels"].empty(); }, 9000));
+        EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
+        EXPECT_EQ(pilot->report()["caughtExceptions"], 0);
+        pilot.reset();
+        h.reset();
+    }
+}
+
 // A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
 // the enemy on the screen and climbs away once its shots are spent; the button is used up.
 TEST_F(Level, ACallModuleBringsASupportShipThatShootsAndLeaves) {
@@ -317,6 +341,30 @@ TEST_F(Level, WinningKeepsThePendingRewardUntilTheOkPaysItOnce) {
     h->stepUntil([] { return !playing(); }, 300);
     EXPECT_TRUE(Settings::read("4|0_rs").is_null()) << "the hide does not write a won level's list again";
     EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "won");
+}
+
+// The game quits between the heart's death and the win panel: the completion and its pending
+// reward are on the device already, so the next run still owes the reward.
+TEST_F(Level, ARewardLeftByAQuitIsStillOwedAfterARestart) {
+    const std::string dir = ::testing::TempDir() + "/level_pending_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    launch(4, 0, dir);
+    GameplayScene::win();
+    const int reward = GameplayScene::pendingReward()->crystals;
+    pilot.reset();
+    h.reset(); // quit without a flush: the win panel never came
+
+    harness::Options o = harness::Harness::testOptions();
+    o.dataDir = dir;
+    h = std::make_unique<harness::Harness>(o);
+    ASSERT_TRUE(h->boot());
+    EXPECT_TRUE(GameplayScene::levelIsCompleted(4, 0));
+    ASSERT_TRUE(GameplayScene::pendingReward().has_value());
+    EXPECT_EQ(GameplayScene::pendingReward()->crystals, reward);
+    EXPECT_EQ(GameplayScene::pendingReward()->X, 4);
+    h.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Level, APointerGoesWithItsTarget) {

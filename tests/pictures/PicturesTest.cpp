@@ -190,6 +190,47 @@ TEST_F(PicturesTest, MissingUnsafeAndBrokenClasses) {
     EXPECT_TRUE(Picture::create("walker")) << "a failed load leaves the library usable";
 }
 
+// Classes parsed ahead on several threads draw exactly as classes parsed on demand, and a
+// class that cannot be read still fails where it is created, naming its file.
+TEST_F(PicturesTest, PreloadedClassesDrawAsParsedOnesAndFaultsWaitForCreate) {
+    const std::vector<std::string> good = {"walker", "slab", "blinker", "faded"};
+    auto drawings = [&] {
+        std::vector<std::vector<uint32_t>> out;
+        for (const std::string& name : good) {
+            PictureRef p = load(name);
+            for (int f = 0; p && f < p->totalFrames(); ++f) {
+                p->gotoFrame(f);
+                const Rect b = p->getBounds();
+                Bitmap bmp(64, 64);
+                p->draw(bmp, Matrix::translation(32 - b.x - b.width / 2, 32 - b.y - b.height / 2));
+                std::vector<uint32_t> px;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        px.push_back(bmp.getPixel32(x, y));
+                out.push_back(std::move(px));
+            }
+        }
+        return out;
+    };
+    const auto parsed = drawings();
+    Picture::clearCache();
+    std::vector<std::string> all = good;
+    for (const char* other : {"broken", "looped", "nothing_here", "../x"})
+        all.push_back(other);
+    for (int i = 0; i < 4; ++i) // several copies, so that threads meet on the same class
+        all.insert(all.end(), good.begin(), good.end());
+    Picture::preload(all);
+    EXPECT_TRUE(drawings() == parsed) << "a class parsed ahead draws differently";
+    try {
+        Picture::create("broken");
+        FAIL() << "a broken file must not load after a preload either";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Picture::create("looped"), std::runtime_error);
+    EXPECT_EQ(Picture::create("nothing_here"), nullptr);
+}
+
 TEST_F(PicturesTest, PreRenderedFramesComeFromNumberedPngs) {
     const testsupport::ScratchDir scratch("pictures-png");
     const auto& dir = scratch.dir();

@@ -96,6 +96,11 @@ TEST(FontTable, RefusesOnlyTheBrokenFont) {
         {"<font id=\"0\" texture=\"15\"><c id=\"48\" l=\"x\" r=\"1\" t=\"0\" b=\"1\"/></font>",
          "glyph 48: attribute \"l\"", false},
         {"<font texture=\"15\"/>", "\"id\"", false},
+        // numbers beyond the 32-bit range, and an id that would fill the table with copies
+        {"<font id=\"0\" texture=\"2.2e107\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font>",
+         "attribute \"texture\" is not an integer", false},
+        {"<font id=\"100000\" texture=\"15\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"1\"/></font>",
+         "id beyond 255", false},
         {"", "font 0 is missing", false},
         {"<font id=\"0\" texture=\"15\"><c id=\"48\" l=\"0\" r=\"1\" t=\"0\" b=\"0.1\"/></font>", "code 33",
          true},

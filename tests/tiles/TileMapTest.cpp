@@ -32,7 +32,9 @@ TEST(TileMapText, ReadsColumnByColumnAndWritesBackIdentically) {
 
 TEST(TileMapText, ExtraValuesAreIgnoredAndBadTextsRefused) {
     EXPECT_EQ(tileMapFromText("1,1,4,9,9"), (TileMap{{4}}));
-    const char* bad[] = {"", "2", "a,2,", "2,2,,6,", "2,2,,x,,,", "-1,2,", "2,2,1.5,,,,", "100000,100000,"};
+    const char* bad[] = {"", "2", "a,2,", "2,2,,6,", "2,2,,x,,,", "-1,2,", "2,2,1.5,,,,", "100000,100000,",
+                         // a side beyond the limit, even of an empty map (millions of empty columns)
+                         "6666666,0,", "0,6666666,"};
     for (const char* s : bad)
         EXPECT_THROW(tileMapFromText(s), TileMapFormatError) << s;
 }

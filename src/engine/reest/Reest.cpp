@@ -167,11 +167,22 @@ Rectangle rectangleFor(const ResolvedPicture& pic) {
 
 } // namespace
 
+bool Reest::drawsPicture(const GreestRecord& item) {
+    return !item.className.empty() && item.className != "NoImagePic";
+}
+
+std::vector<std::string> Reest::pictureNames() const {
+    std::vector<std::string> names;
+    for (const auto& item : items)
+        if (item && drawsPicture(*item)) names.push_back(lookUpName(item->className));
+    return names;
+}
+
 void Reest::initTextureRectangleData(const PictureResolver& resolve) {
     for (auto& item : items) {
         if (!item) continue;
         item->c = nullptr;
-        if (item->className.empty() || item->className == "NoImagePic" || !resolve) continue;
+        if (!drawsPicture(*item) || !resolve) continue;
         std::optional<ResolvedPicture> pic = resolve(lookUpName(item->className));
         if (!pic || !pic->source) continue;
         item->c = pic->source;

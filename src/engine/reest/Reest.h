@@ -56,12 +56,17 @@ class Reest {
     void initClassesData(const NameResolver& resolve);
     // Textures: resolves every picture and measures the rectangles the file leaves out.
     void initTextureRectangleData(const PictureResolver& resolve);
+    // The picture names initTextureRectangleData resolves, in its order.
+    std::vector<std::string> pictureNames() const;
 
     // The name as it is looked up: the first colon becomes a full stop.
     static std::string lookUpName(const std::string& className);
     // Leading integer of a text ("12px" -> 12); none when the text does not start with one.
     static std::optional<long long> leadingInteger(const std::string& text);
     static int nextPowerOfTwo(int n);
+
+  private:
+    static bool drawsPicture(const GreestRecord& item);
 };
 
 } // namespace engine::reest

@@ -172,6 +172,9 @@ void GameplayScene::completeLevel(int X, int Y) {
                                       std::to_string(Galaxy::rewardCrystals));
     st.winPaid = false;
     hangar().saveProgress();
+    // On the device at once: a won planet is never played again, so neither the completion nor
+    // its pending reward may wait for the next flush.
+    Settings::flush();
 }
 
 std::optional<GameplayScene::PendingReward> GameplayScene::pendingReward() {
@@ -231,32 +234,7 @@ std::vector<SavedResource> GameplayScene::resourcesToRestore(const std::string& 
 }
 
 GameplayScene::HangarLink& GameplayScene::hangar() {
-    static HangarLink link = [] {
-        HangarLink l;
-        l.saveProgress = [] {
-            Settings::write("currentLevelX", currentLevelX);
-            Settings::write("currentLevelY", currentLevelY);
-            Settings::write("completedLevelX", completedLevelX);
-            Settings::write("completedLevelY", completedLevelY);
-            Settings::write("maxCompletedLevelNum", maxCompletedLevelNum);
-            Settings::write("crystals", st.fallbackCrystals);
-        };
-        l.loadProgress = [] {
-            currentLevelX = arith::toInt(Settings::readNumber("currentLevelX", 0));
-            currentLevelY = arith::toInt(Settings::readNumber("currentLevelY", 0));
-            completedLevelX = arith::toInt(Settings::readNumber("completedLevelX", -1));
-            completedLevelY = arith::toInt(Settings::readNumber("completedLevelY", 0));
-            maxCompletedLevelNum = arith::toInt(Settings::readNumber("maxCompletedLevelNum", 0));
-            st.fallbackCrystals = arith::toInt(Settings::readNumber("crystals", 0));
-            recalcMaxCompletedLeve();
-        };
-        l.crystals = [] { return st.fallbackCrystals; };
-        l.addCrystals = [](int n) { st.fallbackCrystals += n; };
-        l.exists = [] { return false; };
-        l.playArrival = [] {};
-        l.deliverLoaded = [] {};
-        return l;
-    }();
+    static HangarLink link; // filled by the hangar as the game's code is loaded
     return link;
 }
 
@@ -515,12 +493,11 @@ void GameplayScene::showOverMenu(const std::vector<std::string>& scenes) {
 
 void GameplayScene::reset() {
     Settings::clearAll();
-    st.fallbackCrystals = 0;
     currentLevelX = currentLevelY = 0;
     completedLevelX = -1;
     completedLevelY = 0;
     maxCompletedLevelNum = 0;
-    if (hangar().resetProgress) hangar().resetProgress();
+    hangar().resetProgress();
     hangar().loadProgress();
     Settings::write("b25-1", true);
     Settings::write("b10-1", true);
@@ -647,8 +624,8 @@ void GameplayScene::generate() {
     const std::string prefix = settingsPrefix(currentLevelX, currentLevelY);
     if (std::string saved = Settings::readString(prefix + "_rs", ""); !saved.empty())
         in.savedResources = saved;
-    in.hangarEngineers = hangar().engineers ? hangar().engineers() : 3;
-    in.portSize = hangar().portSize ? hangar().portSize() : 13;
+    in.hangarEngineers = hangar().engineers();
+    in.portSize = hangar().portSize();
     in.shipHeight = ship ? ship->height : 25;
     in.fuelRandom = platformRandom();
     Galaxy::generate(currentLevelX, currentLevelY, false, in);

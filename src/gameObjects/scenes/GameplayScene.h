@@ -81,7 +81,6 @@ struct LevelState {
     bool homeGoing = false;   // goHome ran for this scene
     int levelFrames = 0;      // frames since the level was built
     LevelOutcome outcome = LevelOutcome::NONE;
-    int fallbackCrystals = 0; // the common crystals while no hangar keeps them
     std::optional<std::string> savedListAtStart;
     struct Spawned {
         engine::MDisplayObject* object = nullptr;
@@ -243,8 +242,8 @@ class GameplayScene : public engine::MScene, public Wave::Host {
     static inline std::function<void()> aliensRegainControl;
     static inline std::function<void()> moveGlobalTarget;
 
-    // What the level needs from the hangar, in one place the hangar replaces. The defaults
-    // keep the progress keys and a plain crystal count, and return to the main menu.
+    // What the level needs from the hangar, in one place: the hangar fills every member as the
+    // game's code is loaded (the progress keys, the crystals, the arrival, the delivery).
     struct HangarLink {
         std::function<void()> saveProgress;
         std::function<void()> loadProgress;

@@ -3,13 +3,16 @@
 //
 // Sections: class store · SVG reading · drawing · builder bits · Picture.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -80,13 +83,21 @@ std::vector<std::string>& dirs() {
     return d;
 }
 
+// The parsed classes. Classes may be parsed on several threads at once (Picture::preload): the
+// map is only touched under its lock, and a class parsed twice at once is kept once.
 std::map<std::string, PictureRef>& templates() {
     static std::map<std::string, PictureRef> t;
     return t;
 }
 
+std::mutex& templatesLock() {
+    static std::mutex m;
+    return m;
+}
+
+// The classes this thread is parsing now (one inside another is a picture containing itself).
 std::set<std::string>& loading() {
-    static std::set<std::string> s;
+    thread_local std::set<std::string> s;
     return s;
 }
 
@@ -612,14 +623,17 @@ PictureRef PictureBuilder::cloneTree(const Picture& src, std::map<const Picture*
 }
 
 PictureRef PictureBuilder::load(const std::string& cls) {
-    auto& t = templates();
-    auto it = t.find(cls);
-    if (it == t.end()) {
+    PictureRef tpl;
+    {
+        std::lock_guard<std::mutex> lock(templatesLock());
+        auto it = templates().find(cls);
+        if (it != templates().end()) tpl = it->second;
+    }
+    if (!tpl) {
         const auto [kind, path] = locate(cls);
         if (kind == SourceFile::None) return nullptr;
         if (loading().count(cls)) throw std::runtime_error(path + ": picture '" + cls + "' contains itself");
         loading().insert(cls);
-        PictureRef tpl;
         try {
             tpl = kind == SourceFile::Svg ? loadSvg(path) : loadPngFrames(path, kind == SourceFile::Png);
         } catch (...) {
@@ -628,10 +642,39 @@ PictureRef PictureBuilder::load(const std::string& cls) {
         }
         loading().erase(cls);
         tpl->className_ = cls;
-        it = t.emplace(cls, tpl).first;
+        std::lock_guard<std::mutex> lock(templatesLock());
+        tpl = templates().emplace(cls, tpl).first->second;
     }
     std::map<const Picture*, PictureRef> memo;
-    return cloneTree(*it->second, memo);
+    return cloneTree(*tpl, memo);
+}
+
+void Picture::preload(const std::vector<std::string>& classNames) {
+    if (classNames.empty()) return;
+    // librsvg and the XML parser under it set themselves up on first use, which is not safe on
+    // several threads at once: a tiny document here does it first.
+    static const char kEmpty[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>";
+    if (RsvgHandle* h =
+            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(kEmpty), sizeof kEmpty - 1, nullptr))
+        g_object_unref(h);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < classNames.size();) {
+            try {
+                PictureBuilder::load(classNames[i]);
+            } catch (const std::exception&) {
+                // Left out: create() parses it again and reports the fault to its caller.
+                continue;
+            }
+        }
+    };
+    const unsigned threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned k = 1; k < threads; ++k)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
 }
 
 // ---------------------------------------------------------------- Picture
@@ -649,7 +692,11 @@ PictureRef Picture::create(const std::string& className) {
 }
 
 bool Picture::exists(const std::string& className) {
-    return templates().count(className) > 0 || locate(className).first != SourceFile::None;
+    {
+        std::lock_guard<std::mutex> lock(templatesLock());
+        if (templates().count(className) > 0) return true;
+    }
+    return locate(className).first != SourceFile::None;
 }
 
 void Picture::setSearchDirs(std::vector<std::string> d) {
@@ -662,6 +709,7 @@ const std::vector<std::string>& Picture::searchDirs() {
 }
 
 void Picture::clearCache() {
+    std::lock_guard<std::mutex> lock(templatesLock());
     templates().clear();
 }
 

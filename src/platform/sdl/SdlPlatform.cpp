@@ -112,8 +112,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 double SdlPlatform::now() const {
-    if (options_.virtualClock) return virtualNow_;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    return options_.virtualClock ? virtualNow_ : frameNow_;
 }
 
 void SdlPlatform::readDrawableSize() {
@@ -263,10 +262,16 @@ void SdlPlatform::paceFrame() {
 }
 
 void SdlPlatform::beginFrame() {
-    if (options_.virtualClock)
-        virtualNow_ += kVirtualFrameMs;
-    else if (frameCount() > 1)
-        paceFrame();
+    if (options_.virtualClock) {
+        virtualNow_ = nextTime_ ? *nextTime_ : virtualNow_ + kVirtualFrameMs;
+        nextTime_.reset();
+    } else {
+        if (frameCount() > 1) paceFrame();
+        // One reading for the whole frame, so that everything the frame does sees one time (and
+        // an input log can give it back).
+        frameNow_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
     if (!video_ || options_.headless) return;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -20,6 +21,7 @@ class SdlPlatform : public Platform {
     ~SdlPlatform() override;
 
     double now() const override;
+    void setNextFrameTime(double ms) override { nextTime_ = ms; }
     int stageWidth() const override { return drawableW_; }
     int stageHeight() const override { return drawableH_; }
     void placeLayer(double x, double y) override;
@@ -60,6 +62,8 @@ class SdlPlatform : public Platform {
     int windowedW_ = 0, windowedH_ = 0; // the window's size before it went fullscreen
     bool focused_ = true;
     double virtualNow_ = 0;
+    double frameNow_ = 0;            // the real clock when the current frame began
+    std::optional<double> nextTime_; // setNextFrameTime
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point nextFrame_;
     double frameMs_ = 1000.0 / 60.0;

@@ -2,10 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/tween/TimelineText.h"
 
 namespace engine::system::text {
 
+MFont::State MFont::st;
 MTexture* (*MFont::textureLookup)(int32_t) = nullptr;
 
 namespace {
@@ -20,7 +24,8 @@ double number(const pugi::xml_node& n, const char* attr, const std::string& wher
 
 int32_t integer(const pugi::xml_node& n, const char* attr, const std::string& where) {
     double v = number(n, attr, where);
-    if (v != static_cast<double>(static_cast<int32_t>(v)))
+    // Checked before the conversion: a number beyond the 32-bit range has no integer value.
+    if (!(v >= INT32_MIN && v <= INT32_MAX) || v != std::trunc(v))
         throw FontTableError(where + ": attribute \"" + attr + "\" is not an integer");
     return static_cast<int32_t>(v);
 }
@@ -50,6 +55,9 @@ std::vector<MFont> MFont::parse(std::string_view xml, std::vector<std::string>* 
             int32_t id = integer(f, "id", where);
             where = "font " + std::to_string(id);
             if (id < 0) throw FontTableError(where + ": negative id");
+            // Ids are 0, 1, ...: the ids up to the highest are all filled in (a gap gets a copy),
+            // so a far-off id would copy a font millions of times.
+            if (id > MAX_FONT_ID) throw FontTableError(where + ": id beyond " + std::to_string(MAX_FONT_ID));
             if (byId.count(id)) throw FontTableError(where + ": given twice");
             MFont font;
             font.textureID = integer(f, "texture", where);

@@ -41,18 +41,22 @@ class MFont {
         State() {} // lets the defaults below be used inside the class
         std::vector<MFont> fonts;
     };
-    static inline State st;
+    // Defined in MFont.cpp: a list of fonts needs the complete class (clang insists).
+    static State st;
     static void reset() { st = {}; }
     VELLORUM_STATE(MFont)
 
     // All fonts by font id (ids are 0, 1, ... as the table gives them).
     static inline auto& fonts = st.fonts;
 
+    // Font ids run from 0 to this at most.
+    static constexpr int32_t MAX_FONT_ID = 255;
+
     // Reads a font table. Throws FontTableError for text that does not parse or has no
-    // "fonts" root. A broken font (no digit zero, a duplicate or negative id, an attribute
-    // that is not a number) is refused alone; a font id without a usable font (a gap, a
-    // refused font) gets a copy of the first usable one; a font without "!" keeps spaces
-    // without width. Each of these is appended to `problems` as a readable line.
+    // "fonts" root. A broken font (no digit zero, a duplicate or negative id or one beyond
+    // MAX_FONT_ID, an attribute that is not a number) is refused alone; a font id without a usable font (a
+    // gap, a refused font) gets a copy of the first usable one; a font without "!" keeps spaces without
+    // width. Each of these is appended to `problems` as a readable line.
     static std::vector<MFont> parse(std::string_view xml, std::vector<std::string>* problems = nullptr);
     // Rebuilds `fonts` from the table and takes each font's texture from the
     // texture store; returns the problems parse found. On error `fonts` is left as it was.
