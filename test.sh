@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the house rules (scripts/check-*.sh), builds the release and
-# sanitizer builds, runs every test in both, and fuzzes every fuzz target briefly.
+# sanitizer builds, runs every test in both, soaks 3 levels under the sanitizers, and fuzzes
+# every fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -24,6 +25,10 @@ for preset in release asan; do
   echo "== tests ($preset)"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+# The short soak: the autopilot plays 3 levels in a row in the sanitizer build with context
+# losses (scripts/soak.sh 30 is the full soak).
+echo "== soak (3 levels, sanitizers)"
+SOAK_BUILD=build/asan bash scripts/soak.sh 3 || status=1
 # The fuzz targets under libFuzzer, a few seconds each past their seed corpus (the release and
 # sanitizer suites above already ran every seed once); scripts/fuzz.sh SECONDS fuzzes longer.
 echo "== fuzz (a few seconds per target)"

@@ -48,11 +48,13 @@ void MButton::newPreConstruction() {
     hotKey = 0;
     clickSound = overSound = 0;
     highlightPhase = 0;
+    restScale = 1;
     ownedTouch = nullptr;
 }
 
 void MButton::constructor() {
     MSprite::constructor();
+    restScale = scale;
     if (tip) tip->alpha = 0;
 }
 
@@ -110,13 +112,13 @@ void MButton::setHotKey(const std::string& key) {
 
 void MButton::onOut() {
     r = 0;
-    scale = 1;
+    scale = restScale;
     if (name != "fxButton" && name != "musicButton") frame = 0;
 }
 
 void MButton::onDown() {
     downedButton = this;
-    scale = PRESSED_SCALE;
+    scale = restScale * PRESSED_SCALE;
 }
 
 void MButton::onUp() {
@@ -124,7 +126,7 @@ void MButton::onUp() {
         std::fabs(MEngine::mouseY - MStage::mouseDownY) < CLICK_TOLERANCE)
         executeOnClick();
     if (downedButton == this) downedButton = nullptr;
-    scale = 1;
+    scale = restScale;
 }
 
 void MButton::onOver() {

@@ -30,6 +30,9 @@ class MButton : public MSprite {
     int hotKey = 0; // key code, 0 none
     int clickSound = 0, overSound = 0;
     double highlightPhase = 0; // remaining wobble, 1 down to 0
+    // The scale the button is drawn at when neither pressed nor hovered: its scale when made (a
+    // button authored at its own size shrinks from it when pressed and comes back to it).
+    double restScale = 1;
     system::TouchPoint* ownedTouch = nullptr;
 
     // A release closer than this to the press (in x and in y) clicks.

@@ -160,6 +160,10 @@ void ShopItem::buy() {
         if (h && h->defaultAcceptor) h->defaultAcceptor->accept(m);
         st.bought.push_back(m);
         Hangar::setCrystals(Hangar::getCrystals() - m->price);
+        // The module and its price in one write: a game killed right after a purchase keeps both.
+        if (h && h->defaultAcceptor) h->defaultAcceptor->save(Hangar::STORE_KEY);
+        Hangar::save();
+        Settings::flush();
     } catch (const std::exception& e) {
         engine::system::log(std::string("Shop: the module could not be made: ") + e.what());
         return;

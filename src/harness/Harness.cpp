@@ -5,6 +5,7 @@
 #include "harness/Replay.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 #include "GameMain.h"
 #include "GameRequirements.h"
@@ -26,18 +28,27 @@
 #include "engine/system/Log.h"
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/scenes/GameplayScene.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/CrashReport.h"
 #include "platform/Platform.h"
 #include "platform/Png.h"
 #include "platform/RenderContext.h"
 #include "platform/Storage.h"
+
+// The build's name, from the build files (version, build type, sanitizers).
+#ifndef VELLORUM_BUILD
+#define VELLORUM_BUILD "unnamed"
+#endif
 
 namespace harness {
 
 namespace fs = std::filesystem;
 using engine::MEngine;
 using engine::MStage;
+using gameObjects::scenes::GameplayScene;
+using gameObjects::scenes::LevelOutcome;
 using EventType = platform::PlatformEvent::Type;
 
 namespace {
@@ -72,6 +83,57 @@ void reportDataErrors(const std::string& assets) {
         std::cerr << "vellorum: the data in " << assets << " has " << r.errors
                   << " error(s); vellorum --validate-data lists everything\n";
 }
+
+// The process's resident memory in KB (Linux /proc), or -1.
+long residentKB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = -1;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// --levels and --soak-log: counts the levels that ended, and logs every level's start (a frame
+// that shows the level after one that did not) and end with the frame and resident memory:
+//     level-start N frame F rss-kb K
+//     level-end N won|lost|left frame F rss-kb K
+struct SoakWatch {
+    explicit SoakWatch(const std::string& file) {
+        if (!file.empty()) log = std::fopen(file.c_str(), "w");
+        failed = !file.empty() && !log;
+    }
+    ~SoakWatch() {
+        if (log) std::fclose(log);
+    }
+    SoakWatch(const SoakWatch&) = delete;
+    SoakWatch& operator=(const SoakWatch&) = delete;
+
+    void beforeFrame(long long frame) {
+        const engine::MScene* scene = MStage::currentScene;
+        const bool inLevel = scene && scene->nameInLib == "gameplay" && !GameplayScene::getGameIsEnded();
+        if (inLevel && !wasInLevel)
+            line("level-start " + std::to_string(++started) + " frame " + std::to_string(frame));
+        wasInLevel = inLevel;
+    }
+    void levelEnded(long long frame, LevelOutcome o) {
+        ++ended;
+        const char* outcome = o == LevelOutcome::WON ? "won" : o == LevelOutcome::LOST ? "lost" : "left";
+        line("level-end " + std::to_string(ended) + " " + outcome + " frame " + std::to_string(frame));
+        wasInLevel = false;
+    }
+    bool ok() const { return !failed; }
+
+    long long started = 0, ended = 0;
+
+  private:
+    void line(const std::string& text) {
+        if (!log) return;
+        failed |=
+            std::fprintf(log, "%s rss-kb %ld\n", text.c_str(), residentKB()) < 0 || std::fflush(log) != 0;
+    }
+    std::FILE* log = nullptr;
+    bool failed = false;
+    bool wasInLevel = false;
+};
 
 // Both stores as their files hold them before the game starts (the game counts its launch in
 // them as it starts), in the shape of the stores' export text. Read as they lie, without the
@@ -112,8 +174,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
     // A recorded run names its random seed, so that its replay draws the same numbers.
-    if (!options_.record.empty() && !options_.seed)
-        options_.seed = ((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}()) >> 1;
+    if (!options_.record.empty() && !options_.seed) options_.seed = chooseSeed();
     std::optional<std::string> replayStores;
     if (!options_.replay.empty()) {
         replaying_ = true;
@@ -160,8 +221,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
             device.height = platform_->stageHeight();
             device.lang = platform_->language();
             recorder_ = std::make_unique<Recorder>(options_.record, device, storesAtStart);
-            platform_->setEventTap(
-                [this](long long frame, const platform::PlatformEvent& e) { recorder_->event(frame, e); });
+            tapEvents();
         }
     } catch (...) {
         release(); // a game that could not start leaves nothing behind
@@ -173,11 +233,35 @@ Harness::~Harness() {
     release();
 }
 
+std::uint64_t Harness::chooseSeed() {
+    return ((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}()) >> 1;
+}
+
+void Harness::tapEvents() {
+    platform_->setEventTap([this](long long frame, const platform::PlatformEvent& e) {
+        if (recorder_) recorder_->event(frame, e);
+        if (platform::CrashReport::installed())
+            if (std::optional<std::string> line = scriptLine(frame, e))
+                platform::CrashReport::noteInput(*line);
+    });
+}
+
+void Harness::enableCrashReports() {
+    const std::string folder = (fs::absolute(platform::Storage::root()) / "crash").string();
+    for (const std::string& report : platform::CrashReport::takeNewReports(folder))
+        platform::problemLog("the game stopped on a fault last time; what it was doing is in " + report +
+                             " (a bug report with that file helps)");
+    platform::CrashReport::install(folder, "Vellorum " VELLORUM_BUILD);
+    if (options_.seed) platform::CrashReport::setSeed(*options_.seed);
+    tapEvents();
+}
+
 long long Harness::caughtExceptions() const {
     return MEngine::caughtExceptions;
 }
 
 void Harness::release() {
+    platform::CrashReport::uninstall();
     if (recorder_ && platform_) recorder_->finish(platform_->frameCount());
     recorder_.reset();
     if (game_ && MEngine::caughtExceptions > allowedCaught_ && unexpectedCaught)
@@ -220,6 +304,7 @@ bool Harness::quitRequested() const {
 void Harness::step(long long frames) {
     for (long long i = 0; i < frames && !platform_->quitRequested(); ++i) {
         long long index = platform_->frameCount();
+        platform::CrashReport::beginFrame(index);
         if (beforeFrame_) beforeFrame_(index);
         deliverScripted(index);
         armScreenshots(index);
@@ -429,6 +514,10 @@ void Harness::deliverScripted(long long frame) {
             // Nothing is flushed, closed or reported: the stores keep what the game wrote so far.
             std::raise(SIGKILL);
             break;
+        case T::Crash:
+            // As a fault in the game's code ends it: the crash report, if on, is all that is written.
+            std::raise(SIGSEGV);
+            break;
         }
     }
     deliveringLog_ = false;
@@ -574,14 +663,18 @@ int Harness::runCommandLine(const Options& options) {
         if (run.frames < 0) run.frames = script.empty() ? 60 : script.back().frame + 61;
     }
 
+    // A crash report names the seed, so the run is chosen one when none is given.
+    if (!run.seed) run.seed = chooseSeed();
     Harness h(run);
+    h.enableCrashReports();
     h.schedule(script);
     std::unique_ptr<Pilot> pilot;
-    const bool piloted =
-        options.startLevel || options.autoplay || !options.report.empty() || !options.stateDumps.empty();
+    const bool piloted = options.startLevel || options.autoplay || !options.report.empty() ||
+                         !options.stateDumps.empty() || options.levels > 0 || !options.soakLog.empty();
     std::multimap<long long, std::string> stateDumps;
     for (const FrameFile& d : options.stateDumps)
         stateDumps.emplace(d.frame, d.file);
+    SoakWatch soak(options.soakLog);
     if (piloted) {
         pilot = std::make_unique<Pilot>(h);
         h.setBeforeFrame([&](long long frame) {
@@ -593,18 +686,25 @@ int Harness::runCommandLine(const Options& options) {
                 it = stateDumps.erase(it);
             }
             pilot->beforeFrame(frame);
+            soak.beforeFrame(frame);
         });
+        // The pilot counts the levels; the soak's count and log come after it.
+        auto pilotsEnd = GameplayScene::onLevelEnded;
+        GameplayScene::onLevelEnded = [&soak, pilotsEnd, &h](int X, int Y, LevelOutcome o, int frames) {
+            if (pilotsEnd) pilotsEnd(X, Y, o, frames);
+            soak.levelEnded(h.frame(), o);
+        };
     }
     for (const FrameFile& s : options.screenshots)
         h.screenshotAt(s.frame, s.file);
     for (const FrameFile& d : options.dumps)
         h.dumpAt(d.frame, d.file);
-    if (run.frames >= 0) {
-        h.step(run.frames);
-    } else {
-        while (!h.quitRequested())
-            h.step(1);
-    }
+    // --levels: the run ends once that many levels have ended.
+    const auto going = [&] { return options.levels < 0 || soak.ended < options.levels; };
+    for (long long i = 0; (run.frames < 0 || i < run.frames) && !h.quitRequested() && going(); ++i)
+        h.step(1);
+    if (pilot) GameplayScene::onLevelEnded = nullptr;
+    if (!soak.ok()) h.outputErrors_.push_back("soak-log " + options.soakLog + ": cannot be written");
     for (const auto& [frame, file] : stateDumps)
         if (frame < h.frame() && !writeJson(file, Pilot::levelState()))
             h.outputErrors_.push_back("dump-state " + std::to_string(frame) + ":" + file +

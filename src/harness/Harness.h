@@ -125,6 +125,13 @@ class Harness {
 
   private:
     void release();
+    // A random seed for a run that names none but must say which it drew.
+    static std::uint64_t chooseSeed();
+    // The platform's events go to the recorder and the crash report's input, whichever is on.
+    void tapEvents();
+    // Fatal signals write a report into the data folder's crash/ (platform/CrashReport.h); the
+    // reports of earlier crashes not yet told are told now, on the problem log.
+    void enableCrashReports();
     // Every input goes through here (muted during a replay unless it comes from its log).
     void send(const platform::PlatformEvent& e);
     void post(int type, int code, double x, double y);

@@ -137,6 +137,11 @@ Options parseOptions(const std::vector<std::string>& commandLine) {
             if (o.report.empty()) throw UsageError("--report: the file name is empty");
         } else if (arg == "--dump-state") {
             o.stateDumps.push_back(parseFrameFile(arg, takeValue()));
+        } else if (arg == "--levels") {
+            o.levels = parseCount(arg, takeValue(), 1);
+        } else if (arg == "--soak-log") {
+            o.soakLog = takeValue();
+            if (o.soakLog.empty()) throw UsageError("--soak-log: the file name is empty");
         } else if (arg == "--record") {
             o.record = takeValue();
             if (o.record.empty()) throw UsageError("--record: the file name is empty");
@@ -204,6 +209,8 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
   --report FILE           at exit: frames, scene, caught exceptions, crystals and every level
                           played with its outcome
   --dump-state FRAME:FILE the level's state as JSON after that frame (repeatable)
+  --levels N              end the run when N levels have ended (won, lost or left)
+  --soak-log FILE         a line per level started and ended, with the frame and resident memory
   --record FILE           write the run's input log (options, seed, stores, every event) as a
                           replay file
   --replay FILE           play a replay file back headless: the same game, frame by frame; next
@@ -214,7 +221,7 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
 
 Script events: click X Y | down X Y | move X Y | up X Y | key CODE | keyup CODE |
   touch-begin ID X Y | touch-move ID X Y | touch-end ID [X Y] | deactivate | activate |
-  lose-context | call PATH | text TEXT | resize W H | close | kill
+  lose-context | call PATH | text TEXT | resize W H | close | kill | crash
 Blank lines and lines starting with # are ignored. Exit status: 0 done, 1 failure, 2 bad usage.
 )";
 }

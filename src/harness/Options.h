@@ -48,6 +48,8 @@ struct Options {
     bool autoplay = false;
     std::string report;                // --report FILE
     std::vector<FrameFile> stateDumps; // --dump-state FRAME:FILE
+    long long levels = -1;             // --levels N: the run ends when N levels have ended
+    std::string soakLog;               // --soak-log FILE: a line per level start and end, with memory
     // Replays (src/harness/Replay.h).
     std::string record; // --record FILE: the run's input log
     std::string replay; // --replay FILE: the input log played back

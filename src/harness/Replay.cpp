@@ -231,6 +231,8 @@ std::string scriptLine(const ScriptEvent& e) {
         return s + "clock " + number(e.x);
     case T::Kill:
         return s + "kill";
+    case T::Crash:
+        return s + "crash";
     }
     return s;
 }

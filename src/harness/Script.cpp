@@ -42,6 +42,7 @@ const std::map<std::string, Shape>& shapes() {
         {"close", {T::Close, 0, 0, "close"}},
         {"clock", {T::Clock, 1, 1, "clock MS"}},
         {"kill", {T::Kill, 0, 0, "kill"}},
+        {"crash", {T::Crash, 0, 0, "crash"}},
     };
     return table;
 }

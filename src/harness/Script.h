@@ -27,6 +27,7 @@ struct ScriptEvent {
         Close,  // the window's close button
         Clock,  // this frame's clock reads x milliseconds (virtual clock: a replay of a real-clock run)
         Kill,   // the process ends at once, writing nothing more (as kill -9 ends it)
+        Crash,  // the game dies on a bad memory access (SIGSEGV), as a fault in its code would
     };
     long long frame = 0;
     Type type = Type::Click;

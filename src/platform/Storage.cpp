@@ -70,26 +70,30 @@ bool parseStore(const std::string& text, nlohmann::json& out, std::string& why) 
     }
 }
 
+// Writes a temporary file whole and synced. A write that fails (a full disk) removes what it
+// wrote, so that nothing half-written keeps taking the little room there is.
 void writeFileSynced(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw StorageError(errnoText("cannot create", path));
+    auto fail = [&](const char* what) {
+        std::string msg = errnoText(what, path);
+        if (fd >= 0) ::close(fd);
+        ::unlink(path.c_str());
+        throw StorageError(msg);
+    };
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string msg = errnoText("cannot write", path);
-            ::close(fd);
-            throw StorageError(msg);
+            fail("cannot write");
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        std::string msg = errnoText("cannot sync", path);
-        ::close(fd);
-        throw StorageError(msg);
-    }
-    if (::close(fd) != 0) throw StorageError(errnoText("cannot close", path));
+    if (::fsync(fd) != 0) fail("cannot sync");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("cannot close");
 }
 
 void syncDir(const std::string& dir) {

@@ -94,6 +94,34 @@ TEST_F(Widgets, aScrollLayerGlidesToAChildKeptInsideTheContentAndRunsTheArrivalO
     EXPECT_FALSE(layer->scrolling);
 }
 
+TEST_F(Widgets, aGlideStopsWhereAWindowOffTheScreensCornerMeetsTheContent) {
+    // A shelf seen through a window right of a side panel and under a top bar.
+    struct Case {
+        double childX, childY;
+        double targetX, targetY;
+    };
+    const Case cases[] = {{300, 100, 0, 46}, {680, 200, 0, 40}, {300, 900, 0, -200}};
+    MScrollLayer* layer = tallLayer();
+    layer->visibleArea = {250, 46, 500, 434};
+    layer->fullArea = {250, 0, 500, 680};
+    auto* child = ClassTable::make<MSprite>();
+    layer->addChild(child);
+    for (const auto& c : cases) {
+        child->x = c.childX;
+        child->y = c.childY;
+        layer->scrollTo(child);
+        EXPECT_DOUBLE_EQ(layer->targetX, c.targetX) << c.childX << "," << c.childY;
+        EXPECT_DOUBLE_EQ(layer->targetY, c.targetY) << c.childX << "," << c.childY;
+    }
+    // Where it stops, the elastic edges leave it there.
+    layer->scrollTo(nullptr);
+    layer->x = 0;
+    layer->y = 46;
+    step(60);
+    EXPECT_NEAR(layer->y, 46, 1e-9);
+    EXPECT_NEAR(layer->x, 0, 1e-9);
+}
+
 TEST_F(Widgets, anInvisibleScrollLayerStandsStill) {
     MScrollLayer* layer = tallLayer();
     layer->visible = false;

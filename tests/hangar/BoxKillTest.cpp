@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/Settings.h"
+#include "gameObjects/scenes/Hangar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,11 +44,12 @@ class BoxKill : public ::testing::Test {
         std::ifstream in(storeFile());
         return json::parse(in);
     }
-    // Runs the game: into the hangar, the box on screen clicked, then `then` at the frame given.
-    int run(const std::string& then, int frames) {
+    // Runs the game: into the hangar, the box on screen clicked (or the lines `first`), then
+    // `then` at the frame given.
+    int run(const std::string& then, int frames, const std::string& first = "200 click 538 448") {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << "60 call gameObjects.scenes.GameplayScene" << SEP << "continueGame\n"
-                              << "200 click 538 448\n"
+                              << first << "\n"
                               << then << "\n";
         const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") +
                                 VELLORUM_GAME + " --headless --no-gpu --frames " + std::to_string(frames) +
@@ -93,6 +95,44 @@ TEST_F(BoxKill, NothingIsLostOrGrantedTwiceWhenTheGameIsKilledDuringABox) {
     EXPECT_EQ(s["portSize"], 14);
     EXPECT_EQ(s["ingenersCount"], 4);
     EXPECT_EQ(modulesIn(s), 2);
+}
+
+TEST_F(BoxKill, APurchaseOrACraftIsKeptWholeOrNotAtAllWhenTheGameIsKilled) {
+    using gameObjects::scenes::crystalScramble::scramble;
+    using gameObjects::scenes::crystalScramble::unscramble;
+    json store = stored();
+    store.erase("CONTAINERS");
+    store["crystals"] = scramble(100);
+    store["ingenersCount"] = 6; // the craft room's button shows
+    store["crystalsR"] = 3;
+    store["crystalsG"] = 3;
+    store["crystalsB"] = 3;
+    std::ofstream(storeFile()) << store.dump();
+    const std::string intoTheShop = "200 click 596 22", intoTheLab = "200 click 644 22";
+
+    // Killed right after a purchase in the shop: the module is in the store and it was paid for.
+    ASSERT_EQ(run("330 click 300 184\n332 kill", 400, intoTheShop), 128 + SIGKILL);
+    json s = stored();
+    ASSERT_EQ(modulesIn(s), 2) << s["playerStore"];
+    // The shelf's first weapon: a level 1 laser at 5 crystals.
+    EXPECT_EQ(s["playerStore"], "10,1#15,1");
+    EXPECT_EQ(unscramble(s["crystals"].get<int32_t>()), 95);
+
+    // Killed while the machine crafts: nothing is taken, nothing is made.
+    const std::string recipe = "330 click 196 140\n335 click 196 230\n340 click 196 320\n360 click 662 440";
+    ASSERT_EQ(run(recipe + "\n420 kill", 500, intoTheLab), 128 + SIGKILL);
+    s = stored();
+    EXPECT_EQ(modulesIn(s), 2) << s["playerStore"];
+    EXPECT_EQ(std::vector<int>({s["crystalsR"], s["crystalsG"], s["crystalsB"]}),
+              std::vector<int>({3, 3, 3}));
+
+    // Killed right after the craft: the weapon is in the store and its crystals are taken.
+    ASSERT_EQ(run(recipe + "\n900 kill", 1000, intoTheLab), 128 + SIGKILL);
+    s = stored();
+    EXPECT_EQ(modulesIn(s), 3) << s["playerStore"];
+    EXPECT_NE(s["playerStore"].get<std::string>().find("#50,"), std::string::npos) << s["playerStore"];
+    EXPECT_EQ(std::vector<int>({s["crystalsR"], s["crystalsG"], s["crystalsB"]}),
+              std::vector<int>({2, 2, 2}));
 }
 
 } // namespace boxkilltest

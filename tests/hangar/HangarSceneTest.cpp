@@ -6,6 +6,7 @@
 #include "Unit.h"
 #include "engine/MMovieClip.h"
 #include "engine/sound/Sounder.h"
+#include "gameObjects/DescriptionFrame.h"
 #include "gameObjects/Ship.h"
 
 namespace hangarscenetest {
@@ -119,6 +120,72 @@ TEST_F(HangarScene, AnOpenedCellKeepsTheShipInPlace) {
     EXPECT_EQ(on(-1, 2), rifle);
     EXPECT_EQ(on(0, 2)->type, Module::CABIN);
     EXPECT_EQ(hangar()->controlCounter->getText(), "4/14");
+}
+
+TEST_F(HangarScene, ABoxLeftUnopenedWaitsForThePlayerAfterAShopVisit) {
+    struct Case {
+        int entry;
+        const char* button; // the box button's own button
+    };
+    const Case cases[] = {{Hangar::PILOT_BOX, "pilotDialog"}, {2, "box"}};
+    for (const auto& c : cases) {
+        storeHolds({{"SHIP", "5,1,4,4#25,1,4,3#0,1,4,2"},
+                    {"playerStore", "10,1"},
+                    {"CONTAINERS", {c.entry}},
+                    {"currentLevelX", 0}});
+        open();
+        ASSERT_TRUE(h->stepUntil([] { return Hangar::boxAdded; }, 200)) << c.button;
+        MStage::showItSceneNow("shop");
+        ASSERT_TRUE(h->stepUntil([] { return sceneIs("shop") && !MStage::currentFader; }, 300));
+        MStage::closeCurrentScene();
+        ASSERT_TRUE(
+            h->stepUntil([] { return hangar() && !hangar()->isShop() && !MStage::currentFader; }, 300));
+        h->step(10);
+        EXPECT_EQ(Hangar::boxes(), std::vector<int>{c.entry}) << c.button << ": nothing granted unseen";
+        EXPECT_EQ(Hangar::portSize, 13) << c.button;
+        EXPECT_EQ(storeTypes(), std::vector<int>{Module::RIFFLE}) << c.button;
+        EXPECT_TRUE(Hangar::boxAdded) << c.button;
+        EXPECT_NE(hangar()->getChildrenByNameRecursive(c.button), nullptr)
+            << c.button << ": still on the screen";
+        h.reset();
+    }
+}
+
+TEST_F(HangarScene, TheDescriptionShowsAtMostFiveLinesAndZoomsInOnlyFromHidden) {
+    open();
+    gameObjects::DescriptionFrame* frame = hangar()->descFrame;
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown; // the five line fields, "" for a hidden one
+    };
+    const Case cases[] = {{"1\n2\n3\n4\n5\n6", {"1", "2", "3", "4", "5"}},
+                          {"a\nb", {"a", "b", "", "", ""}},
+                          {"", {"", "", "", "", ""}}};
+    for (const auto& c : cases) {
+        frame->show("T", c.text);
+        std::vector<std::string> shown;
+        for (engine::MTextField* f : {frame->txt1, frame->txt2, frame->txt3, frame->txt4, frame->txt5})
+            shown.push_back(f->visible ? f->getText() : "");
+        EXPECT_EQ(shown, c.shown) << c.text;
+    }
+    EXPECT_EQ(frame->title->getText(), "T");
+    // Hidden, then shown: it zooms in from 1.2; shown again while shown: no second zoom.
+    h->step(30);
+    EXPECT_EQ(frame->alpha, 1);
+    frame->hide();
+    h->step(15);
+    EXPECT_FALSE(frame->visible);
+    frame->show("T", "x");
+    EXPECT_EQ(frame->phase, 0);
+    h->step(1);
+    EXPECT_GT(frame->scale, 1.1);
+    h->step(30);
+    frame->show("U", "y");
+    EXPECT_EQ(frame->phase, 1);
+    h->step(1);
+    EXPECT_EQ(frame->scale, 1);
+    EXPECT_EQ(frame->alpha, 1);
 }
 
 TEST_F(HangarScene, AStoredShipWithCellsItCannotUseSendsThoseModulesToTheStore) {

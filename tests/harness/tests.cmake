@@ -39,3 +39,8 @@ add_test(NAME harness.replay_gives_the_same_run
   COMMAND sh ${dir}/replay.sh $<TARGET_FILE:vellorum>)
 set_tests_properties(harness.replay_gives_the_same_run
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")
+# A fatal signal writes a crash report, costs no save, and the next start tells where it is.
+add_test(NAME harness.a_crash_leaves_a_report_and_the_saves
+  COMMAND sh ${dir}/crash.sh $<TARGET_FILE:vellorum>)
+set_tests_properties(harness.a_crash_leaves_a_report_and_the_saves
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;VELLORUM_ASSETS=${CMAKE_SOURCE_DIR}")

@@ -90,11 +90,12 @@ class Buttons : public ::testing::Test {
         MButton::clearAllButtonsList();
     }
     MButton* button(const std::string& name, double x, double y,
-                    engine::MDisplayObjectContainer* parent = nullptr) {
+                    engine::MDisplayObjectContainer* parent = nullptr, double scale = 1) {
         MButton* b = ClassTable::make<MButton>();
         b->name = name;
         b->x = x;
         b->y = y;
+        b->scale = scale;
         (parent ? parent : scene)->addChild(b);
         b->constructorInner();
         return b;
@@ -155,6 +156,35 @@ TEST_F(Buttons, ReleaseWithin35UnitsClicksAnd36DoesNot) {
     MStage::mouseDownX = -10000;
     release(100, 100);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(Buttons, AButtonDrawnAtItsOwnScaleShrinksFromItAndComesBackToIt) {
+    struct Case {
+        const char* how;
+        double releaseX; // where the pointer lets go (or moves out, then lets go)
+        bool moveOutFirst;
+    };
+    const Case cases[] = {
+        {"a click", 100, false}, {"a press dragged away", 400, false}, {"a press moved out", 400, true}};
+    for (const auto& c : cases) {
+        MButton* b = button("b", 100, 100, nullptr, 0.72); // as a screen's data makes it
+        step();
+        pointer(100, 100);
+        MButton::onMouseMove(); // hovered, then out: the scale never changes
+        pointer(400, 400);
+        MButton::onMouseMove();
+        EXPECT_DOUBLE_EQ(b->scale, 0.72) << c.how;
+        step();
+        press(100, 100);
+        EXPECT_DOUBLE_EQ(b->scale, 0.72 * 0.94) << c.how;
+        if (c.moveOutFirst) {
+            pointer(c.releaseX, 100);
+            MButton::onMouseMove();
+        }
+        release(c.releaseX, 100);
+        EXPECT_DOUBLE_EQ(b->scale, 0.72) << c.how;
+        b->remove();
+    }
 }
 
 TEST_F(Buttons, ReleaseOutsideTheRectangleStillClicksWithinTolerance) {

@@ -6,6 +6,7 @@
 #include "engine/sound/SoundVols.h"
 #include "engine/system/Base64.h"
 #include "platform/Storage.h"
+#include "support/Files.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +17,20 @@
 #include <limits>
 #include <sstream>
 
+#include <csignal>
 #include <sys/file.h>
+#include <sys/resource.h>
 
 using engine::system::Base64;
 using engine::system::Settings;
 using platform::Storage;
+using testsupport::slurp;
+using testsupport::spit;
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- the store fixture
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class StoreFixture : public ::testing::Test {
   protected:
@@ -493,6 +486,62 @@ TEST_F(StoreFixture, UnwritableFolderDoesNotStopTheGame) {
     EXPECT_FALSE(Settings::isModifed);
     restart();
     EXPECT_EQ(Settings::read("a"), 1);
+}
+
+// A disk that fills up while a store is written: the file size limit stands in for the full disk
+// (a write past it fails as a write to a full disk does; SIGXFSZ is ignored meanwhile).
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = before_;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+TEST_F(StoreFixture, AFullDiskCostsNoSaveAndTheNextFlushWritesIt) {
+    Settings::init(Settings::GAME_ID);
+    Settings::write("score", 7);
+    Settings::flush();
+    const std::string saved = slurp(gameFile());
+    Settings::write("score", 8);
+    Settings::write("ship", std::string(4000, 'x')); // far past what the disk still takes
+    {
+        FullDisk full(64);
+        EXPECT_NO_THROW(Settings::flush());
+        Settings::saveSettingsToSlot("A");
+    }
+    EXPECT_TRUE(logged("cannot write")) << (logLines.empty() ? "" : logLines.front());
+    EXPECT_EQ(slurp(gameFile()), saved);
+    EXPECT_TRUE(Settings::isModifed); // still to be written
+    EXPECT_EQ(Settings::read("score"), 8);
+    // Nothing half-written is left taking the little room there is.
+    for (const fs::path& p : filesBeside())
+        EXPECT_NE(p.extension(), ".tmp") << p;
+    EXPECT_FALSE(fs::exists(Storage::pathFor(Settings::slotStoreName("A"))));
+    // The game quits without room: the next start has the last whole save.
+    Settings::close();
+    logLines.clear();
+    Settings::init(Settings::GAME_ID);
+    EXPECT_EQ(Settings::read("score"), 7);
+    EXPECT_TRUE(logLines.empty());
+    // With room again, the flush writes what was kept.
+    Settings::write("score", 8);
+    Settings::flush();
+    restart();
+    EXPECT_EQ(Settings::read("score"), 8);
 }
 
 // ---------------------------------------------------------------- Base64

@@ -68,8 +68,9 @@ system::Point MScrollLayer::targetFor(const MDisplayObject& object) const {
     const double centreX = MEngine::W / 2.0, centreY = MEngine::H / 2.0;
     double tx = centreX - object.x;
     double ty = centreY - object.y;
-    tx = std::min(std::max(tx, -(fullArea.right() - visibleArea.width)), -fullArea.left());
-    ty = std::min(std::max(ty, -(fullArea.bottom() - visibleArea.height)), -fullArea.top());
+    // The window's edges never pass the content's (the same bounds the elastic edges keep).
+    tx = std::min(std::max(tx, visibleArea.right() - fullArea.right()), visibleArea.left() - fullArea.left());
+    ty = std::min(std::max(ty, visibleArea.bottom() - fullArea.bottom()), visibleArea.top() - fullArea.top());
     return {tx, ty};
 }
 

@@ -377,7 +377,7 @@ void Hangar::onHide() {
             if (Ship* s = ship()) s->save(getShipModules());
         saveScene();
     }
-    if (boxAdded) finishBox();
+    if (boxAdded && st.shownBoxOpened) finishBox();
     if (isShop()) {
         if (currentHangar) currentHangar->needReloadStore = true;
         ShopItem::hideNewHelpAll();
@@ -756,6 +756,7 @@ void Hangar::checkBoxes() {
     if (!button) return;
     boxAdded = true;
     st.shownBox = entry;
+    st.shownBoxOpened = false;
     st.shownBoxGranted = false;
     st.boxModule = nullptr;
     moduleFromBox = nullptr;
@@ -783,6 +784,7 @@ void playChildClips(engine::MDisplayObjectContainer* c) {
 void Hangar::openBox() {
     engine::MButton* b = engine::MButton::clickedButton;
     if (!b || !boxAdded || st.shownBoxGranted) return;
+    st.shownBoxOpened = true;
     b->disable();
     if (auto* clip = dynamic_cast<engine::MMovieClip*>(b->parent)) {
         clip->stop();
@@ -809,6 +811,7 @@ void Hangar::openBox() {
 void Hangar::openCollectedItemBtn() {
     engine::MButton* b = engine::MButton::clickedButton;
     if (!b || !boxAdded) return;
+    st.shownBoxOpened = true;
     b->disable();
     if (auto* clip = dynamic_cast<engine::MMovieClip*>(b->parent)) {
         clip->play();

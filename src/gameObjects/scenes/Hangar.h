@@ -90,7 +90,10 @@ struct HangarState {
     Module* moduleFromBox = nullptr; // the module shown inside the box being opened
     // The box on screen: its entry, whether its reward is already granted (and the entry taken
     // off the list), and the module it put into the store (shown when the box ends).
+    // A box the player has not opened yet stays on the list (and on the screen) when the hangar
+    // hides; an opened one is finished then.
     int shownBox = 0;
+    bool shownBoxOpened = false;
     bool shownBoxGranted = false;
     LiveRef<Module> boxModule;
     // Told of every achievement the progress gives or steps ("BUILD45", "SAVE20", "UPGRADE20");

@@ -215,6 +215,7 @@ void Hangar::forgetShownBox() {
     boxAdded = false;
     needCheckBoxes = true;
     st.shownBox = 0;
+    st.shownBoxOpened = false;
     st.shownBoxGranted = false;
     st.boxModule = nullptr;
     moduleFromBox = nullptr;
