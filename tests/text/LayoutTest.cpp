@@ -203,6 +203,10 @@ TEST(TextLayoutTest, Utf8BecomesCodeUnits) {
     EXPECT_EQ(toUtf16("\xff"
                       "a\xc3"),
               (std::u16string{0xFFFD, u'a', 0xFFFD}));
+    // Into a buffer that held a longer text: only the new one is left.
+    std::u16string units = u"a much longer text than the next";
+    toUtf16("\xd0\x96\xf0\x9f\x98\x80", units);
+    EXPECT_EQ(units, (std::u16string{0x416, 0xD83D, 0xDE00}));
 }
 
 // The table the font baker makes during the build.

@@ -4,9 +4,10 @@
 
 namespace engine::system::text {
 
-std::u32string decodeUtf8(std::string_view s, bool* valid) {
-    std::u32string out;
-    out.reserve(s.size());
+namespace {
+
+// Hands each code point of the text to `emit`; true when no U+FFFD came from a broken sequence.
+template <typename Emit> bool decode(std::string_view s, Emit&& emit) {
     bool allValid = true;
     size_t i = 0;
     while (i < s.size()) {
@@ -25,13 +26,13 @@ std::u32string decodeUtf8(std::string_view s, bool* valid) {
             len = 4;
             cp = c & 0x07;
         } else {
-            out.push_back(REPLACEMENT);
+            emit(REPLACEMENT);
             allValid = false;
             ++i;
             continue;
         }
         if (i + len > s.size()) { // cut off by the end of the text
-            out.push_back(REPLACEMENT);
+            emit(REPLACEMENT);
             allValid = false;
             break;
         }
@@ -45,22 +46,30 @@ std::u32string decodeUtf8(std::string_view s, bool* valid) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
-            out.push_back(REPLACEMENT);
+            emit(REPLACEMENT);
             allValid = false;
             ++i;
             continue;
         }
-        out.push_back(cp);
+        emit(cp);
         i += len;
     }
+    return allValid;
+}
+
+} // namespace
+
+std::u32string decodeUtf8(std::string_view s, bool* valid) {
+    std::u32string out;
+    out.reserve(s.size());
+    const bool allValid = decode(s, [&](char32_t cp) { out.push_back(cp); });
     if (valid) *valid = allValid;
     return out;
 }
 
-std::u16string toUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (char32_t cp : decodeUtf8(s)) {
+void toUtf16(std::string_view s, std::u16string& out) {
+    out.clear();
+    decode(s, [&](char32_t cp) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -68,7 +77,13 @@ std::u16string toUtf16(std::string_view s) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-    }
+    });
+}
+
+std::u16string toUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    toUtf16(s, out);
     return out;
 }
 

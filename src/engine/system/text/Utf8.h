@@ -20,5 +20,7 @@ std::u32string decodeUtf8(std::string_view utf8, bool* valid = nullptr);
 // The same text in 16-bit code units, as layout and the fonts walk it: a code point above U+FFFF
 // is a surrogate pair.
 std::u16string toUtf16(std::string_view utf8);
+// The same into `out` (its old contents replaced), reusing its memory.
+void toUtf16(std::string_view utf8, std::u16string& out);
 
 } // namespace engine::system::text
