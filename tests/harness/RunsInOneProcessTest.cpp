@@ -19,8 +19,9 @@ namespace runstest {
 namespace fs = std::filesystem;
 using testsupport::slurp;
 
-// Two runs that leave state behind: the menus' script (most engine subsystems), and a level the
-// pilot plays (the level, the ship and its modules, weapons, aliens and the base, resources).
+// Runs that leave state behind: the menus' script (most engine subsystems), a level the pilot
+// plays (the level, the ship and its modules, weapons, aliens and the base, resources), and a
+// fresh game the pilot plays from the menu (the hangar, a won level, the map, the shop).
 struct GameRun {
     const char* name;
     std::vector<std::string> options;
@@ -31,6 +32,7 @@ const GameRun RUNS[] = {
     {"menus", {"--script", std::string(VELLORUM_TEST_DIR) + "/full_run.txt"}, 761, "--dump-tree"},
     {"level", {"--start-level", "5,0", "--autoplay"}, 900, "--dump-state"},
     {"level tree", {"--start-level", "5,0", "--autoplay"}, 900, "--dump-tree"},
+    {"campaign", {"--autoplay"}, 4000, "--dump-tree"},
 };
 
 std::vector<std::string> arguments(const GameRun& run, const std::string& dump) {
