@@ -12,20 +12,15 @@
 
 #include "harness/Harness.h"
 #include "harness/Options.h"
+#include "support/Files.h"
 
 namespace runstest {
 
 namespace fs = std::filesystem;
+using testsupport::slurp;
 
 const std::string SCRIPT = std::string(VELLORUM_TEST_DIR) + "/full_run.txt";
 constexpr int FRAMES = 761;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> arguments(const std::string& dump) {
     return {"--headless", "--no-gpu", "--frames",    std::to_string(FRAMES),
