@@ -44,6 +44,7 @@ class Gles2Fixture : public ::testing::Test {
             if (std::getenv("VELLORUM_REQUIRE_GPU")) FAIL() << "no OpenGL ES 2: " << reason;
             GTEST_SKIP() << "no OpenGL ES 2: " << reason;
         }
+        gl->makeCurrent(); // another suite of the run may have used or closed a window of its own
         makeContext();
     }
     void TearDown() override {

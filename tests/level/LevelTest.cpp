@@ -21,6 +21,7 @@
 #include "engine/MStage.h"
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/AlienBase.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/Effects.h"
 #include "gameObjects/Module.h"
@@ -147,6 +148,22 @@ TEST_F(Level, ThePilotClosesInOnTheHeartWhereTheGunsOfAnyShipShapeReachIt) {
         pilot.reset();
         h.reset();
     }
+}
+
+// A ship whose only gun sits at the end of a long tail cannot reach the heart from anywhere
+// clear of it: once the heart fights, the pilot gives up soon instead of hovering for minutes.
+TEST_F(Level, ThePilotGoesHomeSoonWhenNoGunCanReachTheHeart) {
+    launch(0, 0, "", true, "0,5,4,2#5,5,4,3#5,5,4,4#5,5,4,5#5,5,4,6#10,5,4,7");
+    long long woke = -1;
+    ASSERT_TRUE(h->stepUntil(
+        [&] {
+            if (woke < 0 && gameObjects::AlienHeart::fighting()) woke = h->frame();
+            return !pilot->report()["levels"].empty();
+        },
+        9000));
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "left");
+    ASSERT_GE(woke, 0) << "the ship reached the heart";
+    EXPECT_LT(h->frame() - woke, 1200) << "gave up within seconds of the fight";
 }
 
 // A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
