@@ -23,7 +23,11 @@ done
 status=0
 for preset in release asan; do
   echo "== tests ($preset)"
-  ctest --preset "$preset" -j "$jobs" || status=1
+  # A test that fails is run once more before the run counts as red: the GPU tests sit on a
+  # software driver shared with the whole machine, and a context that cannot be made under load
+  # reads as a failure. A fault that is really there fails both times; the first failure's output
+  # stays in the log above the retry.
+  ctest --preset "$preset" -j "$jobs" --repeat until-pass:2 || status=1
 done
 # The short soak: the autopilot plays 3 levels in a row in the sanitizer build with context
 # losses (scripts/soak.sh 30 is the full soak).

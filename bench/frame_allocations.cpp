@@ -4,9 +4,10 @@
 // relatives are replaced by counting ones that hand on to the C library's own.
 //
 // `game` counts what the game and the engine allocate; `driver` what the GL driver allocates
-// inside a call made to it (an allocation with a driver library on its call stack). Mesa's
-// llvmpipe mallocs the shaded vertices of every draw it is given, so its share is one per
-// batch the context hands it; the game's share should be none.
+// inside a call made to it (an allocation with a driver library on its call stack); `pilot` what
+// the pilot flying a level allocates (it plays in the benchmark's place, it is not the game).
+// Mesa's llvmpipe mallocs the shaded vertices of every draw it is given, so its share is about
+// two per batch the context hands it; the game's share should be none.
 //
 //     build/release/bench_frame_allocations
 //     VELLORUM_ALLOC_TRACE=1 build/release/bench_frame_allocations --benchmark_filter=Menu
@@ -15,6 +16,7 @@
 // (on standard error), to find what allocates.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long long> gameAllocations{0};
 std::atomic<long long> driverAllocations{0};
+std::atomic<long long> pilotAllocations{0};
 bool tracing = false;
 thread_local bool inCount = false;
 
@@ -86,6 +89,18 @@ bool inDriver(void* const* frames, int n) {
     return false;
 }
 
+// The pilot flies the level in these runs as a player would; it is the benchmark's own driver,
+// not the game, so what it allocates is counted apart.
+bool inPilot(void* const* frames, int n) {
+    for (int f = 0; f < n; ++f) {
+        Dl_info info;
+        if (dladdr(frames[f], &info) && info.dli_sname &&
+            std::strncmp(info.dli_sname, "_ZN7harness5Pilot", 17) == 0)
+            return true;
+    }
+    return false;
+}
+
 void counted() {
     if (!counting.load(std::memory_order_relaxed) || inCount) return;
     inCount = true; // backtrace() may allocate the first time
@@ -93,6 +108,8 @@ void counted() {
     const int n = backtrace(frames, 48);
     if (inDriver(frames, n)) {
         driverAllocations.fetch_add(1, std::memory_order_relaxed);
+    } else if (inPilot(frames, n)) {
+        pilotAllocations.fetch_add(1, std::memory_order_relaxed);
     } else {
         gameAllocations.fetch_add(1, std::memory_order_relaxed);
         if (tracing) {
@@ -152,20 +169,23 @@ harness::Options gpuOptions() {
 void measure(benchmark::State& state, harness::Harness& h) {
     tracing = std::getenv("VELLORUM_ALLOC_TRACE") != nullptr;
     findDriver();
-    std::vector<long long> game, driver;
+    std::vector<long long> game, driver, pilot;
     game.reserve(static_cast<std::size_t>(state.max_iterations));
     driver.reserve(static_cast<std::size_t>(state.max_iterations));
-    long long batches = 0, draws = 0;
+    long long batches = 0, draws = 0, mostBatches = 0;
     for (auto _ : state) {
         gameAllocations = 0;
         driverAllocations = 0;
+        pilotAllocations = 0;
         counting = true;
         h.step(1);
         counting = false;
         game.push_back(gameAllocations.load());
         driver.push_back(driverAllocations.load());
+        pilot.push_back(pilotAllocations.load());
         if (const platform::RenderContext* c = h.context()) {
             batches += c->lastFrameStats().batches;
+            mostBatches = std::max<long long>(mostBatches, c->lastFrameStats().batches);
             draws += c->lastFrameStats().drawCalls;
         }
     }
@@ -182,8 +202,10 @@ void measure(benchmark::State& state, harness::Harness& h) {
     };
     report("game", game);
     report("driver", driver);
+    if (std::any_of(pilot.begin(), pilot.end(), [](long long n) { return n > 0; })) report("pilot", pilot);
     state.counters["draws"] = static_cast<double>(draws) / frames;
     state.counters["batches"] = static_cast<double>(batches) / frames;
+    state.counters["batches_max"] = static_cast<double>(mostBatches);
 }
 
 void BM_MenuFrameAllocations(benchmark::State& state) {

@@ -157,6 +157,7 @@ class Galaxy {
     static inline auto& currentTextures = st.currentTextures;
     static inline auto& currentIsGrayscqle = st.currentIsGrayscqle;
     static inline auto& lastRepaint = st.lastRepaint;
+    static inline auto& aliensColor = st.lastRepaint.A; // the level's alien scheme
     static inline auto& currentFriendsIsGrayscqle = st.currentFriendsIsGrayscqle;
     static inline auto& friendsColor = st.friendsColor;
     static inline auto& starts = st.starts;

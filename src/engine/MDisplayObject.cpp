@@ -26,6 +26,11 @@ void MDisplayObject::newPreConstruction() {
     midX = midY = 0;
     scaleX = scaleY = 1;
     parent = nullptr;
+    // The placement a previous life left: a recycled object starts unplaced, as a new one does.
+    x_Global = NOT_PLACED;
+    y_Global = r_Global = sin_Global = 0;
+    cos_Global = alpha_Global = scale_Global = 1;
+    visible_Global = true;
     w_Global = h_Global = 0;
 }
 

@@ -43,6 +43,7 @@ struct Shared {
     std::shared_ptr<platform::IndexBuffer> indices;
     std::shared_ptr<platform::Program> program;
     system::text::TextLayout staging;
+    std::u16string stagingText; // the text being laid out, in 16-bit units
 };
 Shared& shared() {
     static auto* s = new Shared(); // lives for the whole run, like the fields it lists
@@ -165,7 +166,9 @@ void MTextField::updateView() {
     auto& layout = shared().staging;
     ++layouts_;
     if (currentFont_) {
-        system::text::layoutText(*currentFont_, system::text::toUtf16(text_), align_, space_, layout);
+        std::u16string& units = shared().stagingText;
+        system::text::toUtf16(text_, units);
+        system::text::layoutText(*currentFont_, units, align_, space_, layout);
     } else {
         layout.vertices.clear();
         layout.glyphs = 0;

@@ -44,6 +44,12 @@ size_t MTile8x8::pooled() {
     return shared().pool.size();
 }
 
+void MTile8x8::newPreConstruction() {
+    MSprite::newPreConstruction();
+    tileW = tileH = 80;
+    wField = hField = 24;
+}
+
 MTile8x8* MTile8x8::allocate(MTileGrid* g) {
     auto& pool = shared().pool;
     MTile8x8* b;
@@ -53,7 +59,7 @@ MTile8x8* MTile8x8::allocate(MTileGrid* g) {
     } else {
         b = new MTile8x8(); // blocks live for the whole run, like every pooled object
     }
-    b->MSprite::newPreConstruction();
+    b->newPreConstruction();
     b->grid = g;
     b->parent = g;
     b->tileW = g->tileW;

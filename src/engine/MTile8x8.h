@@ -41,6 +41,7 @@ class MTile8x8 : public MSprite {
     int triangleCount() const { return triangles_; }
     bool hasVertexBuffer() const { return vertexBuffer_ != nullptr; }
 
+    void newPreConstruction() override; // cell sizes and margins back to their defaults
     void recalcGlobals() override;
     void render() override {} // drawn by its grid
     // Draws the block; returns false when it turned out empty and went back to the pool.

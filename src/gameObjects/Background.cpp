@@ -5,11 +5,14 @@
 #include "engine/MEngine.h"
 #include "engine/MFillSprite.h"
 #include "engine/MSprite.h"
+#include "engine/MStage.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Log.h"
 #include "engine/system/MT.h"
+#include "gameObjects/scenes/GameplayScene.h"
+#include "gameObjects/scenes/MapScene.h"
 #include "platform/Pictures.h"
 #include "platform/Platform.h"
 
@@ -75,6 +78,11 @@ void Background::seedBackdrop(int s, bool texturesOnly) {
 }
 
 void Background::update() {
+    // In play and on the galaxy map the backdrop follows the camera by parallax: the far stars
+    // least, the planets by their size.
+    engine::MScene* scene = engine::MStage::currentScene;
+    if (dynamic_cast<scenes::GameplayScene*>(scene) || dynamic_cast<scenes::MapScene*>(scene))
+        followCamera(scenes::GameplayScene::xSpeed, scenes::GameplayScene::ySpeed);
     // Planets wrap around the screen, each by its own drawn size.
     constexpr double W = engine::MEngine::W, H = engine::MEngine::H;
     for (engine::MSprite* p : planets) {
@@ -87,6 +95,25 @@ void Background::update() {
             p->y = H + h;
         else if (p->y > H + h)
             p->y = -h;
+    }
+}
+
+void Background::followCamera(double vx, double vy) {
+    const auto shift = [](double& at, double by) {
+        at += by;
+        at -= std::floor(at); // kept in [0, 1)
+    };
+    if (l1) {
+        shift(l1->x_shift, vx / FAR_PARALLAX);
+        shift(l1->y_shift, vy / FAR_PARALLAX);
+    }
+    if (l2) {
+        shift(l2->x_shift, vx / NEAR_PARALLAX);
+        shift(l2->y_shift, vy / NEAR_PARALLAX);
+    }
+    for (engine::MSprite* p : planets) {
+        p->x += vx * PLANET_PARALLAX * p->scale;
+        p->y += vy * PLANET_PARALLAX * p->scale;
     }
 }
 

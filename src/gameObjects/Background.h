@@ -27,10 +27,17 @@ class Background : public engine::MDisplayObjectContainer {
     // Star layers drift by the seed's direction divided by these, per step.
     static constexpr double FAR_DRIFT = -4000;
     static constexpr double NEAR_DRIFT = -2000;
+    // The camera's speed moves the star layers' textures by its share of these and the
+    // planets by this share of it times their scale.
+    static constexpr double FAR_PARALLAX = -8000;
+    static constexpr double NEAR_PARALLAX = -4000;
+    static constexpr double PLANET_PARALLAX = 0.2;
 
     void newPreConstruction() override;
     void constructor() override;
-    void update() override;
+    void update() override; // parallax in play and on the map; planets wrap around the screen
+    // The parallax of one step of a camera moving the layer by (vx, vy).
+    void followCamera(double vx, double vy);
     // Lays the backdrop out for a seed (drift, planets, their order) and paints the
     // space textures for it; texturesOnly leaves the layout as it is.
     void seedBackdrop(int s, bool texturesOnly = false);

@@ -2,6 +2,7 @@
 
 #include "AlienSettings.h"
 #include "Random.h"
+#include "engine/DataCheck.h"
 #include "engine/TextureCreator.h"
 #include "engine/reest/Reests.h"
 #include "engine/system/Arith.h"
@@ -10,6 +11,11 @@
 #include "platform/Pictures.h"
 
 namespace gameObjects {
+
+namespace {
+// The distant ground is painted from this picture by name; the data check looks for it.
+[[maybe_unused]] const bool groundListed = engine::DataCheck::requirePicture({"_bg_grounds"});
+} // namespace
 
 void LevelColours::install() {
     Galaxy::painter = &LevelColours::paintLevel;

@@ -104,7 +104,7 @@ Pilot::HeartHold heartHoldOf(const gameObjects::Ship& ship, const gameObjects::A
                    std::tie(o.reaches, o.cabinClear, o.allClear, o.reaching, o.y, aside);
         }
     };
-    Pilot::HeartHold best{heart.x, heart.y + heart.bounds + top + 30};
+    Pilot::HeartHold best{heart.x, heart.y + heart.bounds + top + 30, 0};
     Score bestScore;
     bool any = false;
     const double nearest = heart.bounds + top + 5;
@@ -126,7 +126,7 @@ Pilot::HeartHold heartHoldOf(const gameObjects::Ship& ship, const gameObjects::A
             if (!any || sc > bestScore) {
                 any = true;
                 bestScore = sc;
-                best = {heart.x + aside, heart.y + below};
+                best = {heart.x + aside, heart.y + below, sc.reaching};
             }
         }
     }
@@ -328,8 +328,13 @@ bool Pilot::shouldLeave(const gameObjects::Ship& ship) {
     const bool enemies = !Unit::enemies.empty();
     // Out of fuel and still: once nothing attacks for ten seconds, or after a minute anyway.
     if (level_.stranded > 3600 || (level_.stranded > 600 && !enemies)) return true;
-    // The heart fights and the ship has no gun left to hurt it.
-    if (heartHP > 0 && gameObjects::AlienHeart::fighting() && !hasGun(ship)) return true;
+    // The heart fights and the ship has no gun left to hurt it, or none that reaches it from
+    // anywhere the ship can hold (for ten seconds: a healer may mend one).
+    if (heartHP > 0 && gameObjects::AlienHeart::fighting()) {
+        if (!hasGun(ship)) return true;
+        level_.outOfReach = level_.hold.reaching == 0 ? level_.outOfReach + 1 : 0;
+        if (level_.outOfReach > 600) return true;
+    }
     // Neither higher up nor hurting the heart for two minutes.
     const int sinceProgress = level_.frames - std::max(level_.bestYFrame, level_.heartHPFrame);
     return sinceProgress > 7200;

@@ -67,6 +67,7 @@ class Pilot {
     struct HeartHold {
         double x = 0;
         double y = 0;
+        int reaching = 0; // the guns that reach the heart from there
     };
     // The ship holds at most this far aside from under the heart and this far below it.
     static constexpr double MAX_HOLD_SHIFT = 150, MAX_HOLD_BELOW = 520;
@@ -103,6 +104,7 @@ class Pilot {
         std::unordered_set<int> armCells; // where the heart's arms sweep, relative to it
         HeartHold hold;
         int holdFrame = -HOLD_REPLAN;
+        int outOfReach = 0; // frames of a fight with no gun reaching the heart
     };
     static gameObjects::AlienHeart* liveHeart();
     void watchArms(const gameObjects::AlienHeart& heart);

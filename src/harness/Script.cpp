@@ -93,10 +93,11 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
             const bool isCall = e.type == ScriptEvent::Type::Call;
             auto pos = raw.find(isCall ? "call" : "text");
             std::string rest = raw.substr(pos + 4);
-            auto first = rest.find_first_not_of(" \t");
+            // Carriage returns at its ends belong to the line (as one ending it does), not to it.
+            auto first = rest.find_first_not_of(" \t\r");
             if (first == std::string::npos) fail(isCall ? "expected 'call PATH'" : "expected 'text TEXT'");
             rest = rest.substr(first);
-            auto last = rest.find_last_not_of(" \t");
+            auto last = rest.find_last_not_of(" \t\r");
             e.path = rest.substr(0, last + 1);
             // Typed text that the line cannot hold as it is (spaces at an end, control
             // characters) stands as a JSON string.

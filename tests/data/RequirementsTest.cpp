@@ -1,6 +1,6 @@
-// The data check's requirements against the code: every library object, scene and text key the
-// code asks for by a name written in it is on the requirement lists, so missing data is an error of
-// the check and not a blank or a log line in play. The engine's names must be on the engine's own
+// The data check's requirements against the code: every library object, scene, text key and
+// source picture the code asks for by a name written in it is on the requirement lists, so missing data is an
+// error of the check and not a blank or a log line in play. The engine's names must be on the engine's own
 // list (the engine knows nothing of the game); every other name on the program's.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Asked { Object, Scene, Text };
+enum class Asked { Object, Scene, Text, Picture };
 
 struct Name {
     Asked kind;
@@ -34,10 +34,24 @@ struct Taker {
     Asked kind;
 };
 const Taker TAKERS[] = {
-    {"loadObject", Asked::Object}, {"spawnExplode", Asked::Object},  {"spawnResource", Asked::Object},
-    {"spawnAlien", Asked::Object}, {"loadSprite", Asked::Object},    {"loadPart", Asked::Object},
-    {"loadOrLog", Asked::Object},  {"showItSceneNow", Asked::Scene}, {"showItSceneLater", Asked::Scene},
-    {"loadScene", Asked::Scene},   {"MLocale::g", Asked::Text},      {"links::translate", Asked::Text},
+    {"loadObject", Asked::Object},
+    {"spawnExplode", Asked::Object},
+    {"spawnResource", Asked::Object},
+    {"spawnAlien", Asked::Object},
+    {"loadSprite", Asked::Object},
+    {"loadPart", Asked::Object},
+    {"loadOrLog", Asked::Object},
+    {"showItSceneNow", Asked::Scene},
+    {"showItSceneLater", Asked::Scene},
+    {"loadScene", Asked::Scene},
+    {"MLocale::g", Asked::Text},
+    {"links::translate", Asked::Text},
+    // pictures the game paints from by name, with no registry row (DataCheck::requirePicture)
+    {"getClassByName", Asked::Picture},
+    {"detailInstance", Asked::Picture},
+    {"frameCountOf", Asked::Picture},
+    {"frameCount", Asked::Picture},
+    {"paint", Asked::Picture},
 };
 
 bool identifierChar(char c) {
@@ -116,6 +130,8 @@ TEST(Requirements, TheScanFindsTheNamesACallWritesWholeAndNoOthers) {
         {R"(links::loadScene(""); Lib::hasObject("maybe"); myloadObject("other"))", {}},
         {R"(MLocale::g("DANGER") + " " + std::to_string(n))", {"DANGER"}},
         {"MLocale::g(\n    \"MECHANIC\")", {"MECHANIC"}},
+        {R"(paint(120, p.G2, 0, 0, -1, "_bg_grounds"); frameCount("_Lair_eye"))",
+         {"_bg_grounds", "_Lair_eye"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -135,11 +151,15 @@ TEST(Requirements, EveryNameTheCodeAsksForIsOnTheRequirementLists) {
         objects.insert(r.classNamesLoaded.begin(), r.classNamesLoaded.end());
         std::set<std::string> texts(r.textKeys.begin(), r.textKeys.end());
         texts.insert(r.everyLanguageKeys.begin(), r.everyLanguageKeys.end());
-        return std::vector<std::set<std::string>>{objects, {r.scenes.begin(), r.scenes.end()}, texts};
+        std::set<std::string> pictures;
+        for (const engine::DataCheck::SourcePicture& p : engine::DataCheck::sourcePictures())
+            pictures.insert(p.name);
+        return std::vector<std::set<std::string>>{
+            objects, {r.scenes.begin(), r.scenes.end()}, texts, pictures};
     };
     const auto engineLists = listed(engine::DataCheck::engineRequirements());
     const auto programLists = listed(dataRequirements());
-    const char* const LIST_NAMES[] = {"objects", "scenes", "text keys"};
+    const char* const LIST_NAMES[] = {"objects", "scenes", "text keys", "source pictures"};
 
     int scanned = 0, asked = 0;
     std::string missing;
@@ -155,9 +175,11 @@ TEST(Requirements, EveryNameTheCodeAsksForIsOnTheRequirementLists) {
             ++asked;
             const int k = static_cast<int>(n.kind);
             if ((inEngine ? engineLists : programLists)[k].count(n.name)) continue;
+            const std::string where = n.kind == Asked::Picture ? "DataCheck::requirePicture beside the code"
+                                      : inEngine               ? "DataCheck::engineRequirements"
+                                                               : "src/GameRequirements.cpp";
             missing += rel + ":" + std::to_string(n.line) + ": " + LIST_NAMES[k] + " lack \"" + n.name +
-                       "\" (add it to " +
-                       (inEngine ? "DataCheck::engineRequirements" : "src/GameRequirements.cpp") + ")\n";
+                       "\" (add it with " + where + ")\n";
         }
     }
     EXPECT_GT(scanned, 100);

@@ -295,6 +295,12 @@ TEST_F(DisplayTree, RecyclingHandsOutMostRecentlyFreedFirstWithDefaultsReset) {
     a->x = 40;
     a->alpha = 0.2;
     a->untouched = 77;
+    // Where its last life left it on screen.
+    a->x_Global = 300;
+    a->r_Global = 2;
+    a->cos_Global = 0.5;
+    a->scale_Global = 3;
+    a->alpha_Global = 0.1;
     b->remove();
     a->remove();
     a->remove(); // never twice in the list
@@ -304,6 +310,13 @@ TEST_F(DisplayTree, RecyclingHandsOutMostRecentlyFreedFirstWithDefaultsReset) {
     EXPECT_EQ(second, b);
     EXPECT_EQ(first->x, 0);
     EXPECT_EQ(first->alpha, 1);
+    // Unplaced again, as a new object: code that reads the placement before the first step sees
+    // what it would see on a new one.
+    EXPECT_EQ(first->x_Global, MDisplayObject::NOT_PLACED);
+    EXPECT_EQ(first->r_Global, 0);
+    EXPECT_EQ(first->cos_Global, 1);
+    EXPECT_EQ(first->scale_Global, 1);
+    EXPECT_EQ(first->alpha_Global, 1);
     EXPECT_EQ(first->untouched, 77); // a field its class does not reset keeps its value
     EXPECT_FALSE(first->isInFreeList());
     Leaf* third = make<Leaf>("");

@@ -1,6 +1,9 @@
 // Real OpenGL ES 2 through an offscreen window: the engine's programs compile, a textured quad
 // lands where the projection says with premultiplied blending, and a lost context leaves nothing
 // behind that could touch the next one.
+//
+// Sections: the fixture · programs, drawing and a lost context · the instruction set · batched
+// draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +19,8 @@
 
 using engine::Context;
 using namespace platform;
+
+// ---- the fixture
 
 namespace {
 
@@ -39,6 +44,7 @@ class Gles2Fixture : public ::testing::Test {
             if (std::getenv("VELLORUM_REQUIRE_GPU")) FAIL() << "no OpenGL ES 2: " << reason;
             GTEST_SKIP() << "no OpenGL ES 2: " << reason;
         }
+        gl->makeCurrent(); // another suite of the run may have used or closed a window of its own
         makeContext();
     }
     void TearDown() override {
@@ -102,6 +108,8 @@ class Gles2Fixture : public ::testing::Test {
     }
     return ::testing::AssertionSuccess();
 }
+
+// ---- programs, drawing and a lost context
 
 TEST_F(Gles2Fixture, EveryEngineProgramCompilesAndLinks) {
     EXPECT_NE(ctx->driverInfo(), "Disposed");
@@ -281,6 +289,8 @@ TEST_F(Gles2Fixture, ConstantsBelongToTheContextNotToAProgram) {
     EXPECT_TRUE(near(img.at(75, 75), RED));
 }
 
+// ---- the instruction set
+
 // Each opcode, mask and swizzle as the GPU runs it: a full-screen quad whose fragment program
 // works on two constant registers into ft0, written out unblended. (The program ends with an add
 // of a zero register: Mesa's llvmpipe takes a shortcut for programs made of constants only and
@@ -379,6 +389,8 @@ TEST_F(Gles2Fixture, PlacedBackBufferKeepsLogicalCorners) {
 }
 
 } // namespace
+
+// ---- batched draws
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Unit.h"
 #include "engine/MMovieClip.h"
 #include "engine/sound/Sounder.h"
+#include "gameObjects/DescriptionFrame.h"
 #include "gameObjects/Ship.h"
 
 namespace hangarscenetest {
@@ -148,6 +149,43 @@ TEST_F(HangarScene, ABoxLeftUnopenedWaitsForThePlayerAfterAShopVisit) {
             << c.button << ": still on the screen";
         h.reset();
     }
+}
+
+TEST_F(HangarScene, TheDescriptionShowsAtMostFiveLinesAndZoomsInOnlyFromHidden) {
+    open();
+    gameObjects::DescriptionFrame* frame = hangar()->descFrame;
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown; // the five line fields, "" for a hidden one
+    };
+    const Case cases[] = {{"1\n2\n3\n4\n5\n6", {"1", "2", "3", "4", "5"}},
+                          {"a\nb", {"a", "b", "", "", ""}},
+                          {"", {"", "", "", "", ""}}};
+    for (const auto& c : cases) {
+        frame->show("T", c.text);
+        std::vector<std::string> shown;
+        for (engine::MTextField* f : {frame->txt1, frame->txt2, frame->txt3, frame->txt4, frame->txt5})
+            shown.push_back(f->visible ? f->getText() : "");
+        EXPECT_EQ(shown, c.shown) << c.text;
+    }
+    EXPECT_EQ(frame->title->getText(), "T");
+    // Hidden, then shown: it zooms in from 1.2; shown again while shown: no second zoom.
+    h->step(30);
+    EXPECT_EQ(frame->alpha, 1);
+    frame->hide();
+    h->step(15);
+    EXPECT_FALSE(frame->visible);
+    frame->show("T", "x");
+    EXPECT_EQ(frame->phase, 0);
+    h->step(1);
+    EXPECT_GT(frame->scale, 1.1);
+    h->step(30);
+    frame->show("U", "y");
+    EXPECT_EQ(frame->phase, 1);
+    h->step(1);
+    EXPECT_EQ(frame->scale, 1);
+    EXPECT_EQ(frame->alpha, 1);
 }
 
 TEST_F(HangarScene, AStoredShipWithCellsItCannotUseSendsThoseModulesToTheStore) {

@@ -118,11 +118,13 @@ TEST(Script, ReadsEveryEventInFrameOrder) {
                              "300 lose-context\n"
                              "400 call engine.MStage\xE2\x90\x9E"
                              "exitQuestion\n"
+                             "401 call a.b \r\r\n" // carriage returns end the line, not the path
+                             "402 crash\n"
                              "5 key 32\n";
     std::vector<ScriptEvent> e = parseScript(text);
-    ASSERT_EQ(e.size(), 15u);
+    ASSERT_EQ(e.size(), 17u);
     EXPECT_EQ(e[0].frame, 5) << "events come in frame order";
-    EXPECT_EQ(e[0].line, 17);
+    EXPECT_EQ(e[0].line, 19);
     EXPECT_EQ(e[1].type, ScriptEvent::Type::Click);
     EXPECT_EQ(e[1].line, 3);
     EXPECT_DOUBLE_EQ(e[2].x, 100.5);
@@ -136,6 +138,8 @@ TEST(Script, ReadsEveryEventInFrameOrder) {
     EXPECT_EQ(e[13].type, ScriptEvent::Type::LoseContext);
     EXPECT_EQ(e[14].path, "engine.MStage\xE2\x90\x9E"
                           "exitQuestion");
+    EXPECT_EQ(e[15].path, "a.b");
+    EXPECT_EQ(e[16].type, ScriptEvent::Type::Crash);
 }
 
 TEST(Script, NamesTheLineOfAMalformedEvent) {

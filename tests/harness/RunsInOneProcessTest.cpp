@@ -1,5 +1,5 @@
 // Process-wide state resets between runs: two scripted runs of the real game in one process end
-// with the same tree dump as the same run in a fresh process of the game binary.
+// with the same dump as the same run in a fresh process of the game binary.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,36 +12,47 @@
 
 #include "harness/Harness.h"
 #include "harness/Options.h"
+#include "support/Files.h"
 
 namespace runstest {
 
 namespace fs = std::filesystem;
+using testsupport::slurp;
 
-const std::string SCRIPT = std::string(VELLORUM_TEST_DIR) + "/full_run.txt";
-constexpr int FRAMES = 761;
+// Runs that leave state behind: the menus' script (most engine subsystems), a level the pilot
+// plays (the level, the ship and its modules, weapons, aliens and the base, resources), and a
+// fresh game the pilot plays from the menu (the hangar, a won level, the map, the shop).
+struct GameRun {
+    const char* name;
+    std::vector<std::string> options;
+    int frames;
+    const char* dumpOption; // what is compared, written after the last frame
+};
+const GameRun RUNS[] = {
+    {"menus", {"--script", std::string(VELLORUM_TEST_DIR) + "/full_run.txt"}, 761, "--dump-tree"},
+    {"level", {"--start-level", "5,0", "--autoplay"}, 900, "--dump-state"},
+    {"level tree", {"--start-level", "5,0", "--autoplay"}, 900, "--dump-tree"},
+    {"campaign", {"--autoplay"}, 4000, "--dump-tree"},
+};
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> arguments(const std::string& dump) {
-    return {"--headless", "--no-gpu", "--frames",    std::to_string(FRAMES),
-            "--script",   SCRIPT,     "--dump-tree", std::to_string(FRAMES - 1) + ":" + dump};
+std::vector<std::string> arguments(const GameRun& run, const std::string& dump) {
+    std::vector<std::string> a = {"--headless", "--no-gpu", "--frames", std::to_string(run.frames)};
+    a.insert(a.end(), run.options.begin(), run.options.end());
+    a.push_back(run.dumpOption);
+    a.push_back(std::to_string(run.frames - 1) + ":" + dump);
+    return a;
 }
 
 // One run in this process, exactly as the command line runs it.
-std::string runHere(const fs::path& dump) {
-    EXPECT_EQ(harness::Harness::runCommandLine(harness::parseOptions(arguments(dump.string()))), 0);
+std::string runHere(const GameRun& run, const fs::path& dump) {
+    EXPECT_EQ(harness::Harness::runCommandLine(harness::parseOptions(arguments(run, dump.string()))), 0);
     return slurp(dump);
 }
 
 // The same run in a process of its own.
-std::string runInAProcess(const fs::path& dump) {
+std::string runInAProcess(const GameRun& run, const fs::path& dump) {
     std::string command = VELLORUM_GAME;
-    for (const std::string& a : arguments(dump.string()))
+    for (const std::string& a : arguments(run, dump.string()))
         command += " '" + a + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return slurp(dump);
@@ -50,13 +61,16 @@ std::string runInAProcess(const fs::path& dump) {
 TEST(Runs, TwoScriptedRunsInOneProcessDumpWhatAFreshProcessDumps) {
     fs::path dir = fs::temp_directory_path() / ("vellorum-runs-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string first = runHere(dir / "first.json");
-    std::string second = runHere(dir / "second.json");
-    std::string fresh = runInAProcess(dir / "fresh.json");
+    for (const GameRun& run : RUNS) {
+        SCOPED_TRACE(run.name);
+        std::string first = runHere(run, dir / "first.json");
+        std::string second = runHere(run, dir / "second.json");
+        std::string fresh = runInAProcess(run, dir / "fresh.json");
+        ASSERT_GT(fresh.size(), 1000u) << fresh;
+        EXPECT_EQ(first, fresh) << "the first run in this process already differs from a fresh process";
+        EXPECT_EQ(second, fresh) << "the second run in this process inherited state from the first";
+    }
     fs::remove_all(dir);
-    ASSERT_NE(fresh.find("\"frame\": " + std::to_string(FRAMES - 1)), std::string::npos) << fresh;
-    EXPECT_EQ(first, fresh) << "the first run in this process already differs from a fresh process";
-    EXPECT_EQ(second, fresh) << "the second run in this process inherited state from the first";
 }
 
 } // namespace runstest

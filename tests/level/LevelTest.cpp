@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,12 @@
 #include "Unit.h"
 #include "engine/Lib.h"
 #include "engine/MButton.h"
+#include "engine/MFillSprite.h"
 #include "engine/MStage.h"
 #include "engine/MTileGrid.h"
 #include "engine/system/Settings.h"
+#include "gameObjects/AlienBase.h"
+#include "gameObjects/Background.h"
 #include "gameObjects/Effects.h"
 #include "gameObjects/Module.h"
 #include "gameObjects/Ship.h"
@@ -144,6 +148,22 @@ TEST_F(Level, ThePilotClosesInOnTheHeartWhereTheGunsOfAnyShipShapeReachIt) {
         pilot.reset();
         h.reset();
     }
+}
+
+// A ship whose only gun sits at the end of a long tail cannot reach the heart from anywhere
+// clear of it: once the heart fights, the pilot gives up soon instead of hovering for minutes.
+TEST_F(Level, ThePilotGoesHomeSoonWhenNoGunCanReachTheHeart) {
+    launch(0, 0, "", true, "0,5,4,2#5,5,4,3#5,5,4,4#5,5,4,5#5,5,4,6#10,5,4,7");
+    long long woke = -1;
+    ASSERT_TRUE(h->stepUntil(
+        [&] {
+            if (woke < 0 && gameObjects::AlienHeart::fighting()) woke = h->frame();
+            return !pilot->report()["levels"].empty();
+        },
+        9000));
+    EXPECT_EQ(pilot->report()["levels"][0]["outcome"], "left");
+    ASSERT_GE(woke, 0) << "the ship reached the heart";
+    EXPECT_LT(h->frame() - woke, 1200) << "gave up within seconds of the fight";
 }
 
 // A CALL module's button brings the support ship of its level: it rises beside the ship, shoots
@@ -365,6 +385,83 @@ TEST_F(Level, ARewardLeftByAQuitIsStillOwedAfterARestart) {
     EXPECT_EQ(GameplayScene::pendingReward()->X, 4);
     h.reset();
     std::filesystem::remove_all(dir);
+}
+
+// The backdrop follows the camera in play: the far stars at half the near stars' share, each
+// planet by its scale; in a scene without a camera (the main menu) it keeps still.
+TEST_F(Level, TheBackdropFollowsTheCameraByParallaxInPlayOnly) {
+    launch(2, 0);
+    gameObjects::Background* bg = playing()->bg;
+    ASSERT_TRUE(bg && bg->l1 && bg->l2);
+    ASSERT_FALSE(bg->planets.empty());
+    struct Look {
+        double x1, y1, x2, y2, px, py, scale;
+    };
+    const auto look = [](const gameObjects::Background& b) {
+        const engine::MSprite& p = *b.planets.front();
+        return Look{b.l1->x_shift, b.l1->y_shift, b.l2->x_shift, b.l2->y_shift, p.x, p.y, p.scale};
+    };
+    const auto wrapped = [](double d) { return d - std::round(d); }; // shifts wrap at 1
+    GameplayScene::xSpeed = 40;
+    GameplayScene::ySpeed = 80;
+    bg->planets.front()->x = 300; // clear of the screen's edges, where planets wrap
+    bg->planets.front()->y = 200;
+    Look before = look(*bg);
+    bg->update();
+    Look after = look(*bg);
+    EXPECT_NEAR(wrapped(after.x1 - before.x1), 40 / -8000.0, 1e-12);
+    EXPECT_NEAR(wrapped(after.y1 - before.y1), 80 / -8000.0, 1e-12);
+    EXPECT_NEAR(wrapped(after.x2 - before.x2), 40 / -4000.0, 1e-12);
+    EXPECT_NEAR(wrapped(after.y2 - before.y2), 80 / -4000.0, 1e-12);
+    EXPECT_GE(after.x1, 0);
+    EXPECT_LT(after.x1, 1);
+    EXPECT_NEAR(after.px - before.px, 40 * 0.2 * before.scale, 1e-9);
+    EXPECT_NEAR(after.py - before.py, 80 * 0.2 * before.scale, 1e-9);
+
+    MStage::showItSceneNow("mainMenu");
+    ASSERT_TRUE(h->stepUntil([this] { return sceneName() == "mainMenu" && !MStage::currentFader; }, 300));
+    bg = dynamic_cast<gameObjects::Background*>(MStage::currentScene->getChildrenByName("bg"));
+    ASSERT_TRUE(bg && bg->l1 && bg->l2 && !bg->planets.empty());
+    GameplayScene::xSpeed = 40;
+    GameplayScene::ySpeed = 80;
+    bg->planets.front()->x = 300;
+    bg->planets.front()->y = 200;
+    before = look(*bg);
+    bg->update();
+    after = look(*bg);
+    EXPECT_EQ(after.x1, before.x1);
+    EXPECT_EQ(after.y2, before.y2);
+    EXPECT_EQ(after.py, before.py);
+}
+
+// A level's sky is its own: played right after another planet, a level shows the same space
+// colour as when it is the first of the run (the backdrop is seeded once the level's seed is
+// known, not with the previous level's).
+TEST_F(Level, ALevelAfterAnotherShowsItsOwnSky) {
+    // The sky: the space colour, the stars' drift and the planets' sizes.
+    const auto sky = [] {
+        const gameObjects::Background* bg = playing()->bg;
+        std::vector<double> v{gameObjects::Background::spaceR, gameObjects::Background::spaceG,
+                              gameObjects::Background::spaceB, bg->l1->x_shift_speed, bg->l1->y_shift_speed};
+        for (const engine::MSprite* p : bg->planets)
+            v.push_back(p->scale);
+        return v;
+    };
+    launch(2, 0);
+    const std::vector<double> own = sky();
+    pilot.reset();
+    h.reset();
+
+    launch(0, 0);
+    ASSERT_NE(sky(), own) << "the two planets' skies differ";
+    MStage::showItSceneNow("mainMenu");
+    ASSERT_TRUE(h->stepUntil([this] { return sceneName() == "mainMenu" && !MStage::currentFader; }, 300));
+    GameplayScene::currentLevelX = 2;
+    GameplayScene::currentLevelY = 0;
+    MStage::showItSceneNow("gameplay");
+    ASSERT_TRUE(h->stepUntil([] { return playing() && !MStage::currentFader; }, 600));
+    ASSERT_EQ(GameplayScene::SEED, Galaxy::xyToSeed(2, 0));
+    EXPECT_EQ(sky(), own);
 }
 
 TEST_F(Level, APointerGoesWithItsTarget) {

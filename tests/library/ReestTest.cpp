@@ -8,15 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "support/Files.h"
+
 using namespace engine::reest;
 
 namespace {
 
 std::string shipped(const std::string& file) {
-    std::ifstream in(std::string(VELLORUM_SOURCE_ASSETS) + "/data/" + file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::slurp(std::string(VELLORUM_SOURCE_ASSETS) + "/data/" + file);
 }
 
 TEST(Reest, AddFollowsTheIdRules) {

@@ -115,6 +115,11 @@ class Menu : public ::testing::Test {
 
 // ---------------------------------------------------------------- the menus
 
+// The scene the game goes on in: the hangar, or the level itself in a build without one.
+std::string gameScene() {
+    return engine::Lib::hasScene("hangar") ? "hangar" : "gameplay";
+}
+
 TEST_F(Menu, StartUpSwapsOnceUnderAnOpaqueCoverIntoAPreparedMenu) {
     h = std::make_unique<harness::Harness>(options());
     int swaps = 0;
@@ -205,20 +210,39 @@ TEST_F(Menu, EscOnTheMenuAsksToQuitAndEscAgainAnswersNo) {
 }
 
 TEST_F(Menu, QuitButtonAndYesLeaveTheGameReportingTheLevel) {
-    boot();
-    clickButton("exitBtn");
-    h->step(3);
-    ASSERT_NE(MStage::modalDialog, nullptr);
-    engine::MDisplayObject* ok = MStage::modalDialog->getChildrenByNameRecursive("okBtn");
-    ASSERT_NE(ok, nullptr);
-    h->click(ok->x_Global, ok->y_Global);
-    ASSERT_TRUE(h->stepUntil([&] { return h->quitRequested(); }, 60));
-    ASSERT_EQ(analytics.count("Exit"), 1);
-    for (const Event& e : analytics.events)
-        if (e.action == "Exit") {
-            EXPECT_EQ(e.category, "System");
-            EXPECT_EQ(e.label, "at level 0,0");
+    struct Case {
+        const char* what;
+        bool played; // the kept game at planet (3, 1) continued, then back to the menu
+        const char* label;
+    };
+    const Case cases[] = {{"no game", false, "at level 0,0"}, {"after the hangar", true, "at level 3,1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        analytics.events.clear();
+        boot();
+        if (c.played) {
+            engine::system::Settings::write("currentLevelX", 3);
+            engine::system::Settings::write("currentLevelY", 1);
+            clickButton("playBtn");
+            ASSERT_TRUE(stepUntilShown(gameScene()));
+            MStage::closeCurrentScene();
+            ASSERT_TRUE(stepUntilShown("mainMenu"));
         }
+        clickButton("exitBtn");
+        h->step(3);
+        ASSERT_NE(MStage::modalDialog, nullptr);
+        engine::MDisplayObject* ok = MStage::modalDialog->getChildrenByNameRecursive("okBtn");
+        ASSERT_NE(ok, nullptr);
+        h->click(ok->x_Global, ok->y_Global);
+        ASSERT_TRUE(h->stepUntil([&] { return h->quitRequested(); }, 60));
+        ASSERT_EQ(analytics.count("Exit"), 1);
+        for (const Event& e : analytics.events)
+            if (e.action == "Exit") {
+                EXPECT_EQ(e.category, "System");
+                EXPECT_EQ(e.label, c.label);
+            }
+        h.reset();
+    }
 }
 
 TEST_F(Menu, AReleaseClicksOnlyWithinTheToleranceOfThePress) {
@@ -354,11 +378,6 @@ TEST_F(Menu, NothingClicksWhileATransitionRuns) {
 }
 
 // ---------------------------------------------------------------- where every button leads
-
-// The scene the game goes on in: the hangar, or the level itself in a build without one.
-std::string gameScene() {
-    return engine::Lib::hasScene("hangar") ? "hangar" : "gameplay";
-}
 
 // A game that can be continued: a level reached and the ship's record kept.
 void keepAGame() {

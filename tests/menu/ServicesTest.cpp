@@ -281,6 +281,11 @@ TEST_F(Services, TheRecordsRoomOffersTheLevelReachedAndShowsTheSubmittedScoreInP
         engine::MDisplayObject* offer = room->getChildrenByNameRecursive("offerBtn");
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->visible, c.offered);
+        room->showThisComputer();
+        h->step(2);
+        ASSERT_NE(room->notice, nullptr);
+        EXPECT_TRUE(room->notice->visible) << "an empty page says so";
+        EXPECT_EQ(room->notice->getText(), engine::system::MLocale::g("NORECORDS"));
         if (!c.offered) continue;
 
         h->click(offer->x_Global, offer->y_Global);
@@ -309,6 +314,10 @@ TEST_F(Services, TheRecordsRoomOffersTheLevelReachedAndShowsTheSubmittedScoreInP
         ASSERT_EQ(board.size(), 1u);
         EXPECT_EQ(board[0].name, "ACE");
         EXPECT_EQ(board[0].score, 7);
+        room->showThisComputer();
+        h->step(60); // the old lines play their way out
+        EXPECT_EQ(shownLines(room).names, (std::vector<std::string>{"ACE"}));
+        EXPECT_FALSE(room->notice->visible) << "the page has a record now";
     }
 }
 

@@ -1,6 +1,7 @@
-# One run of the game that quits through the menu's exit question, in a data folder of its own, with
-# the analytics allowed (ANALYTICS on) or not (off). On: analytics.jsonl holds the screen view "Main
-# menu" and the launch once each, and the exit with its level. Off: no file, and the run ends well.
+# One run of the game that shows the menu twice (the settings and back) and quits through its exit
+# question, in a data folder of its own, with the analytics allowed (ANALYTICS on) or not (off). On:
+# analytics.jsonl holds the screen view "Main menu" and the launch once each, and the exit with its
+# level. Off: no file, and the run ends well.
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 execute_process(COMMAND ${GAME} --headless --no-gpu --frames 600 --data-dir ${DIR} --analytics ${ANALYTICS}

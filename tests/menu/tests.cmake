@@ -1,5 +1,6 @@
-# A run that quits through the exit question: with --analytics on, analytics.jsonl in the data
-# folder holds the screen view, the launch and the exit with its level; with off, no file.
+# A run that visits the settings and quits through the exit question: with --analytics on,
+# analytics.jsonl in the data folder holds the screen view, the launch and the exit with its level;
+# with off, no file.
 foreach(_mode on off)
   add_test(NAME menu.analytics_quit_run_${_mode}
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:vellorum> -DANALYTICS=${_mode} -DSCRIPT=${dir}/quit_run.txt

@@ -6,6 +6,7 @@
 #include "engine/sound/SoundVols.h"
 #include "engine/system/Base64.h"
 #include "platform/Storage.h"
+#include "support/Files.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,13 @@
 using engine::system::Base64;
 using engine::system::Settings;
 using platform::Storage;
+using testsupport::slurp;
+using testsupport::spit;
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- the store fixture
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class StoreFixture : public ::testing::Test {
   protected:

@@ -191,18 +191,46 @@ TEST(TextLayoutTest, EmptyTextLaysOutNothing) {
 
 TEST(TextLayoutTest, Utf8BecomesCodeUnits) {
     EXPECT_EQ(toUtf16("A\xc3\xa9\xd0\x96\xe2\x80\x94"), (std::u16string{u'A', 0xE9, 0x416, 0x2014}));
-    bool valid = false;
-    EXPECT_EQ(decodeUtf8("\xf0\x9f\x98\x80", &valid), std::u32string{0x1F600}); // one code point
-    EXPECT_TRUE(valid);
-    EXPECT_EQ(decodeUtf8("a\x80"
-                         "b",
-                         &valid),
-              (std::u32string{u'a', REPLACEMENT, u'b'}));
-    EXPECT_FALSE(valid);
     EXPECT_EQ(toUtf16("\xf0\x9f\x98\x80").size(), 2u); // a surrogate pair
-    EXPECT_EQ(toUtf16("\xff"
-                      "a\xc3"),
-              (std::u16string{0xFFFD, u'a', 0xFFFD}));
+    // Only well-formed UTF-8 decodes; each broken piece is one U+FFFD and reading goes on.
+    constexpr char32_t R = REPLACEMENT;
+    struct Case {
+        const char* bytes;
+        std::u32string points;
+        bool valid;
+    } cases[] = {
+        {"\xf0\x9f\x98\x80", {0x1F600}, true},  // above U+FFFF: one code point
+        {"\xf4\x8f\xbf\xbf", {0x10FFFF}, true}, // the last code point
+        {"a\x80"
+         "b",
+         {u'a', R, u'b'},
+         false}, // a stray continuation
+        {"\xff"
+         "a\xc3",
+         {R, u'a', R},
+         false}, // no lead byte; cut off at the end
+        {"\xe2\x80"
+         "A",
+         {R, u'A'},
+         false},                                   // broken: the letter is kept
+        {"\xc0\xaf", {R, R}, false},               // overlong "/"
+        {"\xe0\x80\xaf", {R, R, R}, false},        // overlong, three bytes
+        {"\xed\xa0\x80", {R, R, R}, false},        // a surrogate
+        {"\xf4\x90\x80\x80", {R, R, R, R}, false}, // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        bool valid = !c.valid;
+        EXPECT_EQ(decodeUtf8(c.bytes, &valid), c.points);
+        EXPECT_EQ(valid, c.valid);
+        if (c.valid) {
+            EXPECT_EQ(engine::system::text::encodeUtf8(c.points), c.bytes) << "and back";
+        }
+    }
+    // Into a buffer that held a longer text: only the new one is left.
+    std::u16string units = u"a much longer text than the next";
+    toUtf16("\xd0\x96\xf0\x9f\x98\x80", units);
+    EXPECT_EQ(units, (std::u16string{0x416, 0xD83D, 0xDE00}));
 }
 
 // The table the font baker makes during the build.

@@ -123,8 +123,10 @@ std::string RecordsRoom::noticeKey(WebFailure failure, bool waiting) {
 
 void RecordsRoom::showNotice() {
     if (!notice) return;
-    // The notice tells about the web tables; the local page needs none.
-    const std::string key = st.pageShown == LOCAL_PAGE ? std::string() : noticeKey(st.failure, st.waiting);
+    // The notice tells about the web tables (the local page needs none), else that a page shown
+    // has no records yet.
+    std::string key = st.pageShown == LOCAL_PAGE ? std::string() : noticeKey(st.failure, st.waiting);
+    if (key.empty() && st.pageShown >= 0 && st.pageEmpty) key = "NORECORDS";
     notice->setText(key.empty() ? std::string() : system::MLocale::g(key));
     notice->visible = !key.empty();
 }
@@ -311,6 +313,7 @@ void RecordsRoom::showPage(int32_t p) {
         if (scrollToLine) layer->scrollTo(scrollToLine);
     }
     st.pageShown = p;
+    st.pageEmpty = page.records.empty();
     showNotice();
 }
 

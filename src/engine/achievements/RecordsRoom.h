@@ -17,7 +17,8 @@
 // The tables are asked for when the room opens (show, or open after a submission). Without a web
 // service, or when it cannot be reached, does not answer in time or answers nonsense, the text
 // field "notice" says so and the room lists the player's local records instead: a failure never
-// looks like a success. The back button must not be a direct child with tag 0 or 1.
+// looks like a success. Otherwise, on a page without records, the notice says there are none yet.
+// The back button must not be a direct child with tag 0 or 1.
 // Nothing here throws; a page the answer lacks closes the room.
 #include "engine/MScene.h"
 #include "engine/achievements/HiscoreManager.h"
@@ -58,6 +59,7 @@ class RecordsRoom : public MScene {
         State() {}
         RecordsRoom* room = nullptr; // the room being shown
         int32_t pageShown = -1;
+        bool pageEmpty = false; // the page shown has no records
         std::optional<std::vector<scores::Page>> pages;
         bool waiting = false;
         WebFailure failure = WebFailure::None;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/system/Base64.h"
+#include "engine/system/text/Utf8.h"
 
 namespace engine::achievements::scores {
 
@@ -39,37 +40,12 @@ bool parseDecimal(const std::string& text, double& out) {
 } // namespace
 
 std::optional<std::size_t> utf16Length(const std::string& s) {
+    bool valid = false;
+    const std::u32string points = engine::system::text::decodeUtf8(s, &valid);
+    if (!valid) return std::nullopt;
     std::size_t units = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            len = 1;
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > s.size()) return std::nullopt;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return std::nullopt;
-        if (cp >= 0xD800 && cp <= 0xDFFF) return std::nullopt;
+    for (char32_t cp : points)
         units += cp >= 0x10000 ? 2 : 1;
-        i += len;
-    }
     return units;
 }
 

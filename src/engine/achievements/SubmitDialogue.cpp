@@ -8,11 +8,14 @@
 #include "engine/achievements/RecordsRoom.h"
 #include "engine/system/Settings.h"
 #include "engine/system/TextInput.h"
+#include "engine/system/text/Utf8.h"
 #include "platform/Platform.h"
 
 namespace engine::achievements {
 
 using system::Settings;
+using system::text::decodeUtf8;
+using system::text::encodeUtf8;
 
 VELLORUM_REFLECT(engine::achievements::SubmitDialogue, "engine.achievements.SubmitDialogue",
                  engine::MMovieClip,
@@ -21,44 +24,6 @@ VELLORUM_REFLECT(engine::achievements::SubmitDialogue, "engine.achievements.Subm
                          V_FIELD(playerName) V_METHOD(submit) V_METHOD(setPlayerName))
 
 namespace {
-
-// Code points of a UTF-8 text (invalid bytes are skipped).
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            ok = ok && (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok) out.push_back(cp);
-        i += ok ? len : 1;
-    }
-    return out;
-}
-
-std::string encode(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 // The character as the name shows it (capitals), or 0 when names may not hold it.
 char32_t allowed(char32_t c) {
@@ -73,24 +38,18 @@ char32_t allowed(char32_t c) {
 } // namespace
 
 std::string SubmitDialogue::appendTyped(const std::string& name, const std::string& typed) {
-    std::u32string have = decode(name);
-    for (char32_t c : decode(typed)) {
+    std::u32string have = decodeUtf8(name);
+    for (char32_t c : decodeUtf8(typed)) {
         if (have.size() >= MAX_NAME) break;
-        if (char32_t a = allowed(c)) have.push_back(a);
+        if (char32_t a = allowed(c)) have.push_back(a); // U+FFFD of a broken byte is not allowed
     }
-    std::string out;
-    for (char32_t c : have)
-        out += encode(c);
-    return out;
+    return encodeUtf8(have);
 }
 
 std::string SubmitDialogue::dropLast(const std::string& name) {
-    std::u32string have = decode(name);
+    std::u32string have = decodeUtf8(name);
     if (!have.empty()) have.pop_back();
-    std::string out;
-    for (char32_t c : have)
-        out += encode(c);
-    return out;
+    return encodeUtf8(have);
 }
 
 void SubmitDialogue::newPreConstruction() {

@@ -22,6 +22,19 @@ bool decodeFile(const std::string& path, Decoded& out, std::string& err) {
         err = "no samples";
         return false;
     }
+    if (info.channels == 1) { // read straight into place: the music runs to megabytes
+        out.samples.resize(static_cast<size_t>(info.frames));
+        const sf_count_t got = sf_readf_float(f, out.samples.data(), info.frames);
+        sf_close(f);
+        if (got <= 0) {
+            out.samples.clear();
+            err = "no samples";
+            return false;
+        }
+        out.samples.resize(static_cast<size_t>(got));
+        out.rate = info.samplerate;
+        return true;
+    }
     std::vector<float> buf(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     sf_count_t got = sf_readf_float(f, buf.data(), info.frames);
     sf_close(f);

@@ -33,9 +33,7 @@ OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height)
         window_ = it->window;
         context_ = it->context;
         list.erase(it);
-        if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0)
-            throw std::runtime_error(std::string("cannot make the offscreen context current: ") +
-                                     SDL_GetError());
+        makeCurrent();
         return;
     }
 
@@ -71,6 +69,11 @@ OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height)
 OffscreenGl::~OffscreenGl() {
     parked().push_back(
         Parked{static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_), width_, height_});
+}
+
+void OffscreenGl::makeCurrent() {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0)
+        throw std::runtime_error(std::string("cannot make the offscreen context current: ") + SDL_GetError());
 }
 
 void OffscreenGl::swap() {

@@ -21,6 +21,9 @@ class OffscreenGl {
     int width() const { return width_; }
     int height() const { return height_; }
     void swap();
+    // Makes this context current again (after other GL windows of the process were used or
+    // closed). Throws std::runtime_error with SDL's reason when it cannot.
+    void makeCurrent();
 
   private:
     void* window_ = nullptr;  // SDL_Window
