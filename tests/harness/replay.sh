@@ -3,10 +3,12 @@
 # byte. The pilot flying the first planet with a context loss and a pause on the way (and that
 # replay recorded again gives the same log); the menu driven by a script on a 1280x720 device
 # (pointer positions through the screen fit), with typed text that has spaces at its ends; and
-# a run in a window on the real clock. Options that would change the game are refused next to --replay. Argument: the game.
+# a run in a window on the real clock, which keeps its rasterised pictures in $XDG_CACHE_HOME/vellorum. Options that would change the game are refused next to --replay. Argument: the game.
 game="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The game in a window keeps its rasterised pictures in the user's cache folder: here, a scratch one.
+export XDG_CACHE_HOME="$work/cache"
 fail=0
 
 same() { # FILE_A FILE_B WHAT
@@ -45,6 +47,8 @@ SDL_VIDEODRIVER=offscreen "$game" --frames 150 --script "$work/menu.txt" --data-
 "$game" --replay "$work/window.rec" --dump-tree 149:"$work/w2" || { echo "replay: the window's replay failed"; fail=1; }
 same "$work/w1" "$work/w2" "the window run's tree dump"
 [ "$(grep -c '^[0-9]* clock ' "$work/window.rec")" = 150 ] || { echo "replay: the window's clock is not logged"; fail=1; }
+ls "$work/cache/vellorum/"*.pic >/dev/null 2>&1 ||
+  { echo "replay: the game in a window kept no pictures in \$XDG_CACHE_HOME/vellorum"; fail=1; }
 
 for bad in "--seed 2" "--start-level 1,0" "--script $work/menu.txt" "--data-dir $work"; do
   "$game" --replay "$work/menu.rec" $bad >/dev/null 2>&1
