@@ -3,50 +3,23 @@
 // program is counted (they hand on to malloc), so a list or a string built per event shows up.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/MTextField.h"
 #include "engine/system/Reflect.h"
 #include "gameObjects/DescriptionFrame.h"
+#include "harness/CountingNew.h"
 #include "support/ShipInPlay.h"
-
-// ---- counting operator new
-
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
 // The allocations made while running f.
 template <class F> long long allocationsOf(F&& f) {
-    const long long before = allocations.load();
+    harness::counted::allocations = 0;
+    harness::counted::counting = true;
     f();
-    return allocations.load() - before;
+    harness::counted::counting = false;
+    return harness::counted::allocations.load();
 }
 
 class EventAllocations : public testdata::ShipInPlayTest {};
