@@ -29,6 +29,7 @@
 #include "engine/system/Reflect.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/scenes/GameplayScene.h"
+#include "gameObjects/scenes/MainMenu.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/CrashReport.h"
@@ -248,9 +249,12 @@ void Harness::tapEvents() {
 
 void Harness::enableCrashReports() {
     const std::string folder = (fs::absolute(platform::Storage::root()) / "crash").string();
-    for (const std::string& report : platform::CrashReport::takeNewReports(folder))
+    const std::vector<std::string> reports = platform::CrashReport::takeNewReports(folder);
+    for (const std::string& report : reports)
         platform::problemLog("the game stopped on a fault last time; what it was doing is in " + report +
                              " (a bug report with that file helps)");
+    // The player launched from a desktop sees no standard error: the menu tells of the newest.
+    if (!reports.empty()) gameObjects::scenes::MainMenu::tellCrashReport(reports.back());
     platform::CrashReport::install(folder, "Vellorum " VELLORUM_BUILD);
     if (options_.seed) platform::CrashReport::setSeed(*options_.seed);
     tapEvents();

@@ -2,7 +2,9 @@
 # A crash never costs a save: the game dying on a fault (the script's "crash") writes a report
 # into the data folder's crash/ naming the build, the seed, the frame and the last frames'
 # input, with a stack; the stores stay as the game last wrote them; the next start says where
-# the report is, and the start after that does not say it again. Argument: the game.
+# the report is — on standard error and, for a player started from a desktop, in a notice on the
+# main menu naming the file, closed by its OK — and the start after that does not say it again.
+# Argument: the game.
 game="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,11 +35,19 @@ grep -q '^2 key 37$' "$report" && { echo "crash: the report keeps more than the 
 [ -z "$(ls "$data"/crash/*.part 2>/dev/null)" ] || { echo "crash: a half-written report was left"; fail=1; }
 grep -qE '"rateLaunches": *[12]' "$data"/vellorump*.json || { echo "crash: the permanent store lost what it held"; fail=1; }
 
-run --frames 5 2>"$work/next.err"
+printf '40 click 375 306\n' >"$work/ok.txt"
+run --frames 60 --script "$work/ok.txt" --dump-tree 30:"$work/next.json" --dump-tree 59:"$work/closed.json" \
+  2>"$work/next.err"
+name=$(basename "$report")
+for want in 'UNEXPECTED STOP' 'The game stopped unexpectedly last time.' "Its report: $name"; do
+  grep -qF "$want" "$work/next.json" || { echo "crash: the menu's notice lacks $want"; fail=1; }
+done
+grep -qF "$name" "$work/closed.json" && { echo "crash: the notice stayed after its OK"; fail=1; }
 grep -q "the game stopped on a fault last time; what it was doing is in $report" "$work/next.err" ||
   { echo "crash: the next start did not tell where the report is"; cat "$work/next.err"; fail=1; }
 grep -qiE 'damaged|moved aside|backup' "$work/next.err" && { echo "crash: a store was damaged"; cat "$work/next.err"; fail=1; }
-run --frames 5 2>"$work/third.err"
+run --frames 40 --dump-tree 30:"$work/third.json" 2>"$work/third.err"
 grep -q "stopped on a fault" "$work/third.err" && { echo "crash: the report was told twice"; fail=1; }
+grep -qF "UNEXPECTED STOP" "$work/third.json" && { echo "crash: the menu showed the notice twice"; fail=1; }
 [ -f "$report" ] || { echo "crash: the report went away once told"; fail=1; }
 exit $fail

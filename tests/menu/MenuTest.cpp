@@ -428,6 +428,83 @@ TEST_F(Menu, EveryMenuButtonReachesItsSceneOrDialog) {
     }
 }
 
+// The notice of the last run's crash: shown at once on the menu, or when the menu next shows
+// (a report told while another scene is up), and only once; closed by its OK.
+TEST_F(Menu, ACrashNoticeShowsOnceOnTheMenuNamingTheReport) {
+    using gameObjects::scenes::MainMenu;
+    auto noticeLines = [] {
+        std::vector<std::string> lines;
+        for (const char* name : {"txt1", "txt2", "txt3"}) {
+            auto* t =
+                MStage::modalDialog
+                    ? dynamic_cast<engine::MTextField*>(MStage::modalDialog->getChildrenByNameRecursive(name))
+                    : nullptr;
+            lines.push_back(t ? t->getText() : "(none)");
+        }
+        return lines;
+    };
+    auto clickOk = [&] {
+        engine::MDisplayObject* ok =
+            MStage::modalDialog ? MStage::modalDialog->getChildrenByNameRecursive("okBtn") : nullptr;
+        ASSERT_NE(ok, nullptr);
+        h->click(ok->x_Global, ok->y_Global);
+    };
+    boot();
+    MainMenu::tellCrashReport("/games/data/crash/crash-17-4.txt");
+    h->step(3);
+    EXPECT_EQ(dialogTitle(), engine::system::MLocale::g("CRASH_TITLE"));
+    EXPECT_EQ(noticeLines(),
+              (std::vector<std::string>{engine::system::MLocale::g("CRASH_TEXT"),
+                                        engine::system::MLocale::g("CRASH_REPORT") + " crash-17-4.txt",
+                                        "/games/data/crash"}));
+    clickOk();
+    ASSERT_TRUE(h->stepUntil([] { return MStage::modalDialog == nullptr; }, 60)) << "OK closes the notice";
+    h->step(10);
+
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    MainMenu::tellCrashReport("/games/data/crash/crash-18-5.txt");
+    h->step(3);
+    EXPECT_EQ(MStage::modalDialog, nullptr) << "the notice waits for the menu";
+    h->key(27);
+    ASSERT_TRUE(h->stepUntil(
+        [&] { return sceneName() == "mainMenu" && MStage::modalDialog && !MStage::currentFader; }, 240));
+    EXPECT_EQ(noticeLines()[1], engine::system::MLocale::g("CRASH_REPORT") + " crash-18-5.txt");
+    clickOk();
+    ASSERT_TRUE(h->stepUntil([] { return MStage::modalDialog == nullptr; }, 60));
+    h->step(10);
+    clickButton("settingsBtn");
+    ASSERT_TRUE(stepUntilShown("settings"));
+    h->key(27);
+    ASSERT_TRUE(stepUntilShown("mainMenu"));
+    h->step(3);
+    EXPECT_EQ(MStage::modalDialog, nullptr) << "a notice is shown once";
+}
+
+TEST(CrashNotice, TheReportsFolderUnderHomeIsWrittenWithATilde) {
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    struct Case {
+        const char* home;
+        const char* report;
+        const char* folder;
+    } const cases[] = {
+        {"/home/ann", "/home/ann/.local/share/vellorum/crash/crash-1-2.txt", "~/.local/share/vellorum/crash"},
+        {"/home/ann/", "/home/ann/crash/crash-1-2.txt", "~/crash"},
+        {"/home/ann", "/home/anna/crash/crash-1-2.txt", "/home/anna/crash"},
+        {"", "/tmp/d/crash/crash-1-2.txt", "/tmp/d/crash"},
+    };
+    for (const Case& c : cases) {
+        setenv("HOME", c.home, 1);
+        const std::string text = gameObjects::scenes::MainMenu::crashNoticeText(c.report);
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.folder) << c.home << " " << c.report;
+    }
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
 TEST_F(Menu, ThePlayButtonSaysContinueOnlyWhenThereIsAGameToContinue) {
     boot();
     auto* play = dynamic_cast<engine::MButton*>(child("playBtn"));

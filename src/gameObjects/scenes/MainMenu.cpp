@@ -13,12 +13,15 @@
 #include "engine/ads/RateBoxManager.h"
 #include "engine/system/Arith.h"
 #include "engine/system/Call.h"
+#include "engine/system/MLocale.h"
 #include "engine/system/Settings.h"
 #include "gameObjects/Background.h"
 #include "gameObjects/LevelColours.h"
 #include "gameObjects/scenes/GameplayScene.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace gameObjects::scenes {
 
@@ -76,6 +79,34 @@ void MainMenu::onShow() {
     // The play button says what it will do: continue the game kept, or start one.
     if (playBtn && playBtn->label)
         playBtn->label->setTranslatableText(GameplayScene::continuePossible() ? "CONTINUE" : "PLAY");
+    showCrashNotice();
+}
+
+void MainMenu::tellCrashReport(const std::string& reportPath) {
+    if (reportPath.empty()) return;
+    st.crashReportToTell = reportPath;
+    if (dynamic_cast<MainMenu*>(engine::MStage::currentScene)) showCrashNotice();
+}
+
+void MainMenu::showCrashNotice() {
+    if (st.crashReportToTell.empty()) return;
+    const std::string text = crashNoticeText(st.crashReportToTell);
+    st.crashReportToTell.clear(); // told once, whatever the player does with the notice
+    engine::MStage::showQuestion(engine::system::MLocale::g("CRASH_TITLE"), text, "OK");
+}
+
+std::string MainMenu::crashNoticeText(const std::string& reportPath) {
+    const std::filesystem::path report(reportPath);
+    std::string folder = report.parent_path().string();
+    // The home folder as "~": the place stays readable on the panel's line.
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        std::string h = home;
+        while (h.size() > 1 && h.back() == '/')
+            h.pop_back();
+        if (folder == h || folder.starts_with(h + "/")) folder = "~" + folder.substr(h.size());
+    }
+    return engine::system::MLocale::g("CRASH_TEXT") + "\n" + engine::system::MLocale::g("CRASH_REPORT") +
+           " " + report.filename().string() + "\n" + folder;
 }
 
 void MainMenu::repairAfterContextLoss() {

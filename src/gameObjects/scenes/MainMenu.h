@@ -4,9 +4,11 @@
 // the stage's exit callback, the exit with the current level) to the analytics. Its buttons are
 // data: play/continue and new game lead to the hangar (GameplayScene's continueGame and
 // startNewGameSafe), the settings, trophy and records rooms, and the exit question. The records
-// room offers the score reached (scoreReached) in its score panel. Nothing here
-// throws; the leaderboard operations log what the game services answer.
+// room offers the score reached (scoreReached) in its score panel. After a crash the start tells
+// the player, once, where the crash report is (tellCrashReport). Nothing here throws; the
+// leaderboard operations log what the game services answer.
 #include "engine/MScene.h"
+#include "engine/system/State.h"
 
 #include <string>
 
@@ -53,6 +55,24 @@ class MainMenu : public engine::MScene {
     static std::string exitLabel();
     // What a new render context needs repainted: galaxy, module art, backdrop.
     static void repairAfterContextLoss();
+
+    // The last run crashed and left the report at `reportPath`: the menu shows a notice with its
+    // place and an OK button, now when it is on screen, else when it next shows; once.
+    static void tellCrashReport(const std::string& reportPath);
+    // The notice's three lines: what happened, the report's file name, its folder ("~" for home).
+    static std::string crashNoticeText(const std::string& reportPath);
+
+    struct State {
+        State() {}
+        std::string crashReportToTell; // a report the player has not seen the notice of yet
+    };
+    static inline State st;
+    static void resetState() { st = {}; }
+    static inline const bool stateRegistered_ =
+        engine::system::StateRegistry::add("MainMenu", &MainMenu::resetState);
+
+  private:
+    static void showCrashNotice();
 };
 
 } // namespace gameObjects::scenes
