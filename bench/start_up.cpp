@@ -8,7 +8,9 @@
 //     build/release/bench_start_up [--benchmark_counters_tabular=true]
 //
 // The machine is shared: read the spread (min, median, max), not one figure; the processor time
-// of a whole run (`run_cpu_median_ms`) is steadier under load than the wall time.
+// of a whole run (`run_cpu_median_ms`) is steadier under load than the wall time. The second
+// benchmark starts the game with a picture cache folder of its own (`--cache-dir`), empty before
+// its first run: that run is the cache's cold start, the others its warm starts.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +53,8 @@ void readSteps(const std::string& line, std::map<std::string, double>& steps) {
     }
 }
 
-Run runOnce() {
+// One run of the game; with a cache folder, its rasterised pictures are kept there.
+Run runOnce(const std::string& cacheDir = {}) {
     Run run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -61,6 +65,7 @@ Run runOnce() {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     std::vector<std::string> args = {VELLORUM_BIN, "--headless", "--frames", "60", "--verbose"};
+    if (!cacheDir.empty()) args.insert(args.end(), {"--cache-dir", cacheDir});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -102,11 +107,8 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_StartUpToTheMenu(benchmark::State& state) {
-    std::vector<Run> runs;
-    for (auto _ : state)
-        for (int i = 0; i < kRuns; ++i)
-            runs.push_back(runOnce());
+// The spread of the runs: the first one alone, then the others.
+void report(benchmark::State& state, const std::vector<Run>& runs) {
     std::vector<double> warm, cpu;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].menuMs < 0) {
@@ -128,7 +130,33 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
     for (const auto& [step, values] : steps)
         state.counters["setup_" + step + "_ms"] = median(values);
 }
+
+void BM_StartUpToTheMenu(benchmark::State& state) {
+    std::vector<Run> runs;
+    for (auto _ : state)
+        for (int i = 0; i < kRuns; ++i)
+            runs.push_back(runOnce());
+    report(state, runs);
+}
 BENCHMARK(BM_StartUpToTheMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same with a picture cache folder of its own, empty at first: the first run rasterises
+// every picture and fills it (a cold start), the others read it (warm starts).
+void BM_StartUpWithPictureCache(benchmark::State& state) {
+    char folder[] = "/tmp/vellorum-start-up-cache-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no scratch folder for the cache");
+        return;
+    }
+    std::vector<Run> runs;
+    for (auto _ : state)
+        for (int i = 0; i < kRuns; ++i)
+            runs.push_back(runOnce(folder));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    report(state, runs);
+}
+BENCHMARK(BM_StartUpWithPictureCache)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

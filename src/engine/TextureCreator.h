@@ -19,6 +19,10 @@ class TextureCreator {
     struct State {
         State() {} // lets the defaults below be used inside the class
         int32_t textureSizing = 1;
+        // Folder of rasterised pictures kept between runs (engine/PictureCache.h); empty: none.
+        std::string cacheDir;
+        // The content and build stamp of this run's cache keys, taken on first use.
+        std::optional<std::string> cacheStamp;
     };
     static inline State st;
     static void reset() { st = {}; }
@@ -28,6 +32,9 @@ class TextureCreator {
     // stays 2 for the run). Game code drawing its own bitmaps for MT::overwriteTexture draws
     // them at this factor.
     static inline auto& textureSizing = st.textureSizing;
+    static inline auto& cacheDir = st.cacheDir;
+    // Forgets the stamp of the pictures on disk (taken again on the next rasterising).
+    static void forgetCacheStamp() { st.cacheStamp.reset(); }
     static int32_t getNextPowerOfTwo(int32_t n);
 
     // `texture` refilled from the bitmap (or a new texture when none is given). The bitmap is
@@ -39,7 +46,8 @@ class TextureCreator {
                                              const reest::Rectangle& rect);
     // The set of all usable frames of the picture class `pictureClass` (see resolvePicture),
     // reusing the members of `set`; frames holding a "loopFrameMarker" part are skipped. None
-    // without a picture class.
+    // without a picture class. With a cache folder, a picture class read from a picture file
+    // is read from the cache when it holds this picture's pixels, and stored there otherwise.
     static TextureSetRef getTextureSetFromVectorMovie(TextureSetRef set, const void* pictureClass,
                                                       const reest::Rectangle& rect);
     // Frees the GPU texture(s); the texture objects stay.

@@ -1,11 +1,11 @@
 // The pilot's steps in the hangar and the shop (--autoplay), done with the pointer as a player
 // would: from the main menu it plays on into the hangar; there it opens the boxes brought home
-// (answering their dialogs), buys in the shop what makes the ship stronger (fuel tanks, a
-// better grabber, a gun stronger than its weakest one), drags the store's useful modules onto
-// free ports or in place of weaker ones of their kind, sells in the trash the guns it will never
-// fit, and launches the ship. A planet it failed twice sends it to the map for another open
-// planet (harness/CampaignChoice.h). With no galaxy map in the game it picks the next planet
-// itself after a win, as the map would.
+// (answering their dialogs), buys in the shop what makes the ship stronger (fuel tanks, a better
+// grabber, a better shield, a gun stronger than its weakest one), drags the store's useful
+// modules onto free ports or in place of weaker ones of their kind, sells in the trash the guns
+// it will never fit, and launches the ship. A planet it failed twice sends it to the map for
+// another open planet (harness/CampaignChoice.h). With no galaxy map in the game it picks the
+// next planet itself after a win, as the map would.
 #include "Player.h"
 #include "engine/Lib.h"
 #include "engine/MButton.h"
@@ -45,6 +45,8 @@ constexpr int RICH = 2;
 // Swaps of a store module for a weaker ship module tried in one hangar visit, and sales.
 constexpr int MAX_SWAPS = 12;
 constexpr int MAX_SALES = 40;
+// Guns a ship keeps when a shield takes a gun's port.
+constexpr int GUNS_KEPT = 3;
 
 struct Drag {
     int stage = 0; // 0 none, then the frames of press, move, release
@@ -131,6 +133,10 @@ int worth(const Module& m) {
     return 0;
 }
 
+bool isShield(const Module& m) {
+    return m.type == Module::SHIELD || m.type == Module::SHIELD2;
+}
+
 // Modules that take each other's place: tanks, grabbers, guns, cabins.
 int kindOf(const Module& m) {
     if (m.isShooter) return 1;
@@ -172,12 +178,20 @@ int bestStoredGun(Hangar& h) {
 Module* replacedBy(Hangar& h, const Module& better) {
     Module* same = nullptr;
     Module* weakest = nullptr;
+    Module* weakestGun = nullptr;
+    int guns = 0;
     for (Module* m : h.getShipModules()) {
         if (m->alpha <= 0.9 || !m->acceptor) continue;
         if (kindOf(*m) == kindOf(better) && (!same || worth(*m) < worth(*same))) same = m;
         if (!weakest || worth(*m) < worth(*weakest)) weakest = m;
+        if (!m->isShooter) continue;
+        ++guns;
+        if (!weakestGun || worth(*m) < worth(*weakestGun)) weakestGun = m;
     }
     if (same && worth(*same) < worth(better)) return same;
+    // A shield (it covers the tanks the first fights shoot off) takes the weakest gun's place
+    // on a ship with guns to spare.
+    if (!same && isShield(better) && guns >= GUNS_KEPT) return weakestGun;
     if (weakest && weakest->type != Module::GRABBER && worth(*weakest) + 50 < worth(better)) return weakest;
     return nullptr;
 }
@@ -198,6 +212,7 @@ struct Fitted {
     int lowestTank = 1 << 30; // the lowest tank level on board
     int grabber = 1 << 30;    // the best grabber level
     int weakestGun = 0, bestStoredGun = 0;
+    int shield = 0; // the best shield level on board or in the store
 };
 
 Fitted fitted() {
@@ -210,6 +225,11 @@ Fitted fitted() {
     f.grabber = grabberLevel(*h);
     f.weakestGun = weakestGun(*h);
     f.bestStoredGun = bestStoredGun(*h);
+    for (Module* m : h->getShipModules())
+        if (isShield(*m)) f.shield = std::max(f.shield, m->level);
+    if (h->defaultAcceptor)
+        for (Module* m : h->defaultAcceptor->modules)
+            if (isShield(*m)) f.shield = std::max(f.shield, m->level);
     return f;
 }
 
@@ -220,6 +240,7 @@ ShopItem* wanted(const Fitted& f, int boughtFuel) {
     ShopItem* fuel = nullptr;
     ShopItem* grabber = nullptr;
     ShopItem* weapon = nullptr;
+    ShopItem* shield = nullptr;
     const int crystals = Hangar::getCrystals();
     for (ShopItem* e : ShopItem::all) {
         Module* m = e->module;
@@ -228,6 +249,9 @@ ShopItem* wanted(const Fitted& f, int boughtFuel) {
         if (m->type == Module::GRABBER && m->level > f.grabber &&
             (!grabber || m->level > grabber->module->level))
             grabber = e;
+        if (isShield(*m) && m->level > f.shield && m->price * RICH <= crystals &&
+            (!shield || m->level > shield->module->level))
+            shield = e;
         if (m->isShooter && m->price * RICH <= crystals &&
             worth(*m) > std::max(f.weakestGun, f.bestStoredGun) &&
             (!weapon || worth(*m) > worth(*weapon->module)))
@@ -235,6 +259,7 @@ ShopItem* wanted(const Fitted& f, int boughtFuel) {
     }
     if (fuel && f.tanks + boughtFuel < TANKS_WANTED) return fuel;
     if (grabber) return grabber;
+    if (shield) return shield;
     if (fuel && boughtFuel == 0 && fuel->module->level > f.lowestTank) return fuel;
     return weapon;
 }
@@ -248,6 +273,9 @@ bool shopWorthVisiting(const Fitted& f) {
         if (price > crystals) continue;
         if (p.first == Module::FUEL && (f.tanks < TANKS_WANTED || p.second > f.lowestTank)) return true;
         if (p.first == Module::GRABBER && p.second > f.grabber) return true;
+        if ((p.first == Module::SHIELD || p.first == Module::SHIELD2) && p.second > f.shield &&
+            price * RICH <= crystals)
+            return true;
         if (Module::viewPlan(p.first, p.second).shooter && price * RICH <= crystals) return true;
     }
     return false;
@@ -264,6 +292,7 @@ bool shopStep(Pilot& pilot, Hangar& shop, long long frame) {
             if (m->type == Module::FUEL) ++boughtFuel;
             if (m->type == Module::GRABBER) f.grabber = std::max(f.grabber, m->level);
             if (m->isShooter) f.bestStoredGun = std::max(f.bestStoredGun, worth(*m));
+            if (isShield(*m)) f.shield = std::max(f.shield, m->level);
         }
     ShopItem* e = wanted(f, boughtFuel);
     if (!e || !e->buyButton) {

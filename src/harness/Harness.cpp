@@ -23,6 +23,7 @@
 #include "engine/MEngineLinks.h"
 #include "engine/MScene.h"
 #include "engine/MStage.h"
+#include "engine/TextureCreator.h"
 #include "engine/ads/GoogleAnality.h"
 #include "engine/system/Call.h"
 #include "engine/system/Log.h"
@@ -174,6 +175,7 @@ Options Harness::testOptions() {
 Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.assets.empty()) options_.assets = defaultAssets();
     GameMain::resetForNewRun();
+    engine::TextureCreator::cacheDir = options_.cacheDir;
     // A recorded run names its random seed, so that its replay draws the same numbers.
     if (!options_.record.empty() && !options_.seed) options_.seed = chooseSeed();
     std::optional<std::string> replayStores;

@@ -2,6 +2,7 @@
 #include "harness/Replay.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace harness {
 
@@ -99,6 +100,9 @@ Options parseOptions(const std::vector<std::string>& commandLine) {
         } else if (arg == "--data-dir") {
             o.dataDir = takeValue();
             if (o.dataDir.empty()) throw UsageError("--data-dir: the folder name is empty");
+        } else if (arg == "--cache-dir") {
+            o.cacheDir = takeValue();
+            if (o.cacheDir.empty()) throw UsageError("--cache-dir: the folder name is empty");
         } else if (arg == "--lang") {
             o.lang = takeValue();
             if (o.lang.empty()) throw UsageError("--lang: the language code is empty");
@@ -177,6 +181,15 @@ platform::PlatformOptions Options::platformOptions() const {
     return p;
 }
 
+std::string defaultCacheDir() {
+    // The base directory rules: a relative XDG_CACHE_HOME is ignored.
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vellorum";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/vellorum";
+    return {};
+}
+
 std::string usageText() {
     return R"(Usage: vellorum [OPTIONS]
 
@@ -197,6 +210,8 @@ virtual clock and scripted input, and can write tree dumps and screenshots.
                           frame; FILE - is standard output (repeatable)
   --size WxH              device size in pixels (default 750x480)
   --data-dir DIR          folder of the persistent stores
+  --cache-dir DIR         folder of rasterised pictures kept between runs (default: none when
+                          headless, else $XDG_CACHE_HOME/vellorum or ~/.cache/vellorum)
   --lang CODE             device language code (e.g. en, ru)
   --seed N                seed of the platform random source (headless default 1)
   --assets DIR            folder holding data/ and content/

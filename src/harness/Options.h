@@ -36,6 +36,9 @@ struct Options {
     int height = 480;
     std::string dataDir; // stores; empty: the default folder (headless: a fresh temporary one)
     std::string lang;    // device language; empty: the system's
+    // --cache-dir DIR: rasterised pictures kept between runs; empty: none (the game in a window
+    // uses defaultCacheDir(), headless runs and tests keep nothing unless given a folder).
+    std::string cacheDir;
     std::optional<unsigned long long> seed; // platform random seed (headless: 1 unless given)
     std::string assets;                     // folder holding data/ and content/; empty: the built-in default
     bool validateData = false;
@@ -66,5 +69,8 @@ Options parseOptions(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string usageText();
+// The user's cache folder of the game: $XDG_CACHE_HOME/vellorum, else ~/.cache/vellorum; empty
+// when neither is known.
+std::string defaultCacheDir();
 
 } // namespace harness

@@ -38,6 +38,7 @@ void MT::dismissAll() {
 
 void MT::initAll() {
     dismissAll();
+    TextureCreator::forgetCacheStamp();
     const size_t n = reest::Reests::greest.items.size();
     std::vector<TextureSetRef> old = std::move(textures);
     textures.assign(n, nullptr);
