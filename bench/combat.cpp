@@ -25,37 +25,12 @@
 #include "harness/Harness.h"
 
 // ---- counting allocator
-// The replaced global operators pair malloc with free by design; g++ sees a library new
-// inlined against our delete and would call that a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "harness/CountingNew.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long long> allocations{0};
+using harness::counted::allocations;
+using harness::counted::counting;
 } // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -175,6 +175,20 @@ void MTextField::updateView() {
         layout.fieldWidth = layout.fullHeight = 0;
     }
     triangles_ = layout.glyphs * 2;
+    boxX_ = boxY_ = boxHalfW_ = boxHalfH_ = 0;
+    if (layout.glyphs > 0) {
+        float x0 = layout.vertices[0], x1 = x0, y0 = layout.vertices[1], y1 = y0;
+        for (size_t i = 0; i + 1 < layout.vertices.size(); i += 4) {
+            x0 = std::min(x0, layout.vertices[i]);
+            x1 = std::max(x1, layout.vertices[i]);
+            y0 = std::min(y0, layout.vertices[i + 1]);
+            y1 = std::max(y1, layout.vertices[i + 1]);
+        }
+        boxX_ = (x0 + x1) / 2.0 * scaleX;
+        boxY_ = (y0 + y1) / 2.0 * scaleY;
+        boxHalfW_ = (x1 - x0) / 2.0 * std::fabs(scaleX);
+        boxHalfH_ = (y1 - y0) / 2.0 * std::fabs(scaleY);
+    }
     if (vertexBuffer_ && layout.glyphs > 0)
         vertexBuffer_->uploadFromVector(layout.vertices, 0, layout.glyphs * 4);
     fullHeight = layout.fullHeight * scaleY;
@@ -193,6 +207,15 @@ void MTextField::recalcGlobals() {
     MDisplayObject::recalcGlobals();
     w_Global = fieldWidth / 2 * scale_Global;
     h_Global = fullHeight / 2 * scale_Global;
+}
+
+bool MTextField::outOfScreen() {
+    // The box's middle on the screen (turned and scaled as the glyphs are), and a reach that
+    // holds at any turn.
+    const double cx = x_Global + boxX_ * cos_Global - boxY_ * sin_Global;
+    const double cy = y_Global + boxX_ * sin_Global + boxY_ * cos_Global;
+    const double m = (boxHalfW_ + boxHalfH_) * std::fabs(scale_Global);
+    return cx < -m || cy < -m || cx > 750 + m || cy > 480 + m;
 }
 
 void MTextField::render() {

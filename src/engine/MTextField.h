@@ -66,6 +66,9 @@ class MTextField : public MDisplayObject {
     void newPreConstruction() override;
     void recalcGlobals() override;
     void render() override;
+    // Whether the laid-out glyphs lie wholly off the screen, for every alignment and for text
+    // running down over several lines (the anchor is not the text's middle in general).
+    bool outOfScreen() override;
 
     static void resetFonts();
     static void onSceneHide();
@@ -83,6 +86,8 @@ class MTextField : public MDisplayObject {
     bool needsLayout_ = true;
     int triangles_ = 0;
     long long layouts_ = 0;
+    // The glyphs' box after the last layout, in the field's units: its middle and half sizes.
+    double boxX_ = 0, boxY_ = 0, boxHalfW_ = 0, boxHalfH_ = 0;
     const system::text::MFont* currentFont_ = nullptr;
     std::shared_ptr<platform::VertexBuffer> vertexBuffer_;
 

@@ -39,19 +39,26 @@ void DescriptionFrame::show(const std::string& titleText, const std::string& tex
     hiding = false;
     visible = true;
     if (title) title->setText(titleText);
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find('\n', from);
-        pieces.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
+    // Line by line through one reused buffer: a message shown in play allocates nothing.
     std::array<engine::MTextField*, 5> fields = lines();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i]) continue;
-        fields[i]->visible = i < pieces.size();
-        fields[i]->setText(i < pieces.size() ? pieces[i] : "");
+    size_t from = 0;
+    bool more = true;
+    for (engine::MTextField* f : fields) {
+        if (!more) {
+            if (f) {
+                f->visible = false;
+                f->setText(std::string());
+            }
+            continue;
+        }
+        const size_t at = text.find('\n', from);
+        if (f) {
+            line_.assign(text, from, at == std::string::npos ? std::string::npos : at - from);
+            f->visible = true;
+            f->setText(line_);
+        }
+        more = at != std::string::npos;
+        from = at + 1;
     }
 }
 

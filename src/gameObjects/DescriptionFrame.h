@@ -39,6 +39,7 @@ class DescriptionFrame : public engine::MSprite {
 
   private:
     std::array<engine::MTextField*, 5> lines() const { return {txt1, txt2, txt3, txt4, txt5}; }
+    std::string line_; // the line being set (its storage is kept)
 };
 
 } // namespace gameObjects

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ModuleArt.h"
 #include "Unit.h"
 #include "engine/Lib.h"
 #include "engine/system/Helpers.h"
@@ -21,31 +22,6 @@ constexpr double PI = 3.141592653589793;
 constexpr double PI2 = 6.283185307179586;
 
 constexpr int SND_LASER = 32, SND_BOLT = 16, SND_ROCKET_A = 45, SND_GUN_A = 22;
-
-// The art base image and seed of a turret kind.
-struct Art {
-    int32_t base = Gun::IMG_TURRETS;
-    int32_t seed = 0;
-};
-
-Art artOf(const Gun& g, const Unit* m) {
-    switch (g.type) {
-    case Module::LASER:
-        return {39, Gun::laserSeed};
-    case Module::ROCKET:
-        return {34, 0};
-    case Module::RIFFLE:
-        return {37, g.level == 2 ? Gun::rifleSeed2 : 53};
-    case Module::ALIENGUN:
-        return {41, Gun::alienGunSeed + 7 * g.level};
-    case Module::PLASMA:
-        return {163, Gun::plasmaSeed};
-    case Module::CRAFTED:
-        return {Gun::IMG_TURRETS, m ? m->range + 107 * m->damage + 10009 * m->bulletsCount : 0};
-    default:
-        return {Gun::IMG_TURRETS, 0};
-    }
-}
 
 void removeFrom(std::vector<Gun*>& list, Gun* g) {
     auto it = std::find(list.begin(), list.end(), g);
@@ -84,9 +60,12 @@ void Gun::updtaeView() {
     Unit* m = module.get();
     animation = IMG_TURRETS;
     frame = -1; // its old frame counts as free for the request below
-    const Art kind = artOf(*this, m);
-    artBase = kind.base;
-    artSeed = kind.seed;
+    // The turret table the hangar, the inspector and the picture sheets read too; a type with no
+    // turret art shows the plain turret frames.
+    const auto kind = m ? ModuleArt::turretArtOf(type, level, m->damage, m->range, m->bulletsCount)
+                        : ModuleArt::turretArtOf(type, level);
+    artBase = kind ? kind->base : IMG_TURRETS;
+    artSeed = kind ? kind->seed : 0;
     if (type == Module::ROCKET) {
         if (!rocket) {
             rocket = engine::Lib::loadObjectAs<engine::MSprite>("rocketHolder");

@@ -26,12 +26,6 @@ namespace gameObjects {
 class Gun : public engine::MSprite {
     VELLORUM_CLASS(Gun)
 
-    // Art seeds of the turret kinds.
-    static constexpr int32_t laserSeed = 7960;
-    static constexpr int32_t alienGunSeed = 8099; // plus 7 per level
-    static constexpr int32_t plasmaSeed = 92173;
-    static constexpr int32_t rifleSeed2 = 2221;
-
     // Registry pictures and sounds.
     static constexpr int32_t IMG_TURRETS = 45;     // generated turret frames
     static constexpr int32_t IMG_MUZZLE_FIRE = 87; // by bullet type

@@ -115,16 +115,24 @@ void Ship::startEffect(const std::string& name) {
 
 std::vector<Module*> Ship::modulesInPlay() const {
     std::vector<Module*> out;
-    if (!modules) return out;
+    modulesInPlay(out);
+    return out;
+}
+
+void Ship::modulesInPlay(std::vector<Module*>& out) const {
+    out.clear();
+    if (!modules) return;
     for (MDisplayObject* c : modules->childrens)
         if (auto* m = dynamic_cast<Module*>(c)) out.push_back(m);
-    return out;
 }
 
 // ---- stats ----------------------------------------------------------------------------------
 
 void Ship::reclacStats() {
-    reclacStats(modulesInPlay());
+    // Called at every module's death in play: the list's storage is kept from call to call.
+    modulesInPlay(statsList_);
+    reclacStats(statsList_);
+    statsList_.clear();
 }
 
 void Ship::reclacStats(const std::vector<Module*>& list) {

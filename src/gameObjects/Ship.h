@@ -104,6 +104,8 @@ class Ship : public engine::MDisplayObjectContainer {
     void load();
     // The modules in play, in draw order.
     std::vector<Module*> modulesInPlay() const;
+    // The same into out (cleared first; its storage is reused).
+    void modulesInPlay(std::vector<Module*>& out) const;
 
     // -- draw order: plain modules first, turrets by barrel length, grabbers last (stable)
     static void sortModulesByGunLen(std::vector<engine::MDisplayObject*>& list);
@@ -129,6 +131,7 @@ class Ship : public engine::MDisplayObjectContainer {
     void destructor() override;
 
   private:
+    std::vector<Module*> statsList_;                          // reclacStats' list of the modules in play
     std::vector<std::pair<engine::MSprite*, Module*>> wings_; // wing and the module holding it
     std::vector<std::pair<engine::MSprite*, Module*>> engineSprites_;
     void buildLinkSprites(const std::vector<Module*>& list, const LinkPlan& plan);

@@ -96,6 +96,50 @@ TEST_F(TextFieldTest, AFieldAnchoredOffScreenIsLaidOutBeforeTheCullingTest) {
     away->remove();
 }
 
+// Culling follows where the glyphs are, whatever the alignment: "00000000" is 80.64 units wide
+// (from the anchor, around it or up to it) and 38.4 high; four lines run 128.64 down from the
+// anchor's line top.
+TEST_F(TextFieldTest, AFieldIsCulledOnlyWhenItsGlyphsAreOffScreenForEveryAlignment) {
+    constexpr double W = 80.64;
+    struct Case {
+        const char* what;
+        int align;
+        const char* text;
+        double x, y;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"left, reaching in at the left", MTextField::LEFT, "00000000", 10 - W, 200, true},
+        {"left, wholly off at the left", MTextField::LEFT, "00000000", -30 - W, 200, false},
+        {"left, reaching in at the right", MTextField::LEFT, "00000000", 740, 200, true},
+        {"left, wholly off at the right", MTextField::LEFT, "00000000", 780, 200, false},
+        {"centre, reaching in at the left", MTextField::CENTER, "00000000", 10 - W / 2, 200, true},
+        {"centre, wholly off at the left", MTextField::CENTER, "00000000", -30 - W / 2, 200, false},
+        {"centre, reaching in at the right", MTextField::CENTER, "00000000", 740 + W / 2, 200, true},
+        {"centre, wholly off at the right", MTextField::CENTER, "00000000", 780 + W / 2, 200, false},
+        {"right, reaching in at the left", MTextField::RIGHT, "00000000", 10, 200, true},
+        {"right, wholly off at the left", MTextField::RIGHT, "00000000", -30, 200, false},
+        {"right, reaching in at the right", MTextField::RIGHT, "00000000", 740 + W, 200, true},
+        {"right, wholly off at the right", MTextField::RIGHT, "00000000", 780 + W, 200, false},
+        {"four lines, the last reaching in at the top", MTextField::CENTER, "0\n0\n0\n0", 300, -120, true},
+        {"four lines, wholly off at the top", MTextField::CENTER, "0\n0\n0\n0", 300, -160, false},
+        {"four lines, the first reaching in at the bottom", MTextField::CENTER, "0\n0\n0\n0", 300, 470, true},
+        {"four lines, wholly off at the bottom", MTextField::CENTER, "0\n0\n0\n0", 300, 520, false},
+    };
+    for (const Case& c : cases) {
+        MTextField* f = field(c.text, c.align);
+        f->x = c.x;
+        f->y = c.y;
+        f->recalcGlobals();
+        const size_t before = ctx->draws().size();
+        f->render();
+        EXPECT_EQ(ctx->draws().size(), before + (c.drawn ? 1 : 0)) << c.what;
+        f->render(); // laid out by now: the same answer
+        EXPECT_EQ(ctx->draws().size(), before + (c.drawn ? 2 : 0)) << c.what << ", again";
+        f->remove();
+    }
+}
+
 TEST_F(TextFieldTest, ARecycledFieldStartsWithTheDefaultSpacing) {
     MTextField* f = field("00");
     f->setSpace(0.5);
