@@ -1,3 +1,7 @@
+// The autopilot: plays the scenes it is given steps for and flies levels by the keys a player uses.
+//
+// Sections: helpers · keys, frames and the start · flying a level · the heart fight · the reward and the
+// reports.
 #include "harness/Pilot.h"
 
 #include "Galaxy.h"
@@ -27,6 +31,8 @@ namespace harness {
 using gameObjects::scenes::GameplayScene;
 using gameObjects::scenes::LevelOutcome;
 using json = nlohmann::json;
+
+// ---------------------------------------------------------------- helpers
 
 namespace {
 
@@ -135,6 +141,8 @@ Pilot::HeartHold heartHoldOf(const gameObjects::Ship& ship, const gameObjects::A
 
 } // namespace
 
+// ---------------------------------------------------------------- keys, frames and the start
+
 Pilot::Pilot(Harness& harness) : harness_(harness) {
     GameplayScene::onLevelEnded = [this](int X, int Y, LevelOutcome o, int frames) {
         levels_.push_back({X, Y, outcomeName(o), frames});
@@ -208,6 +216,8 @@ void Pilot::startLevel() {
     GameplayScene::hangar().saveProgress();
     engine::MStage::showItSceneNow("gameplay");
 }
+
+// ---------------------------------------------------------------- flying a level
 
 void Pilot::flyLevel() {
     GameplayScene* g = playing();
@@ -287,6 +297,8 @@ Pilot::Flight Pilot::plan(const gameObjects::Ship& ship) const {
     return f;
 }
 
+// ---------------------------------------------------------------- the heart fight
+
 gameObjects::AlienHeart* Pilot::liveHeart() {
     gameObjects::AlienHeart* heart = gameObjects::AlienLevel::heart();
     return heart && !heart->isInFreeList() && heart->currentHP > 0 ? heart : nullptr;
@@ -339,6 +351,8 @@ bool Pilot::shouldLeave(const gameObjects::Ship& ship) {
     const int sinceProgress = level_.frames - std::max(level_.bestYFrame, level_.heartHPFrame);
     return sinceProgress > 7200;
 }
+
+// ---------------------------------------------------------------- the reward and the reports
 
 void Pilot::takeReward(GameplayScene& g) {
     // The win panel's offer, or its OK.

@@ -1,6 +1,8 @@
 // The inspector's placing answer checked against the placing rules, worked out here from the
 // answer's own inputs: the sizes and counts from the level number, the cave from its noise and
 // shaft, the tiles, spies and base anchor from the rock, the resource spots, the saved lists.
+//
+// Sections: the fixture and the rock · the inspector's answer · the game builds what the inspector says.
 #include <gtest/gtest.h>
 
 #include "../../src/tools/galaxy/PlacingCommand.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace placingtest {
+
+// ---------------------------------------------------------------- the fixture and the rock
 
 using json = nlohmann::ordered_json;
 
@@ -77,6 +81,8 @@ Carved carve(const json& p) {
         }
     return c;
 }
+
+// ---------------------------------------------------------------- the inspector's answer
 
 TEST_F(Placing, SizesCountsAndBaseNumbersFollowTheLevelNumber) {
     const std::pair<int, int> levels[] = {{0, 0},  {1, 0},  {2, 0},  {5, -2},
@@ -352,6 +358,8 @@ TEST_F(Placing, BadArgumentsAreRefused) {
 }
 
 } // namespace placingtest
+
+// ---------------------------------------------------------------- the game builds what the inspector says
 
 namespace placingtest {
 

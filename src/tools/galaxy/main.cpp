@@ -1,6 +1,8 @@
 // vellorum-galaxy: prints what the generator makes for a fresh game, as JSON.
 //   level X Y [--size WxH] | module TYPE LEVEL | map FROM TO | names | ship RECORD | placing X Y [...] |
 //   progress JSON | progress @FILE
+//
+// Sections: arguments and data · a level's answer · modules, the map and names · main.
 #include "AlienSettings.h"
 #include "ArtCommand.h"
 #include "AwardRecord.h"
@@ -34,6 +36,8 @@
 
 using json = nlohmann::ordered_json;
 using gameObjects::Module;
+
+// ---------------------------------------------------------------- arguments and data
 
 namespace {
 
@@ -95,6 +99,8 @@ void loadLibraries() {
     engine::Lib::reflectionsFromXML(readData("reflections.xml"));
     engine::Lib::fromXML(readData("scenes.xml"), readData("objects.xml"));
 }
+
+// ---------------------------------------------------------------- a level's answer
 
 generators::AlienTexture alienTexture(int id) {
     const engine::reest::GreestRecord* rec = engine::reest::Reests::greest.getItemByID(id);
@@ -233,6 +239,8 @@ json level(int X, int Y, int textureScale) {
     };
 }
 
+// ---------------------------------------------------------------- modules, the map and names
+
 // The texture scale of a screen of WxH device pixels: the logical screen fitted into it with
 // bars, pictures rasterised at twice the size from 1.75 times the logical size on.
 int textureScaleOfScreen(const std::string& size) {
@@ -312,6 +320,8 @@ json names() {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- main
 
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
