@@ -664,7 +664,7 @@ TEST_F(Menu, TheWinScreenGivesWinnerOnceAndLeadsToAFreshHangarKeepingTheOptions)
                .dump();
     h = std::make_unique<harness::Harness>(o);
     ASSERT_TRUE(h->boot());
-    if (!engine::Lib::hasScene("hangar")) GTEST_SKIP() << "no hangar in this build";
+    ASSERT_TRUE(engine::Lib::hasScene("hangar")) << "the game's library has no hangar";
     clickButton("playBtn");
     ASSERT_TRUE(h->stepUntil([&] { return sceneName() == "mapScene" && settled(); }, 600))
         << "a won level continues on the map";
